@@ -1,0 +1,33 @@
+# Run by vesko_check_layers(): compares each library's includes with what it links.
+
+cmake_minimum_required(VERSION 3.25)
+include("${TABLE}")
+
+function(collect_reachable library)
+    if(NOT library IN_LIST reachable)
+        list(APPEND reachable ${library})
+        foreach(link IN LISTS ${library}_links)
+            collect_reachable(${link})
+        endforeach()
+    endif()
+    set(reachable ${reachable} PARENT_SCOPE)
+endfunction()
+
+foreach(library IN LISTS libraries)
+    set(reachable "")
+    collect_reachable(${library})
+    set(allowed "")
+    foreach(link IN LISTS reachable)
+        list(APPEND allowed ${${link}_sources})
+    endforeach()
+
+    foreach(source IN LISTS ${library}_sources)
+        file(STRINGS "${source}" includes REGEX "^#include \"vesko_play/")
+        list(TRANSFORM includes REPLACE "^#include \"([^\"]+)\".*" "\\1")
+        foreach(header IN LISTS includes)
+            if(EXISTS "${ROOT}/${header}" AND NOT "${ROOT}/${header}" IN_LIST allowed)
+                message(SEND_ERROR "${source} includes ${header}, which ${library} does not link")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
