@@ -1,0 +1,75 @@
+#include "vesko_play/support/environment.h"
+
+#include "vesko_play/support/pattern.h"
+#include "vesko_play/support/text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace vesko {
+namespace {
+
+void set_variable(const std::string& name, const std::string& value)
+{
+#ifdef _WIN32
+    ::_putenv_s(name.c_str(), value.c_str());
+#else
+    ::setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+std::string unquoted(std::string_view value)
+{
+    static const Pattern QUOTED(R"((["'])(.*?)\1\s*(?:#.*)?)");
+    static const Pattern COMMENT(R"(\s#.*)");
+    if (const auto match = QUOTED.full_match(text::trim(value))) {
+        return std::string((*match)[2]);
+    }
+    return std::string(text::trim(COMMENT.replace(value, "")));
+}
+
+} // namespace
+
+std::optional<std::string> environment_variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> parse_environment_file(std::string_view content)
+{
+    static const Pattern ASSIGNMENT(R"((?:export\s+)?([A-Za-z_][A-Za-z0-9_]*)\s*=(.*))");
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (const auto line : text::split(text::without_bom(content), '\n')) {
+        if (const auto match = ASSIGNMENT.full_match(text::trim(line))) {
+            const std::string_view name = (*match)[1];
+            std::erase_if(variables, [&](const auto& earlier) { return earlier.first == name; });
+            variables.emplace_back(name, unquoted((*match)[2]));
+        }
+    }
+    return variables;
+}
+
+void apply_environment_file(const std::filesystem::path& file)
+{
+    std::ostringstream content;
+    content << std::ifstream(file, std::ios::binary).rdbuf();
+    for (const auto& [name, value] : parse_environment_file(content.str())) {
+        if (!environment_variable(name.c_str())) {
+            set_variable(name, value);
+        }
+    }
+}
+
+std::filesystem::path expand_home(std::string_view path)
+{
+    const auto home = environment_variable("HOME").value_or(environment_variable("USERPROFILE").value_or(""));
+    if (!home.empty() && (path == "~" || path.starts_with("~/") || path.starts_with("~\\"))) {
+        return std::filesystem::path(home) / path.substr(std::min<std::size_t>(2, path.size()));
+    }
+    return path;
+}
+
+} // namespace vesko
