@@ -1,0 +1,36 @@
+#include "vesko_play/platform/device.h"
+
+#include "vesko_play/support/crypto.h"
+#include "vesko_play/support/files.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+
+namespace vesko::platform {
+namespace {
+
+constexpr std::array MACHINE_ID_FILES{"/etc/machine-id", "/var/lib/dbus/machine-id"};
+constexpr std::size_t MACHINE_ID_SIZE = 32;
+
+} // namespace
+
+std::string device_id(const std::filesystem::path& data_folder)
+{
+    for (const char* file : MACHINE_ID_FILES) {
+        const std::string machine_id = files::try_read(file).value_or("");
+        if (machine_id.size() >= MACHINE_ID_SIZE) {
+            return crypto::sha256_hex("vesko-play-device:" + machine_id.substr(0, MACHINE_ID_SIZE));
+        }
+    }
+    return files::read_or_create(data_folder / "device-id", crypto::random_uuid());
+}
+
+std::string computer_name()
+{
+    std::array<char, HOST_NAME_MAX + 1> name{};
+    return gethostname(name.data(), name.size() - 1) == 0 ? name.data() : "";
+}
+
+} // namespace vesko::platform
