@@ -1,12 +1,11 @@
 #include "vesko_play/support/environment.h"
 
+#include "vesko_play/support/files.h"
 #include "vesko_play/support/pattern.h"
 #include "vesko_play/support/text.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace vesko {
 namespace {
@@ -54,9 +53,7 @@ std::vector<std::pair<std::string, std::string>> parse_environment_file(std::str
 
 void apply_environment_file(const std::filesystem::path& file)
 {
-    std::ostringstream content;
-    content << std::ifstream(file, std::ios::binary).rdbuf();
-    for (const auto& [name, value] : parse_environment_file(content.str())) {
+    for (const auto& [name, value] : parse_environment_file(files::try_read(file).value_or(""))) {
         if (!environment_variable(name.c_str())) {
             set_variable(name, value);
         }
@@ -67,9 +64,10 @@ std::filesystem::path expand_home(std::string_view path)
 {
     const auto home = environment_variable("HOME").value_or(environment_variable("USERPROFILE").value_or(""));
     if (!home.empty() && (path == "~" || path.starts_with("~/") || path.starts_with("~\\"))) {
-        return std::filesystem::path(home) / path.substr(std::min<std::size_t>(2, path.size()));
+        return files::path_from_utf8(home)
+               / files::path_from_utf8(path.substr(std::min<std::size_t>(2, path.size())));
     }
-    return path;
+    return files::path_from_utf8(path);
 }
 
 } // namespace vesko

@@ -1,0 +1,82 @@
+#include "testing/isolation.h"
+#include "testing/temp_dir.h"
+
+#include "vesko_play/support/app_logging.h"
+#include "vesko_play/support/environment.h"
+#include "vesko_play/support/error.h"
+#include "vesko_play/support/files.h"
+#include "vesko_play/support/log.h"
+#include "vesko_play/support/redaction.h"
+#include "vesko_play/support/rotating_file.h"
+
+#include <gmock/gmock.h>
+
+namespace vesko {
+namespace {
+
+using namespace testing;
+
+TEST(Redaction, MasksEverySecretOnceAndLeavesTheRest)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"HTTP://ana:p@ss@host/a@b", "HTTP://***@host/a@b"},
+        {"rtmp://ana:pw@host", "rtmp://***@host"},
+        {"http://h/api?username=ana&password=pw&type=m3u",
+         "http://h/api?username= ***&password= ***&type=m3u"},
+        {"http://h/live/ana/pw/1.ts http://h/series/a/b/2.mkv",
+         "http://h/live/***/***/1.ts http://h/series/***/***/2.mkv"},
+        {"Authorization: Bearer abc.def", "Authorization: *** ***"},
+        {"sent Basic YTpi, then", "sent Basic ***, then"},
+        {R"({"password": "two \" words", "name": "Ana"})", R"({"password": ***, "name": "Ana"})"},
+        {"access_token=a; sessionToken : b; adult_pin=1",
+         "access_token= ***; sessionToken: ***; adult_pin= ***"},
+        {"userid=7 spin: fast", "userid=7 spin: fast"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(redact_sensitive_text(input), expected);
+        EXPECT_EQ(redact_sensitive_text(expected), expected);
+    }
+}
+
+TEST(Log, WritesMaskedLinesAboveTheThresholdToTheNearestFile)
+{
+    const test::TempDir folder;
+    const test::ScopedVariable level("VESKO_LOG_LEVEL", "warn");
+    const auto path = configure_application_logging(folder / "logs/app.log");
+    attach_log_file("vesko_play.apart", {.path = folder / "apart.log", .max_bytes = 1000});
+    set_thread_name("Main");
+
+    Logger("vesko_play.module").info("quiet");
+    Logger("vesko_play.apart.module").error("elsewhere");
+    log_background_failure("", std::make_exception_ptr(Error("Falhou.", "token=abc")));
+    detach_log_file(APP_LOGGER_NAME);
+    detach_log_file("vesko_play.apart");
+
+    EXPECT_THAT(
+        files::read(path),
+        MatchesRegex(R"([0-9-]{10} [0-9:]{8},[0-9]{3} ERROR vesko_play \[Main\]: Falha em tarefa de segundo )"
+                     "plano \\(sem identificação\\): Falhou.\nError: Falhou.\nCausa: token= \\*\\*\\*\n"));
+    EXPECT_THAT(files::read(folder / "apart.log"), EndsWith("elsewhere\n"));
+}
+
+TEST(Log, RotationKeepsTheNewestBackups)
+{
+    const test::TempDir folder;
+    RotatingFile file(folder / "log", 5, 2);
+    for (const char* line : {"aa", "bb", "ccc", "ddd", "eee"}) {
+        ASSERT_TRUE(file.append(line));
+    }
+    EXPECT_EQ(files::read(folder / "log"), "eee");
+    EXPECT_EQ(files::read(folder / "log.2"), "ccc");
+    EXPECT_FALSE(std::filesystem::exists(folder / "log.3"));
+}
+
+TEST(EnvironmentFile, ReadsTheUsualSyntax)
+{
+    EXPECT_THAT(parse_environment_file(
+                    "# note\r\nA=1\nexport B = \"x # y\" # note\r\nC=http://h/#f # note\nD=\nA=2\nodd"),
+                ElementsAre(Pair("B", "x # y"), Pair("C", "http://h/#f"), Pair("D", ""), Pair("A", "2")));
+}
+
+} // namespace
+} // namespace vesko
