@@ -1,0 +1,42 @@
+#include "vesko_play/services/catalog/catalog.h"
+
+#include <vector>
+
+namespace vesko {
+namespace {
+
+std::vector<CatalogItem> copies_of(const ItemList& items)
+{
+    return {items.begin(), items.end()};
+}
+
+} // namespace
+
+Catalog::Catalog(CatalogBundle bundle)
+    : source_type(std::move(bundle.source_type)),
+      source_name(std::move(bundle.source_name)),
+      movies(std::move(bundle.movies)),
+      series(std::move(bundle.series)),
+      channels(std::move(bundle.channels))
+{}
+
+const EpisodeItem* Catalog::episode(Position position) const
+{
+    const SharedList<EpisodeItem>& episodes = item(position).episode_items;
+    const auto index = static_cast<std::size_t>(position.episode);
+    return position.is_episode() && index < episodes.size() ? &episodes[index] : nullptr;
+}
+
+void Catalog::replace_episode(Position position, EpisodeItem episode)
+{
+    SeriesItem changed = item(position);
+    changed.episode_items.edit().at(static_cast<std::size_t>(position.episode)) = std::move(episode);
+    replace(position, std::move(changed));
+}
+
+CatalogBundle Catalog::to_bundle() const
+{
+    return {source_type, source_name, copies_of(movies), copies_of(series), copies_of(channels)};
+}
+
+} // namespace vesko

@@ -1,0 +1,43 @@
+#include "vesko_play/services/catalog/item_facts.h"
+
+#include "vesko_play/services/catalog/adult_content.h"
+#include "vesko_play/services/catalog/category_label.h"
+#include "vesko_play/support/text.h"
+
+namespace vesko {
+namespace {
+
+/// Shares the record's own text whenever that is the value already.
+SharedText category_of(const CatalogItem& item)
+{
+    const SharedText& stored = item.provider_category.empty() ? item.genre : item.provider_category;
+    const std::string_view value = category_value(stored);
+    return stored == value ? stored : SharedText(value);
+}
+
+void derive_genre_facts(const CatalogItem& item, ItemFacts& facts)
+{
+    const GenreMask derived = derived_genres(item);
+    facts.related_genres = derived | label_genres(item.genre);
+    facts.genres = item.content_genres.has_value() ? 0 : derived;
+    for (const std::string& name : item.content_genres) {
+        const GenreMask genre = genre_bit(name);
+        facts.genres |= genre;
+        facts.unlisted_genres = facts.unlisted_genres || (genre == 0 && !text::is_blank(name));
+    }
+}
+
+} // namespace
+
+ItemFacts derive_facts(const CatalogItem& item)
+{
+    ItemFacts facts;
+    facts.version = version_facts(item);
+    facts.folded_title = text::casefold(item.title.or_else(item.name));
+    facts.category = category_of(item);
+    facts.adult = is_adult_item(item);
+    derive_genre_facts(item, facts);
+    return facts;
+}
+
+} // namespace vesko
