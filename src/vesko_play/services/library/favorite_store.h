@@ -1,0 +1,76 @@
+#pragma once
+
+/// The favourites of every source, in one SQLite file that holds what a card shows and no address.
+
+#include "vesko_play/support/value.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vesko {
+
+/// Identified by `id` and `type` together.
+struct Favorite {
+    std::string id;
+    std::string title;
+    std::string type; ///< "Filme", "Série" or "Canal"
+    std::string meta{};
+    std::string badge{};
+    std::string accent{};
+    std::string shade{};
+
+    friend bool operator==(const Favorite&, const Favorite&) = default;
+};
+
+using Favorites = std::vector<Favorite>;
+
+/// The keys of a favourite, in their stored order.
+inline constexpr std::array<std::pair<std::string_view, std::string Favorite::*>, 7> FAVORITE_FIELDS{{
+    {"id", &Favorite::id},
+    {"title", &Favorite::title},
+    {"type", &Favorite::type},
+    {"meta", &Favorite::meta},
+    {"badge", &Favorite::badge},
+    {"accent", &Favorite::accent},
+    {"shade", &Favorite::shade},
+}};
+
+/// The text form of each of `FAVORITE_FIELDS`; every other key is left behind.
+Favorite favorite_from_json(const Json& object);
+
+/// Usable from any thread. With a blank fingerprint nothing is read or stored. Writes throw
+/// `sqlite::DatabaseError` and then change nothing.
+class FavoriteStore {
+public:
+    static constexpr std::string_view FILE_NAME = "favorites.sqlite3";
+
+    /// Nothing is opened or created yet.
+    explicit FavoriteStore(std::filesystem::path file);
+
+    /// A list that cannot be read comes back empty.
+    Favorites load_source(std::string_view source_fingerprint) const;
+
+    /// Throws where `load_source` gives up, for callers that would take an empty list for a removal.
+    Favorites read_source(std::string_view source_fingerprint) const;
+
+    /// Replaces the whole list, and returns it as stored.
+    Favorites save_source(std::string_view source_fingerprint, Favorites items) const;
+
+    /// Like `save_source`, for a list that the user made out of `shown`: what a sync has added to the store
+    /// or removed from it since `shown` was read stays added or removed.
+    Favorites save_edit(std::string_view source_fingerprint, const Favorites& shown, Favorites edited) const;
+
+    void clear_source(std::string_view source_fingerprint) const;
+
+    /// Trims every text, and drops repetitions and favourites without `id`, `title` or `type`.
+    static Favorites sanitize_items(Favorites items);
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace vesko
