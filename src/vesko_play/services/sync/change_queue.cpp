@@ -1,0 +1,179 @@
+#include "vesko_play/services/sync/change_queue.h"
+
+#include "vesko_play/support/crypto.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+namespace vesko {
+namespace {
+
+constexpr std::int64_t NO_LIMIT = -1;
+
+SyncRecord tombstone_of(SyncRecord record)
+{
+    record.deleted = true;
+    record.is_favorite = false;
+    return record;
+}
+
+std::vector<SyncRecord> differences(const Snapshot& previous, const Snapshot& current)
+{
+    std::unordered_map<std::string, const SyncRecord*> gone;
+    for (const SnapshotEntry& entry : previous) {
+        gone.emplace(record_key(entry.record), &entry.record);
+    }
+
+    std::vector<SyncRecord> edits;
+    for (const SnapshotEntry& entry : current) {
+        const auto before = gone.extract(record_key(entry.record));
+        if (before && *before.mapped() == entry.record) {
+            continue;
+        }
+        SyncRecord& edit = edits.emplace_back(entry.record);
+        if (before && before.mapped()->completed && !edit.completed) {
+            edit.restart = true;
+        }
+    }
+    for (const SnapshotEntry& entry : previous) {
+        if (gone.contains(record_key(entry.record))) {
+            edits.push_back(tombstone_of(entry.record));
+        }
+    }
+    return edits;
+}
+
+} // namespace
+
+ChangeQueue::ChangeQueue(SyncDatabase database, SyncSlot slot)
+    : database_(std::move(database)), slot_(std::move(slot))
+{}
+
+Snapshot ChangeQueue::remembered(const SnapshotOrigin& origin) const
+{
+    sqlite::Database database = database_.connect();
+    if (database.query_text(
+            "SELECT fingerprint FROM snapshot_origins WHERE account=? AND local=? AND source=?",
+            slot_.account, slot_.local, origin.source)
+        != origin.fingerprint) {
+        return {};
+    }
+    Snapshot snapshot = stored_snapshot(database);
+    std::erase_if(snapshot, [&](const SnapshotEntry& entry) {
+        return entry.record.content.source_fingerprint != origin.source;
+    });
+    return snapshot;
+}
+
+void ChangeQueue::capture(const SnapshotOrigin& origin, const Snapshot& previous,
+                          const Snapshot& current) const
+{
+    sqlite::Database database = database_.connect();
+    sqlite::Transaction transaction(database);
+    enqueue(database, differences(previous, current));
+    store_snapshot(database, origin, current);
+    transaction.commit();
+}
+
+void ChangeQueue::remember(const SnapshotOrigin& origin, const Snapshot& current) const
+{
+    sqlite::Database database = database_.connect();
+    sqlite::Transaction transaction(database);
+    store_snapshot(database, origin, current);
+    transaction.commit();
+}
+
+std::vector<SyncChange> ChangeQueue::pending_changes(std::optional<std::size_t> limit) const
+{
+    sqlite::Database database = database_.connect();
+    std::vector<SyncChange> changes;
+    for (auto row =
+             database.query("SELECT payload FROM pending WHERE account=? AND local=? ORDER BY rowid LIMIT ?",
+                            slot_.account, slot_.local, limit ? static_cast<std::int64_t>(*limit) : NO_LIMIT);
+         row.next();) {
+        changes.push_back(parse_change(row.text(0)));
+    }
+    return changes;
+}
+
+int ChangeQueue::remove(std::span<const std::string> operation_ids) const
+{
+    if (operation_ids.empty()) {
+        return 0;
+    }
+    sqlite::Database database = database_.connect();
+    sqlite::Transaction transaction(database);
+    int removed = 0;
+    for (const std::string& id : operation_ids) {
+        removed += database.execute("DELETE FROM pending WHERE id=? AND account=? AND local=?", id,
+                                    slot_.account, slot_.local);
+    }
+    transaction.commit();
+    return removed;
+}
+
+void ChangeQueue::update(std::span<const SyncChange> changes) const
+{
+    if (changes.empty()) {
+        return;
+    }
+    sqlite::Database database = database_.connect();
+    sqlite::Transaction transaction(database);
+    for (const SyncChange& change : changes) {
+        database.execute("UPDATE pending SET payload=? WHERE id=?", change_text(change), change.operation_id);
+    }
+    transaction.commit();
+}
+
+void ChangeQueue::enqueue(sqlite::Database& database, const std::vector<SyncRecord>& records) const
+{
+    // The table has no index on the record, so the queue is read once rather than searched for each edit.
+    std::unordered_map<std::string, std::string> queued_ids;
+    for (auto row = database.query("SELECT key, kind, id FROM pending WHERE account=? AND local=?",
+                                   slot_.account, slot_.local);
+         row.next();) {
+        queued_ids.emplace(row.text(0) + row.text(1), row.text(2));
+    }
+
+    auto known =
+        database.prepare("SELECT payload FROM remote_state WHERE account=? AND local=? AND kind=? AND key=?");
+    auto insert = database.prepare("INSERT INTO pending VALUES(?, ?, ?, ?, ?, ?)");
+    for (const SyncRecord& record : records) {
+        const std::string key = content_key(record.content);
+        SyncChange change{.record = record, .operation_id = crypto::random_uuid()};
+        if (known.bind(slot_.account, slot_.local, record.kind, key).next()) {
+            change.base_version = parse_remote_change(known.text(0)).version;
+        }
+        if (const auto older = queued_ids.find(key + record.kind); older != queued_ids.end()) {
+            database.execute("DELETE FROM pending WHERE id=?", older->second);
+        }
+        insert.bind(change.operation_id, slot_.account, slot_.local, record.kind, key, change_text(change))
+            .run();
+    }
+}
+
+Snapshot ChangeQueue::stored_snapshot(sqlite::Database& database) const
+{
+    return parse_snapshot(database
+                              .query_text("SELECT payload FROM snapshots WHERE account=? AND local=?",
+                                          slot_.account, slot_.local)
+                              .value_or("[]"));
+}
+
+void ChangeQueue::store_snapshot(sqlite::Database& database, const SnapshotOrigin& origin,
+                                 const Snapshot& current) const
+{
+    Snapshot whole = stored_snapshot(database);
+    std::erase_if(whole, [&](const SnapshotEntry& entry) {
+        return entry.record.content.source_fingerprint == origin.source;
+    });
+    whole.insert(whole.end(), current.begin(), current.end());
+
+    database.execute("INSERT OR REPLACE INTO snapshots VALUES(?, ?, ?)", slot_.account, slot_.local,
+                     snapshot_text(whole));
+    database.execute("INSERT OR REPLACE INTO snapshot_origins VALUES(?, ?, ?, ?)", slot_.account, slot_.local,
+                     origin.source, origin.fingerprint);
+}
+
+} // namespace vesko

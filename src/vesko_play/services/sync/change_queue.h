@@ -1,0 +1,63 @@
+#pragma once
+
+/// Turns the differences between two looks at a profile's library into changes that wait for the server.
+
+#include "vesko_play/services/sync/sync_database.h"
+#include "vesko_play/services/sync/sync_record.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vesko {
+
+/// One profile slot of one account.
+struct SyncSlot {
+    std::string account;
+    std::string local;
+};
+
+/// Whose library a snapshot describes.
+struct SnapshotOrigin {
+    std::string source;      ///< the provider list, as the account's computers know it
+    std::string fingerprint; ///< the key of that list in this computer's stores
+};
+
+/// The queue holds the newest change of each record. Every operation is one transaction.
+class ChangeQueue {
+public:
+    ChangeQueue(SyncDatabase database, SyncSlot slot);
+
+    /// The library as last captured or remembered. Empty when it was read from other stores: against that
+    /// snapshot, the fresh stores of a new playlist version would look like the removal of everything.
+    Snapshot remembered(const SnapshotOrigin& origin) const;
+
+    /// Queues each record that is new or different, then a tombstone for each that has gone, and remembers
+    /// `current`. A snapshot holds a record once.
+    void capture(const SnapshotOrigin& origin, const Snapshot& previous, const Snapshot& current) const;
+
+    /// Remembers without queuing, for what came from the server. The snapshots of other sources stay.
+    void remember(const SnapshotOrigin& origin, const Snapshot& current) const;
+
+    /// Oldest first.
+    std::vector<SyncChange> pending_changes(std::optional<std::size_t> limit = std::nullopt) const;
+
+    /// Takes changes out of the queue, and returns how many of them were in it.
+    int remove(std::span<const std::string> operation_ids) const;
+
+    /// Stores changes anew, each keeping its place in the queue.
+    void update(std::span<const SyncChange> changes) const;
+
+private:
+    void enqueue(sqlite::Database& database, const std::vector<SyncRecord>& records) const;
+    Snapshot stored_snapshot(sqlite::Database& database) const;
+    void store_snapshot(sqlite::Database& database, const SnapshotOrigin& origin,
+                        const Snapshot& current) const;
+
+    SyncDatabase database_;
+    SyncSlot slot_;
+};
+
+} // namespace vesko

@@ -1,0 +1,320 @@
+#include "vesko_play/services/sync/profile_sync.h"
+
+#include "vesko_play/services/profiles/profile_ids.h"
+#include "vesko_play/support/json.h"
+#include "vesko_play/support/url.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+namespace vesko {
+namespace {
+
+constexpr std::string_view STATE_ROUTE = "/sync/v1/profile-state";
+constexpr std::size_t MAX_BATCH_CHANGES = 20;
+constexpr std::size_t MAX_BATCH_BYTES = 14000;
+
+[[noreturn]] void refuse_answer(std::string_view key)
+{
+    throw std::invalid_argument(fmt::format("Sync answer without {}", key));
+}
+
+const Json& required(const Json& answer, std::string_view key)
+{
+    const Json& value = field(answer, key);
+    if (value.is_null()) {
+        refuse_answer(key);
+    }
+    return value;
+}
+
+const Json& required_list(const Json& answer, std::string_view key)
+{
+    const Json& list = field(answer, key);
+    if (!list.is_array()) {
+        refuse_answer(key);
+    }
+    return list;
+}
+
+/// Leaves the newest changes out of `batch` while the request is too large. A single change always goes.
+Json push_request(const std::string& remote, std::vector<SyncChange>& batch)
+{
+    Json request = {{"profileId", remote}, {"changes", Json::array()}};
+    Json& changes = request["changes"];
+    for (const SyncChange& change : batch) {
+        changes.push_back(change_to_json(change));
+    }
+    while (batch.size() > 1 && dump_json(request, {.spaced = true}).size() > MAX_BATCH_BYTES) {
+        batch.pop_back();
+        changes.erase(batch.size());
+    }
+    return request;
+}
+
+/// Whether `reported` is what became of `sent`. A server that names no operation leaves only the values to go
+/// by.
+bool is_echo(const RemoteChange& reported, const SyncChange& sent)
+{
+    if (!reported.operation_id.empty()) {
+        return reported.operation_id == sent.operation_id;
+    }
+    const SyncRecord& theirs = reported.record;
+    const SyncRecord& ours = sent.record;
+    if (ours.kind == FAVORITE_KIND) {
+        return ours.is_favorite == (theirs.is_favorite && !theirs.deleted);
+    }
+    return ours.deleted == theirs.deleted
+           && (ours.deleted
+               || (ours.position_ms == theirs.position_ms && ours.duration_ms == theirs.duration_ms));
+}
+
+} // namespace
+
+struct ProfileSync::Page {
+    /// What the page says of one record.
+    struct Report {
+        std::int64_t foreign_version = 0; ///< the newest that another computer wrote
+        std::int64_t echo_version = 0;    ///< the one that our last push produced
+        std::string echoed_operation;
+    };
+
+    std::vector<RemoteChange> changes;
+    std::vector<std::string> payloads; ///< each change as it was received
+    Json cursor;
+    Json has_more;
+    std::unordered_map<std::string, Report> reports; ///< by record key
+
+    Report report_on(const SyncChange& queued) const
+    {
+        const auto found = reports.find(record_key(queued.record));
+        return found != reports.end() ? found->second : Report{};
+    }
+};
+
+ProfileSync::ProfileSync(SyncDatabase database, SyncSlot slot, SyncTransport request)
+    : database_(std::move(database)),
+      slot_(std::move(slot)),
+      request_(std::move(request)),
+      queue_(database_, slot_)
+{}
+
+std::vector<Json> ProfileSync::synchronize(std::string_view name, const Apply& apply)
+{
+    const std::unique_lock running(lock_, std::try_to_lock);
+    if (!running) {
+        return {};
+    }
+    Binding bound = bind_or_create(name);
+    pull(bound, apply);
+    std::vector<Json> refusals = push(bound.remote);
+    pull(bound, apply);
+
+    if (!imported() && queue_.pending_changes(1).empty()) {
+        database_.connect().execute("INSERT OR IGNORE INTO imports VALUES(?, ?)", slot_.account, slot_.local);
+    }
+    return refusals;
+}
+
+std::vector<RemoteChange> ProfileSync::state() const
+{
+    sqlite::Database database = database_.connect();
+    std::vector<RemoteChange> changes;
+    for (auto row =
+             database.query("SELECT payload FROM remote_state WHERE account=? AND local=? ORDER BY rowid",
+                            slot_.account, slot_.local);
+         row.next();) {
+        changes.push_back(parse_remote_change(row.text(0)));
+    }
+    return changes;
+}
+
+bool ProfileSync::imported() const
+{
+    return database_.connect()
+        .query_text("SELECT 1 FROM imports WHERE account=? AND local=?", slot_.account, slot_.local)
+        .has_value();
+}
+
+std::optional<ProfileSync::Binding> ProfileSync::binding(sqlite::Database& database) const
+{
+    auto row = database.query("SELECT remote, cursor FROM bindings WHERE account=? AND local=?",
+                              slot_.account, slot_.local);
+    if (!row.next()) {
+        return std::nullopt;
+    }
+    return Binding{.remote = row.text(0), .cursor = row.text(1)};
+}
+
+ProfileSync::Binding ProfileSync::bind_or_create(std::string_view name) const
+{
+    sqlite::Database database = database_.connect();
+    if (std::optional<Binding> known = binding(database)) {
+        return std::move(*known);
+    }
+    const Json answer =
+        request_("POST", "/sync/v1/profiles", {{"slot", profile_slot(slot_.local).value()}, {"name", name}});
+    // A link that was made in the meantime stands.
+    database.execute("INSERT OR IGNORE INTO bindings(account, local, remote) VALUES(?, ?, ?)", slot_.account,
+                     slot_.local, text_form(required(answer, "profileId")));
+    return binding(database).value();
+}
+
+void ProfileSync::pull(Binding& bound, const Apply& apply) const
+{
+    std::set<std::string> visited;
+    while (visited.insert(bound.cursor).second) {
+        Page page = fetch_page(bound);
+        if (!page.changes.empty()) {
+            find_echoes(page);
+            drop_overtaken_changes(page);
+            apply(page.changes);
+            rebase_on_echoes(page); // after `apply`, which queues the latest edits
+        }
+        if (!page.changes.empty() || text_form(page.cursor) != bound.cursor) {
+            record_page(bound, page);
+            bound.cursor = text_form(page.cursor);
+        }
+        if (is_empty(page.has_more)) {
+            return;
+        }
+    }
+    throw std::invalid_argument("Sync cursor does not advance");
+}
+
+ProfileSync::Page ProfileSync::fetch_page(const Binding& bound) const
+{
+    const Json answer = request_("GET",
+                                 fmt::format("{}?profileId={}&cursor={}", STATE_ROUTE,
+                                             url::encode(bound.remote), url::encode(bound.cursor)),
+                                 {});
+    Page page{.cursor = required(answer, "cursor"), .has_more = required(answer, "hasMore")};
+    for (const Json& change : required_list(answer, "changes")) {
+        page.payloads.push_back(dump_json(change, {.ascii_only = true, .spaced = true}));
+        page.changes.push_back(parse_remote_change(page.payloads.back()));
+    }
+    return page;
+}
+
+void ProfileSync::find_echoes(Page& page) const
+{
+    sqlite::Database database = database_.connect();
+    auto row = database.prepare("SELECT payload FROM sent WHERE account=? AND local=? AND kind=? AND key=?");
+    for (const RemoteChange& change : page.changes) {
+        std::optional<SyncChange> sent;
+        if (row.bind(slot_.account, slot_.local, change.record.kind, content_key(change.record.content))
+                .next()) {
+            sent = parse_change(row.text(0));
+        }
+        Page::Report& report = page.reports[record_key(change.record)];
+        if (sent && is_echo(change, *sent)) {
+            report.echo_version = change.version;
+            report.echoed_operation = sent->operation_id;
+        } else {
+            report.foreign_version = std::max(report.foreign_version, change.version);
+        }
+    }
+}
+
+// A change that is still queued when its own echo arrives was accepted, and only the answer got lost.
+void ProfileSync::drop_overtaken_changes(const Page& page) const
+{
+    std::vector<std::string> stale;
+    for (const SyncChange& queued : queue_.pending_changes()) {
+        const Page::Report report = page.report_on(queued);
+        if (report.foreign_version > queued.base_version || report.echoed_operation == queued.operation_id) {
+            stale.push_back(queued.operation_id);
+        }
+    }
+    queue_.remove(stale);
+}
+
+// An edit made between a push and its echo follows that push; it does not compete with it.
+void ProfileSync::rebase_on_echoes(const Page& page) const
+{
+    std::vector<SyncChange> rebased;
+    for (SyncChange& queued : queue_.pending_changes()) {
+        if (const std::int64_t echoed = page.report_on(queued).echo_version; echoed > queued.base_version) {
+            queued.base_version = echoed;
+            rebased.push_back(std::move(queued));
+        }
+    }
+    queue_.update(rebased);
+}
+
+void ProfileSync::record_page(const Binding& bound, const Page& page) const
+{
+    sqlite::Database database = database_.connect();
+    sqlite::Transaction transaction(database);
+
+    auto advance =
+        database.prepare("UPDATE bindings SET cursor=?4 WHERE account=?1 AND local=?2 AND remote=?3");
+    advance.bind(slot_.account, slot_.local, bound.remote);
+    if (const std::string cursor = text_form(page.cursor); page.cursor.is_number_integer()) {
+        advance.append(cursor);
+    } else {
+        advance.append(sqlite::Blob{cursor}); // as a text, the integer column would turn "007" into 7
+    }
+    if (advance.run() == 0) {
+        throw std::invalid_argument("Profile removed during its sync");
+    }
+
+    auto store = database.prepare("INSERT OR REPLACE INTO remote_state VALUES(?, ?, ?, ?, ?)");
+    auto settle = database.prepare("DELETE FROM sent WHERE account=? AND local=? AND kind=? AND key=?");
+    for (std::size_t index = 0; index < page.changes.size(); ++index) {
+        const SyncRecord& record = page.changes[index].record;
+        const std::string key = content_key(record.content);
+        store.bind(slot_.account, slot_.local, record.kind, key, page.payloads[index]).run();
+        settle.bind(slot_.account, slot_.local, record.kind, key).run();
+    }
+    transaction.commit();
+}
+
+std::vector<Json> ProfileSync::push(const std::string& remote) const
+{
+    std::vector<Json> refusals;
+    while (refusals.empty()) {
+        std::vector<SyncChange> batch = queue_.pending_changes(MAX_BATCH_CHANGES);
+        if (batch.empty()) {
+            break;
+        }
+        const Json request = push_request(remote, batch);
+        note_sent(batch);
+        const Json answer = request_("POST", STATE_ROUTE, request);
+
+        std::vector<std::string> answered;
+        for (const Json& result : required_list(answer, "results")) {
+            const Json& status = required(result, "status");
+            if (status == "accepted" || status == "conflict") {
+                answered.push_back(text_form(required(result, "operationId")));
+            }
+            if (status != "accepted") {
+                refusals.push_back(result);
+            }
+        }
+        if (queue_.remove(answered) == 0) {
+            break; // the next batch would be this one again
+        }
+    }
+    return refusals;
+}
+
+// Noted before the request, whose answer may never come.
+void ProfileSync::note_sent(std::span<const SyncChange> batch) const
+{
+    sqlite::Database database = database_.connect();
+    sqlite::Transaction transaction(database);
+    for (const SyncChange& change : batch) {
+        database.execute("INSERT OR REPLACE INTO sent VALUES(?, ?, ?, ?, ?)", slot_.account, slot_.local,
+                         change.record.kind, content_key(change.record.content), change_text(change));
+    }
+    transaction.commit();
+}
+
+} // namespace vesko
