@@ -1,5 +1,7 @@
 #include "vesko_play/support/http_client.h"
 
+#include "vesko_play/support/charset.h"
+#include "vesko_play/support/text.h"
 #include "vesko_play/support/url.h"
 
 #include <curl/curl.h>
@@ -23,15 +25,6 @@ constexpr long RECEIVE_BUFFER_BYTES = 512L * 1024;
 constexpr int POLL_INTERVAL_MS = 100;
 /// Spare capacity after a body, so that a parser that reads past the end needs no copy of it.
 constexpr std::size_t BODY_PADDING_BYTES = 128;
-
-std::string ascii_lower(std::string_view text)
-{
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
 
 std::string_view name_of(HttpFailure kind)
 {
@@ -327,8 +320,8 @@ private:
 
 std::string_view find_header(const HttpHeaders& headers, std::string_view name)
 {
-    const auto found = std::ranges::find(headers, ascii_lower(name),
-                                         [](const auto& header) { return ascii_lower(header.first); });
+    const auto found = std::ranges::find(headers, text::ascii_lower(name),
+                                         [](const auto& header) { return text::ascii_lower(header.first); });
     return found == headers.end() ? std::string_view{} : found->second;
 }
 
@@ -346,7 +339,7 @@ void HttpResponse::require_success() const
 std::string HttpResponse::charset() const
 {
     constexpr std::string_view PARAMETER = "charset=";
-    const auto type = ascii_lower(header("Content-Type"));
+    const auto type = text::ascii_lower(header("Content-Type"));
     const auto at = type.find(PARAMETER);
     if (at == std::string::npos) {
         return {};
@@ -355,6 +348,11 @@ std::string HttpResponse::charset() const
     auto name = type.substr(start, type.find(';', start) - start);
     std::erase_if(name, [](char c) { return c == '"' || c == '\'' || c == ' '; });
     return name;
+}
+
+std::string HttpResponse::text() const
+{
+    return text::decode(body, charset());
 }
 
 HttpClient::HttpClient(std::stop_token stop, std::filesystem::path ca_file)

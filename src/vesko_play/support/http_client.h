@@ -80,6 +80,8 @@ struct HttpResponse {
     std::string_view header(std::string_view name) const { return find_header(headers, name); }
     /// The character set that "Content-Type" declares, in lower case; empty when it declares none.
     std::string charset() const;
+    /// The body as UTF-8, decoded from that character set.
+    std::string text() const;
 };
 
 /// Usable from any number of threads at once. Speaks http and https only, and always verifies TLS servers.

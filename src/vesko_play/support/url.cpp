@@ -1,6 +1,7 @@
 #include "vesko_play/support/url.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -8,6 +9,10 @@ namespace vesko::url {
 namespace {
 
 constexpr auto NOT_FOUND = std::string_view::npos;
+
+constexpr auto STREAM_SCHEMES = std::to_array<std::string_view>(
+    {"http", "https", "rtmp", "rtmps", "rtmpe", "rtmpt", "rtmpte", "rtmpts", "rtsp", "rtsps", "rtp", "srtp",
+     "udp", "mms", "mmsh", "mmst", "srt", "rist", "ftp"});
 
 bool is_letter(char c)
 {
@@ -127,6 +132,12 @@ bool Parts::has_scheme(std::string_view name) const
 bool Parts::is_http() const
 {
     return (has_scheme("http") || has_scheme("https")) && !authority.empty() && endpoint_of(authority);
+}
+
+bool Parts::is_network_stream() const
+{
+    return !authority.empty()
+           && std::ranges::any_of(STREAM_SCHEMES, [this](auto name) { return has_scheme(name); });
 }
 
 std::string_view Parts::user_info() const

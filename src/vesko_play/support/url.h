@@ -22,6 +22,9 @@ struct Parts {
     bool has_scheme(std::string_view name) const;
     /// True for http and https with an authority that is not empty and whose brackets pair up.
     bool is_http() const;
+    /// True for "scheme://host" with a scheme that streams over a network: http, rtmp, rtsp, udp and their
+    /// like.
+    bool is_network_stream() const;
     /// What precedes the authority's last "@".
     std::string_view user_info() const;
     /// In lower case, without user information, port and IPv6 brackets; empty when missing or malformed.
