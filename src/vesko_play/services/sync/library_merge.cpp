@@ -1,0 +1,241 @@
+#include "vesko_play/services/sync/library_merge.h"
+
+#include "vesko_play/services/library/library_lock.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace vesko {
+namespace {
+
+constexpr std::int64_t NS_PER_MS = 1'000'000;
+constexpr std::int64_t LATEST_MS = std::numeric_limits<std::int64_t>::max() / NS_PER_MS - 1;
+
+/// Builds a snapshot that holds each record once: of two entries for one title, the later one's values.
+class SnapshotBuilder {
+public:
+    void add(SyncRecord record, std::string local_key)
+    {
+        const auto [place, is_new] = places_.try_emplace(record_key(record), entries_.size());
+        (is_new ? entries_.emplace_back() : entries_[place->second]) = {std::move(record),
+                                                                        std::move(local_key)};
+    }
+
+    void add_if_missing(const SnapshotEntry& entry)
+    {
+        if (places_.try_emplace(record_key(entry.record), entries_.size()).second) {
+            entries_.push_back(entry);
+        }
+    }
+
+    Snapshot take() { return std::move(entries_); }
+
+private:
+    Snapshot entries_;
+    std::unordered_map<std::string, std::size_t> places_;
+};
+
+std::string local_key_of(const Favorite& favorite)
+{
+    return favorite.type + ':' + favorite.id;
+}
+
+/// The server stamps changes as they arrive, so sending the oldest first keeps the order of the history.
+std::vector<const ProgressRecords::value_type*> oldest_first(const ProgressRecords& records)
+{
+    std::vector<const ProgressRecords::value_type*> entries;
+    entries.reserve(records.size());
+    for (const auto& entry : records) {
+        entries.push_back(&entry);
+    }
+    std::ranges::stable_sort(entries, {}, [](const auto* entry) { return entry->second.updated_at; });
+    return entries;
+}
+
+ProgressRecord progress_in(const RemoteChange& change)
+{
+    const SyncRecord& record = change.record;
+    if (!record.position_ms || !record.duration_ms || !change.updated_at_ms) {
+        throw std::invalid_argument("Sync progress without position, duration or time");
+    }
+    return {.position_ms = std::max<std::int64_t>(0, *record.position_ms),
+            .duration_ms = std::max<std::int64_t>(0, *record.duration_ms),
+            .completed = record.completed,
+            .updated_at = std::clamp<std::int64_t>(*change.updated_at_ms, 0, LATEST_MS) * NS_PER_MS};
+}
+
+/// The server's times are whole milliseconds.
+bool agrees_with(ProgressRecord held, const ProgressRecord& remote)
+{
+    held.updated_at -= held.updated_at % NS_PER_MS;
+    return held == remote;
+}
+
+} // namespace
+
+LibraryMerge::LibraryMerge(SnapshotOrigin origin, const FavoriteStore& favorites,
+                           const WatchProgressStore& progress, const ChangeQueue& queue,
+                           ContentMatcher& matcher)
+    : origin_(std::move(origin)), favorites_(favorites), progress_(progress), queue_(queue), matcher_(matcher)
+{}
+
+void LibraryMerge::capture()
+{
+    library_ = read_stores();
+    for (const auto& [key, record] : library_.progress) {
+        matcher_.hydrate_for(key);
+    }
+    remembered_ = queue_.remembered(origin_);
+    queue_edits();
+}
+
+void LibraryMerge::apply(std::span<const RemoteChange> changes)
+{
+    bool more_episodes = false;
+    for (const RemoteChange& change : changes) {
+        more_episodes |= !change.record.deleted && matcher_.hydrate_for(change.record.content);
+    }
+
+    // From here on no save can fall between reading the stores and remembering them.
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    if (Library now = read_stores(); more_episodes || now != library_) {
+        library_ = std::move(now);
+        queue_edits();
+    }
+
+    bool favorites_changed = false;
+    SyncedProgress writes;
+    for (const RemoteChange* change : unblocked(changes)) {
+        if (change->record.kind == FAVORITE_KIND) {
+            favorites_changed |= merge_favorite(change->record);
+        } else if (change->record.kind == PROGRESS_KIND) {
+            merge_progress(*change, writes);
+        }
+    }
+    if (favorites_changed) {
+        favorites_.save_source(origin_.fingerprint, library_.favorites);
+    }
+    progress_.save_synced(origin_.fingerprint, writes);
+    if (favorites_changed || !writes.empty()) {
+        remembered_ = snapshot(); // or the next capture would send the server's own values back
+        queue_.remember(origin_, remembered_);
+    }
+}
+
+Library LibraryMerge::read_stores() const
+{
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    return {.favorites = favorites_.read_source(origin_.fingerprint),
+            .progress = progress_.read_source(origin_.fingerprint)};
+}
+
+Snapshot LibraryMerge::snapshot()
+{
+    SnapshotBuilder builder;
+    std::unordered_set<std::string> favorite_keys;
+    for (const Favorite& favorite : library_.favorites) {
+        favorite_keys.insert(local_key_of(favorite));
+        if (std::optional<ContentIdentity> content = matcher_.identify_favorite(favorite)) {
+            builder.add(
+                {.kind = std::string(FAVORITE_KIND), .content = std::move(*content), .is_favorite = true},
+                local_key_of(favorite));
+        }
+    }
+    for (const auto* entry : oldest_first(library_.progress)) {
+        const auto& [key, record] = *entry;
+        if (std::optional<ContentIdentity> content = matcher_.identify_progress(key);
+            content && record.duration_ms > 0) {
+            builder.add({.kind = std::string(PROGRESS_KIND),
+                         .content = std::move(*content),
+                         .position_ms = record.position_ms,
+                         .duration_ms = record.duration_ms,
+                         .completed = record.completed,
+                         .restart = record.restart},
+                        key);
+        }
+    }
+
+    // Only what has left its store was removed. An entry that merely matches nothing today (its series failed
+    // to load, its title is off the list, its duration is unknown) stays as it was remembered.
+    for (const SnapshotEntry& entry : remembered_) {
+        if (entry.record.kind == FAVORITE_KIND ? favorite_keys.contains(entry.local_key)
+                                               : library_.progress.contains(entry.local_key)) {
+            builder.add_if_missing(entry);
+        }
+    }
+    return builder.take();
+}
+
+void LibraryMerge::queue_edits()
+{
+    if (Snapshot current = snapshot(); current != remembered_) {
+        queue_.capture(origin_, remembered_, current);
+        remembered_ = std::move(current);
+    }
+}
+
+std::vector<const RemoteChange*> LibraryMerge::unblocked(std::span<const RemoteChange> changes) const
+{
+    std::unordered_set<std::string> blocked;
+    for (const SyncChange& queued : queue_.pending_changes()) {
+        blocked.insert(record_key(queued.record));
+    }
+    std::vector<const RemoteChange*> open;
+    for (const RemoteChange& change : changes) {
+        if (blocked.empty() || !blocked.contains(record_key(change.record))) {
+            open.push_back(&change);
+        }
+    }
+    return open;
+}
+
+// A favourite that is already there keeps its place.
+bool LibraryMerge::merge_favorite(const SyncRecord& record)
+{
+    const std::optional<Favorite> title = matcher_.favorite_of(record.content);
+    if (!title) {
+        return false;
+    }
+    const auto is_title = [&](const Favorite& held) {
+        return held.id == title->id && matcher_.identify_favorite(held) == record.content;
+    };
+    if (!record.is_favorite || record.deleted) {
+        return std::erase_if(library_.favorites, is_title) > 0;
+    }
+    if (std::ranges::any_of(library_.favorites, is_title)) {
+        return false;
+    }
+    const Favorites added = FavoriteStore::sanitize_items({*title});
+    library_.favorites.insert(library_.favorites.end(), added.begin(), added.end());
+    return !added.empty();
+}
+
+void LibraryMerge::merge_progress(const RemoteChange& change, SyncedProgress& writes)
+{
+    const std::optional<std::string> key = matcher_.progress_key_of(change.record.content);
+    if (!key) {
+        return;
+    }
+    if (change.record.deleted) {
+        if (library_.progress.erase(*key) > 0) {
+            writes[*key] = std::nullopt;
+        }
+        return;
+    }
+    ProgressRecord remote = progress_in(change);
+    if (const auto held = library_.progress.find(*key);
+        held != library_.progress.end() && agrees_with(held->second, remote)) {
+        return;
+    }
+    // The changes of one push may share a time; a nanosecond apart, they keep the order in which they came.
+    remote.updated_at += written_at_[remote.updated_at]++;
+    library_.progress[*key] = remote;
+    writes[*key] = remote;
+}
+
+} // namespace vesko

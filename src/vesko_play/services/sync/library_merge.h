@@ -1,0 +1,60 @@
+#pragma once
+
+/// The local half of one sync: finds the user's edits in the stores, and writes the server's changes into
+/// them.
+
+#include "vesko_play/services/library/favorite_store.h"
+#include "vesko_play/services/library/watch_progress_store.h"
+#include "vesko_play/services/sync/change_queue.h"
+#include "vesko_play/services/sync/content_matcher.h"
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+namespace vesko {
+
+/// What the two stores hold for one source.
+struct Library {
+    Favorites favorites;
+    ProgressRecords progress;
+
+    friend bool operator==(const Library&, const Library&) = default;
+};
+
+/// A store that cannot be read ends an operation before it has queued or written anything.
+class LibraryMerge {
+public:
+    LibraryMerge(SnapshotOrigin origin, const FavoriteStore& favorites, const WatchProgressStore& progress,
+                 const ChangeQueue& queue, ContentMatcher& matcher);
+
+    /// Queues the edits made since the last sync. Comes first, and may block on the provider.
+    void capture();
+
+    /// Writes what differs, except where a local edit still waits for the server. May block on the provider.
+    void apply(std::span<const RemoteChange> changes);
+
+    /// The stores as the last operation left them.
+    const Library& library() const { return library_; }
+
+private:
+    Library read_stores() const;
+    Snapshot snapshot();
+    void queue_edits();
+    std::vector<const RemoteChange*> unblocked(std::span<const RemoteChange> changes) const;
+    bool merge_favorite(const SyncRecord& record);
+    void merge_progress(const RemoteChange& change, SyncedProgress& writes);
+
+    SnapshotOrigin origin_;
+    const FavoriteStore& favorites_;
+    const WatchProgressStore& progress_;
+    const ChangeQueue& queue_;
+    ContentMatcher& matcher_;
+
+    Library library_;
+    Snapshot remembered_;
+    std::map<std::int64_t, std::int64_t> written_at_; ///< how many entries got each of the server's times
+};
+
+} // namespace vesko
