@@ -1,0 +1,256 @@
+#include "services/sync/computer.h"
+
+#include "vesko_play/services/sync/library_sync.h"
+#include "vesko_play/support/files.h"
+#include "vesko_play/support/json.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace vesko::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Key;
+using testing::SizeIs;
+
+const Favorite SERIES{.id = "series-7", .title = "Dark", .type = "Série"};
+const Favorite CHANNEL{.id = "channel-7", .title = "TV", .type = "Canal"};
+
+class LibrarySyncTest : public testing::Test {
+protected:
+    void sync_both()
+    {
+        here.sync();
+        there.sync();
+    }
+
+    /// Leaves both computers with the same small library, which is returned.
+    Library share_a_library()
+    {
+        here.like(film_favorite(1));
+        here.watch(film_key(1), 10);
+        here.watch(episode_key(1, 2), 20);
+        sync_both();
+        return there.library();
+    }
+
+    std::ptrdiff_t tombstones_sent() const
+    {
+        return std::ranges::count_if(server.pushed_changes(),
+                                     [](const Json& sent) { return sent.contains("deleted"); });
+    }
+
+    AccountServer server;
+    Computer here{server};
+    Computer there{server};
+};
+
+TEST_F(LibrarySyncTest, ALibraryReachesTheOtherComputerInItsOrderAndIdleSyncsChangeNothing)
+{
+    server.set_page_size(7);
+    const Favorites liked{film_favorite(7), CHANNEL, film_favorite(2), SERIES};
+    here.favorites.save_source(here.origin.fingerprint, liked);
+    for (int turn = 0; turn < 30; ++turn) {
+        here.watch(film_key(turn * 7 % 30), 1000 + turn);
+    }
+    const std::vector<std::string> order = here.newest_first();
+
+    sync_both();
+
+    const Library arrived = there.library();
+    EXPECT_EQ(arrived.favorites, liked);
+    EXPECT_EQ(arrived.progress.at(film_key(7)).position_ms, 1001);
+    EXPECT_EQ(there.newest_first(), order);
+    EXPECT_EQ(here.newest_first(), order);
+
+    const std::size_t sent = server.pushed_changes().size();
+    sync_both();
+    EXPECT_EQ(there.sync().value().library, arrived);
+    EXPECT_EQ(here.library(), arrived);
+    EXPECT_EQ(server.pushed_changes().size(), sent);
+}
+
+TEST_F(LibrarySyncTest, RemovalsAndOfflineEditsTravelAndTheServerSettlesAConflict)
+{
+    share_a_library();
+    server.intercept([](const Request&, const auto&) { return Reply::empty(503); });
+    there.unlike(film_favorite(1));
+    there.forget(episode_key(1, 2));
+    there.like(CHANNEL);
+    there.watch(film_key(1), 222);
+    EXPECT_THROW(there.sync(), CatalogConnectionError);
+    server.intercept({});
+    here.watch(film_key(1), 111);
+
+    sync_both();
+    here.sync();
+
+    EXPECT_THAT(here.library().favorites, ElementsAre(CHANNEL));
+    EXPECT_THAT(here.library().progress, ElementsAre(Key(film_key(1))));
+    EXPECT_EQ(here.library().progress.at(film_key(1)).position_ms, 111);
+    EXPECT_EQ(there.library(), here.library());
+}
+
+TEST_F(LibrarySyncTest, WhatMatchesNothingTodayIsNotSentAsRemoved)
+{
+    const Library whole = share_a_library();
+    CatalogBundle without_film = numbered_titles();
+    without_film.movies.erase(without_film.movies.begin() + 1);
+
+    here.open(without_film);
+    here.provider_is_down = true;
+    here.sync();
+    here.sync();
+    there.watch(film_key(1), 0, 0);
+    there.sync();
+
+    EXPECT_EQ(tombstones_sent(), 0);
+    EXPECT_EQ(here.library(), whole);
+    EXPECT_EQ(there.library().progress.at(film_key(1)).position_ms, 10);
+
+    here.unlike(film_favorite(1));
+    here.forget(episode_key(1, 2));
+    sync_both();
+    EXPECT_THAT(there.library().favorites, IsEmpty()) << "a real removal travels all the same";
+    EXPECT_THAT(there.library().progress, ElementsAre(Key(film_key(1))));
+}
+
+TEST_F(LibrarySyncTest, AChangeForAMissingTitleIsAppliedOnceTheTitleIsBack)
+{
+    there.open({});
+    EXPECT_EQ(share_a_library(), Library());
+
+    there.open(numbered_titles());
+    there.sync();
+
+    EXPECT_EQ(there.library(), here.library());
+}
+
+TEST_F(LibrarySyncTest, TheEmptyStoresOfANewPlaylistVersionAreRefilled)
+{
+    const Library whole = share_a_library();
+
+    there.origin.fingerprint = "playlist version 2";
+    there.sync();
+    sync_both();
+
+    EXPECT_EQ(tombstones_sent(), 0);
+    EXPECT_EQ(there.library(), whole);
+    EXPECT_EQ(here.library(), whole);
+}
+
+TEST_F(LibrarySyncTest, AnUnreadableStoreEndsTheSyncBeforeAnythingIsQueued)
+{
+    const Library whole = share_a_library();
+    for (const std::string_view name : {FavoriteStore::FILE_NAME, WatchProgressStore::FILE_NAME}) {
+        const std::string sound = files::read(here.folder / name);
+        files::write_atomically(here.folder / name, std::string(200, 'x'));
+        EXPECT_THROW(here.sync(), sqlite::DatabaseError);
+        files::write_atomically(here.folder / name, sound);
+    }
+
+    sync_both();
+
+    EXPECT_EQ(tombstones_sent(), 0);
+    EXPECT_EQ(here.library(), whole);
+}
+
+TEST_F(LibrarySyncTest, AnEditBetweenAPushAndItsEchoIsNotAConflict)
+{
+    enum class Loss { Nothing, Answer, Echo };
+    int film = 0;
+    for (const bool feed_names_operations : {true, false}) {
+        for (const Loss loss : {Loss::Nothing, Loss::Answer, Loss::Echo}) {
+            std::atomic<int> after_push = 0;
+            const Favorite title = film_favorite(++film);
+            server.intercept([&](const Request& request, const auto& serve) {
+                const Reply reply = serve();
+                Json answer = Json::parse(*reply.body);
+                if (answer.contains("results") && after_push == 0) {
+                    ++after_push;
+                    here.unlike(title);
+                    return loss == Loss::Answer ? reply.cut_short() : reply;
+                }
+                if (request.method == "GET" && after_push == 1 && ++after_push && loss == Loss::Echo) {
+                    return reply.cut_short();
+                }
+                if (!feed_names_operations) {
+                    for (Json& change : answer["changes"]) {
+                        change.erase("operationId");
+                    }
+                }
+                return Reply::json(dump_json(answer));
+            });
+            here.like(title);
+
+            if (loss == Loss::Nothing) {
+                here.sync();
+            } else {
+                EXPECT_THROW(here.sync(), CatalogConnectionError);
+            }
+            sync_both();
+
+            EXPECT_THAT(here.library().favorites, IsEmpty()) << "case " << film;
+            EXPECT_THAT(there.library().favorites, IsEmpty()) << "case " << film;
+        }
+    }
+}
+
+TEST_F(LibrarySyncTest, SpecialsAndTitlesWithoutAPlainIdentifierStayOnTheirComputer)
+{
+    CatalogBundle titles = numbered_titles();
+    titles.movies[3].provider_id = "http://user:password@host/3";
+    here.open(titles);
+    here.like(film_favorite(3));
+    here.watch(film_key(3), 30);
+    here.watch(episode_key(1, 1), 11);
+    here.watch(episode_key(0, 1), 99);
+
+    sync_both();
+
+    EXPECT_THAT(server.pushed_changes(), SizeIs(1));
+    EXPECT_THAT(there.library().progress, ElementsAre(Key(episode_key(1, 1))));
+    EXPECT_EQ(here.library().progress.at(episode_key(1, 1)).position_ms, 11);
+    EXPECT_EQ(here.library().progress.at(episode_key(0, 1)).position_ms, 99);
+}
+
+TEST_F(LibrarySyncTest, ASeriesIsLoadedOnceAndHandedOverUntilTheCatalogueHasItsEpisodes)
+{
+    here.watch(episode_key(1, 1), 11);
+    here.watch(episode_key(1, 2), 12);
+    here.sync();
+    there.provider_is_down = true;
+    EXPECT_THAT(there.sync().value().series, IsEmpty());
+    EXPECT_EQ(there.series_requests, 1);
+
+    there.provider_is_down = false;
+    there.sync();
+    const LibrarySyncResult result = there.sync().value();
+    EXPECT_THAT(result.library.progress, SizeIs(2));
+    ASSERT_THAT(result.series, ElementsAre(Key(0)));
+
+    SeriesItem series = there.catalog.series[0];
+    series.episode_items = result.series.at(0);
+    there.catalog.series.replace(0, series);
+    EXPECT_THAT(there.sync().value().series, IsEmpty());
+    EXPECT_EQ(there.series_requests, 2);
+}
+
+TEST_F(LibrarySyncTest, AnotherSourceIsLeftAloneAndAMalformedOneIsNotSynchronised)
+{
+    there.origin.source = std::string(64, 'b');
+    EXPECT_EQ(share_a_library(), Library());
+    EXPECT_EQ(there.series_requests, 0);
+
+    const std::size_t requests = server.http().requests().size();
+    there.origin.source = std::string(64, 'A');
+    EXPECT_FALSE(there.sync().has_value());
+    EXPECT_THAT(server.http().requests(), SizeIs(requests));
+}
+
+} // namespace
+} // namespace vesko::test
