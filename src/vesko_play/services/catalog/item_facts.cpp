@@ -4,6 +4,9 @@
 #include "vesko_play/services/catalog/category_label.h"
 #include "vesko_play/support/text.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace vesko {
 namespace {
 
@@ -27,13 +30,35 @@ void derive_genre_facts(const CatalogItem& item, ItemFacts& facts)
     }
 }
 
+std::uint64_t sortable_prefix(std::string_view title)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t at = 0; at < sizeof(prefix); ++at) {
+        prefix = prefix << 8U | (at < title.size() ? static_cast<unsigned char>(title[at]) : 0U);
+    }
+    return prefix;
+}
+
 } // namespace
+
+std::uint32_t identity_digest(const CatalogItem& item)
+{
+    const std::string_view identity = item.id.or_else(item.provider_id);
+    const auto digest = static_cast<std::uint32_t>(std::hash<std::string_view>()(identity));
+    return identity.empty() ? 0 : std::max(1U, digest);
+}
 
 ItemFacts derive_facts(const CatalogItem& item)
 {
     ItemFacts facts;
     facts.version = version_facts(item);
     facts.folded_title = text::casefold(item.title.or_else(item.name));
+    facts.title_prefix = sortable_prefix(facts.folded_title);
+    facts.has_title = !item.title.empty();
+    facts.titled = !text::is_blank(facts.folded_title);
+    facts.identity_digest = identity_digest(item);
+    facts.order = ordering_facts(item);
+    facts.genre_keys = GenreKeys(item);
     facts.category = category_of(item);
     facts.adult = is_adult_item(item);
     derive_genre_facts(item, facts);

@@ -55,6 +55,19 @@ public:
     [[nodiscard]] Iterator begin() const;
     [[nodiscard]] Iterator end() const;
 
+    /// The indexes, ascending, that `keep` accepts.
+    template <typename Predicate>
+    [[nodiscard]] std::vector<ItemIndex> indexes_where(Predicate keep) const
+    {
+        std::vector<ItemIndex> indexes;
+        for (ItemIndex index = 0, count = size(); index < count; ++index) {
+            if (keep(index)) {
+                indexes.push_back(index);
+            }
+        }
+        return indexes;
+    }
+
     /// Puts a new record at `index` and derives its facts. Earlier copies of the list keep the former record.
     void replace(ItemIndex index, CatalogItem item);
 

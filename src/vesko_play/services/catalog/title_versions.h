@@ -12,6 +12,7 @@
 #include <ranges>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesko {
@@ -70,6 +71,13 @@ template <typename Value>
 struct OrganizedVersions {
     std::vector<Value> representatives; ///< One for each work, in the order in which the works first occur.
     std::vector<Value> other_versions;  ///< In the order given.
+
+    /// The representatives followed by the other versions.
+    [[nodiscard]] std::vector<Value> joined() &&
+    {
+        representatives.insert(representatives.end(), other_versions.begin(), other_versions.end());
+        return std::move(representatives);
+    }
 };
 
 /// Splits the indexes of `versions`. An undated version joins a dated work only when its title has just one

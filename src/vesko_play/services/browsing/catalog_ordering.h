@@ -1,0 +1,39 @@
+#pragma once
+
+/// Filters a list of films or series and puts it in the order in which a grid shows it.
+
+#include "vesko_play/services/catalog/category_options.h"
+#include "vesko_play/services/catalog/item_list.h"
+#include "vesko_play/services/catalog/title_versions.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesko {
+
+inline constexpr std::string_view DEFAULT_CATALOG_ORDERING = "Novidades em alta qualidade";
+/// The status value that selects every status.
+inline constexpr std::string_view ALL_STATUSES = "Todas";
+
+/// What a grid shows, in the interface's own words.
+struct CatalogView {
+    std::string category{ALL_CATEGORIES};
+    std::string status{ALL_STATUSES};
+    /// Also "Melhor avaliadas", "Melhor avaliados", "A–Z" and "Mais recentes"; any other text sorts nothing.
+    std::string ordering{DEFAULT_CATALOG_ORDERING};
+
+    friend bool operator==(const CatalogView&, const CatalogView&) = default;
+};
+
+/// Every item of the view once: the best version of each work first, then all the other versions.
+[[nodiscard]] std::vector<ItemIndex> ordered_items(const ItemList& items, const CatalogView& view);
+
+/// Puts the best version of each work in the place of the work's first item, and the other versions last.
+[[nodiscard]] std::vector<ItemIndex> fold_versions(const ItemList& items,
+                                                   const std::vector<ItemIndex>& indexes);
+
+/// The greater is the better: a cover counts most, then the picture, where premium is no more than high.
+[[nodiscard]] int catalog_quality_priority(const ItemFacts& facts);
+
+} // namespace vesko

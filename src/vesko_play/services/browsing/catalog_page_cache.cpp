@@ -1,0 +1,77 @@
+#include "vesko_play/services/browsing/catalog_page_cache.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+namespace vesko {
+namespace {
+
+constexpr int MAX_PAGE_SIZE = 60;
+constexpr std::size_t MAX_VIEWS = 4;
+
+CatalogPage page_slice(std::span<const ItemIndex> ordered, int page, int page_size)
+{
+    const auto size = static_cast<std::size_t>(std::clamp(page_size, 1, MAX_PAGE_SIZE));
+    const std::size_t last_page = ordered.empty() ? 0 : (ordered.size() - 1) / size;
+    const std::size_t number = std::min(static_cast<std::size_t>(std::max(0, page)), last_page);
+    const auto rest = ordered.subspan(number * size);
+    const auto window = rest.first(std::min(size, rest.size()));
+    return {.items = {window.begin(), window.end()}, .total = ordered.size(), .page = number};
+}
+
+} // namespace
+
+CatalogPage paginate_catalog(const ItemList& items, int page, int page_size, const CatalogView& view)
+{
+    return page_slice(ordered_items(items, view), page, page_size);
+}
+
+CatalogPageCache::CatalogPageCache(ItemList items) : items_(std::move(items)) {}
+
+CatalogPage CatalogPageCache::page(int page, int page_size, const CatalogView& view)
+{
+    return page_slice(*order_of(view), page, page_size);
+}
+
+void CatalogPageCache::invalidate(ItemList items)
+{
+    const std::lock_guard lock(mutex_);
+    std::swap(items_, items);
+    views_.clear();
+    ++revision_;
+}
+
+std::vector<CatalogView> CatalogPageCache::cached_views() const
+{
+    const std::lock_guard lock(mutex_);
+    std::vector<CatalogView> views(views_.size());
+    std::ranges::transform(views_, views.begin(), &Entry::view);
+    return views;
+}
+
+CatalogPageCache::Order CatalogPageCache::order_of(const CatalogView& view)
+{
+    std::unique_lock lock(mutex_);
+    if (const auto found = std::ranges::find(views_, view, &Entry::view); found != views_.end()) {
+        views_.splice(views_.begin(), views_, found);
+        return found->order;
+    }
+    const ItemList items = items_;
+    const std::uint64_t revision = revision_;
+
+    lock.unlock();
+    Order order = std::make_shared<const std::vector<ItemIndex>>(ordered_items(items, view));
+    lock.lock();
+
+    if (revision == revision_) {
+        views_.remove_if([&](const Entry& entry) { return entry.view == view; });
+        views_.push_front({view, order});
+        if (views_.size() > MAX_VIEWS) {
+            views_.pop_back();
+        }
+    }
+    return order;
+}
+
+} // namespace vesko
