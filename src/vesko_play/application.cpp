@@ -1,10 +1,18 @@
 #include "vesko_play/application.h"
 
+#include "vesko_play/controllers/catalog/catalog_controller.h"
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/controllers/update_controller.h"
 #include "vesko_play/controllers/window_controller.h"
+#include "vesko_play/platform/credential_vault.h"
+#include "vesko_play/platform/data_protection.h"
 #include "vesko_play/server_config.h"
+#include "vesko_play/services/browsing/featured_rotation_store.h"
 #include "vesko_play/services/image_cache/network_cache.h"
+#include "vesko_play/services/library/favorite_store.h"
+#include "vesko_play/services/library/movie_details_cache.h"
+#include "vesko_play/services/library/watch_progress_store.h"
+#include "vesko_play/services/providers/catalog_service.h"
 #include "vesko_play/services/update/update_service.h"
 #include "vesko_play/support/clock.h"
 #include "vesko_play/support/http_client.h"
@@ -38,18 +46,35 @@ struct Application::Services {
     std::stop_source shutdown;
     Clock clock;
     HttpClient http{shutdown.get_token()};
+    std::unique_ptr<platform::CredentialVault> vault = platform::open_credential_vault(folders.data);
+    std::unique_ptr<platform::DataProtection> protection = platform::open_data_protection(*vault);
+
+    CatalogService catalog{http, clock};
+    WatchProgressStore progress{folders.data / WatchProgressStore::FILE_NAME, clock};
+    FavoriteStore favorites{folders.data / FavoriteStore::FILE_NAME};
+    FeaturedRotationStore featured{folders.data / "featured.sqlite3"};
+    MovieDetailsCache movie_details{folders.cache, *protection, clock};
 
     UpdateService update{http, service_api_url()};
     NetworkCacheFactory image_cache{path_text(folders.cache / "images")};
 };
 
 struct Application::Controllers {
-    explicit Controllers(Services& services) : update(services.update, pool, VERSION)
+    explicit Controllers(Services& services)
+        : catalog({.catalog_service = services.catalog,
+                   .thread_pool = pool,
+                   .progress_store = services.progress,
+                   .favorite_store = services.favorites,
+                   .featured_store = services.featured,
+                   .clock = services.clock,
+                   .movie_details_cache = &services.movie_details}),
+          update(services.update, pool, VERSION)
     {
         pool.setMaxThreadCount(std::max(MIN_POOL_THREADS, QThread::idealThreadCount()));
     }
 
     QThreadPool& pool = *QThreadPool::globalInstance();
+    CatalogController catalog;
     UpdateController update;
     WindowController window;
 };
@@ -73,6 +98,7 @@ QObject* Application::load_interface()
     qml_register_types_Vesko_View();
     engine_->setNetworkAccessManagerFactory(&services_->image_cache);
     engine_->setInitialProperties({
+        {"catalogController", QVariant::fromValue(&controllers_->catalog)},
         {"updateController", QVariant::fromValue(&controllers_->update)},
         {"windowController", QVariant::fromValue(&controllers_->window)},
         {"veskoLogoUrl", file_url(locations_.logo())},

@@ -1,0 +1,69 @@
+#include "vesko_play/controllers/catalog/card_updater.h"
+
+#include "vesko_play/controllers/qt_convert.h"
+#include "vesko_play/services/catalog/catalog_decoration.h"
+#include "vesko_play/services/catalog/episode_list.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vesko {
+
+void CardUpdater::replace(Position position, CatalogItem item)
+{
+    std::ranges::for_each(store(position, std::move(item)), context_.notifier.changed);
+}
+
+void CardUpdater::replace_enriched(Position position, CatalogItem item)
+{
+    const std::vector<Change> changes = store(position, std::move(item));
+    const QString content_id = to_qstring(identity_of(state_.item(position)));
+    const QVariantMap card = context_.presenter.draw(position);
+    std::ranges::for_each(changes, context_.notifier.changed);
+    context_.notifier.card_enriched(content_id, to_qstring(content_type_of(position.kind)), card);
+}
+
+void CardUpdater::store_series(Position position, SeriesItem series)
+{
+    normalize_series_episodes(series);
+    state_.replace(position, std::move(series));
+    grids_.series.invalidate_order();
+}
+
+std::vector<Change> CardUpdater::store(Position position, CatalogItem item)
+{
+    const ItemPtr former = state_.catalog().list(position.kind).share(position.index);
+    const ItemFacts former_facts = state_.catalog().facts(position);
+
+    // A title stays in the provider's category, whatever genre its details name.
+    item.provider_category = former->provider_category.or_else(former->genre.or_else("Geral"));
+    decorate_item(item, position.kind);
+    state_.replace(position, std::move(item));
+
+    const CatalogItem& current = state_.item(position);
+    const ItemFacts& facts = state_.catalog().facts(position);
+    const bool reclassified = facts.adult != former_facts.adult
+                              || !std::ranges::equal(current.content_genres, former->content_genres);
+    // Besides the status, filters and orderings read only facts, so a mere change of flags keeps every view.
+    if (reclassified || facts != former_facts || current.status != former->status) {
+        grids_.of(position.kind).invalidate_order();
+    }
+    if (facts.adult != former_facts.adult) {
+        search_.forget_recent_results();
+    }
+
+    std::vector<Change> changes;
+    const auto add_if = [&](bool affected, Change change) {
+        if (affected) {
+            changes.push_back(change);
+        }
+    };
+    add_if(reclassified && indexes_.card_reclassified(position.kind), Change::Categories);
+    add_if(rows_.recent.contains(position), Change::RecentlyAdded);
+    add_if(rows_.featured.position(position.kind) == position, Change::Featured);
+    add_if(holds(grids_.of(position.kind).cards(), position), Change::Pages);
+    add_if(holds(search_.cards(), position), Change::Search);
+    return changes;
+}
+
+} // namespace vesko

@@ -1,0 +1,42 @@
+#pragma once
+
+/// Puts the new version of a film or series in its place, and keeps what derives from it in step.
+
+#include "vesko_play/controllers/catalog/catalog_context.h"
+#include "vesko_play/controllers/catalog/catalog_grid.h"
+#include "vesko_play/controllers/catalog/home_rows.h"
+#include "vesko_play/controllers/catalog/search_results.h"
+#include "vesko_play/controllers/catalog/secondary_indexes.h"
+
+#include <vector>
+
+namespace vesko {
+
+/// Views hold positions, so they show the new record by themselves; this tells those that have it on show.
+/// The caller has checked that `position` is of the present generation.
+class CardUpdater {
+public:
+    CardUpdater(const CatalogContext& context, CatalogState& state, SecondaryIndexes& indexes,
+                CatalogGrids& grids, SearchResults& search, const HomeRows& rows)
+        : context_(context), state_(state), indexes_(indexes), grids_(grids), search_(search), rows_(rows)
+    {}
+
+    /// Derives the card's genres and adult flag again, replaces it and announces the views.
+    void replace(Position position, CatalogItem item);
+    /// The same for the end of a lookup: it then hands the card to the interface too.
+    void replace_enriched(Position position, CatalogItem item);
+    /// For a series that got its episodes: orders them, and leaves the rest as given. Announces nothing.
+    void store_series(Position position, SeriesItem series);
+
+private:
+    std::vector<Change> store(Position position, CatalogItem item);
+
+    const CatalogContext& context_;
+    CatalogState& state_;
+    SecondaryIndexes& indexes_;
+    CatalogGrids& grids_;
+    SearchResults& search_;
+    const HomeRows& rows_;
+};
+
+} // namespace vesko

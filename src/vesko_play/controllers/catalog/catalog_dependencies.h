@@ -1,0 +1,36 @@
+#pragma once
+
+/// What the catalogue controller works with.
+
+#include <chrono>
+
+class QThreadPool;
+
+namespace vesko {
+
+class CatalogService;
+class Clock;
+class FavoriteStore;
+class FeaturedRotationStore;
+class MovieDetailsCache;
+class WatchProgressStore;
+
+namespace metadata {
+class MetadataService;
+}
+
+/// Each collaborator must outlive the controller and the jobs that it leaves on `thread_pool`.
+struct CatalogDependencies {
+    CatalogService& catalog_service; ///< Holds the provider session of the catalogue on show.
+    QThreadPool& thread_pool;
+    WatchProgressStore& progress_store;
+    FavoriteStore& favorite_store;
+    FeaturedRotationStore& featured_store;
+    const Clock& clock;
+    metadata::MetadataService* metadata_service = nullptr; ///< Without one, cards get no public metadata.
+    MovieDetailsCache* movie_details_cache = nullptr;      ///< Without one, the provider is always asked.
+    /// How long the work that follows a publication leaves the first screen alone.
+    std::chrono::milliseconds follow_up_delay{1500};
+};
+
+} // namespace vesko

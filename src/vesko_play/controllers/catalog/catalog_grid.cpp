@@ -1,0 +1,181 @@
+#include "vesko_play/controllers/catalog/catalog_grid.h"
+
+#include "vesko_play/services/catalog/adult_content.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+namespace vesko {
+namespace {
+
+constexpr std::size_t RECENT_PAGES = 32;
+
+/// The page after the one of `query`, with the default for whatever that left empty.
+PageQuery following(const PageQuery& query)
+{
+    PageQuery next;
+    next.page = std::clamp(query.page, 0, std::numeric_limits<int>::max() - 1) + 1;
+    next.page_size = query.page_size;
+    for (const auto word : {&CatalogView::category, &CatalogView::status, &CatalogView::ordering}) {
+        if (!(query.view.*word).empty()) {
+            next.view.*word = query.view.*word;
+        }
+    }
+    return next;
+}
+
+std::string_view merge_identity(const CatalogItem& item)
+{
+    return identity_of(item).or_else(item.title);
+}
+
+} // namespace
+
+CatalogGrid::CatalogGrid(const CatalogContext& context, ItemKind kind)
+    : context_(context), kind_(kind), recent_pages_(RECENT_PAGES)
+{}
+
+void CatalogGrid::request(PageQuery query, PagePlacement placement)
+{
+    pending_.reset();
+    if (!adult_unlocked_ && is_adult_category(query.view.category)) {
+        show(std::move(query), {}, PagePlacement::Replace);
+    } else if (const auto page = recent_pages_.find(query)) {
+        show(std::move(query), *page, placement);
+    } else {
+        start(std::move(query), placement);
+        context_.announce(Change::PageLoading);
+    }
+}
+
+void CatalogGrid::load_more()
+{
+    if (!loading() && std::cmp_less(cards_.size(), total_)) {
+        request(following(shown_query_), PagePlacement::Append);
+    }
+}
+
+void CatalogGrid::set_adult_unlocked(bool unlocked)
+{
+    if (std::exchange(adult_unlocked_, unlocked) == unlocked) {
+        return;
+    }
+    recent_pages_.clear();
+    if (!unlocked) {
+        hide_adult_content();
+    }
+}
+
+void CatalogGrid::open(PreparedSection& section)
+{
+    adopt(std::move(section.pages));
+    pending_.reset();
+    shown_query_ = {};
+    cards_ = cards_at(kind_, section.first_page.items);
+    total_ = static_cast<int>(section.first_page.total);
+}
+
+void CatalogGrid::carry_over(PreparedSection& section, const Catalog& former)
+{
+    adopt(std::move(section.pages));
+    for (ShownCard& card : cards_) {
+        card.carry_over(former, context_.state);
+    }
+    if (pending_) {
+        // Its answer would name positions of the former catalogue.
+        start(pending_->query, pending_->placement);
+    }
+}
+
+void CatalogGrid::invalidate_order()
+{
+    pages_->invalidate(context_.state.catalog().list(kind_));
+    recent_pages_.clear();
+}
+
+void CatalogGrid::adopt(std::shared_ptr<CatalogPageCache> pages)
+{
+    context_.jobs.dispose(std::exchange(pages_, std::move(pages)));
+    recent_pages_.clear();
+}
+
+void CatalogGrid::start(PageQuery query, PagePlacement placement)
+{
+    const std::uint64_t serial = ++serial_;
+    pending_ = Request{serial, query, placement};
+    context_.jobs.start(
+        fmt::format("page:{}:{}:{}", context_.state.generation(),
+                    kind_ == ItemKind::Series ? "series" : "movies", serial),
+        [pages = pages_, query = std::move(query)] {
+            return pages->page(query.page, query.page_size, query.view);
+        },
+        [this, serial](const CatalogPage& page) { receive(serial, page); },
+        [this, serial](const std::exception_ptr&) {
+            if (awaits(serial)) {
+                pending_.reset();
+                context_.announce(Change::PageLoading);
+            }
+        });
+}
+
+void CatalogGrid::receive(std::uint64_t serial, const CatalogPage& page)
+{
+    if (!awaits(serial)) {
+        return;
+    }
+    Request answered = *std::exchange(pending_, std::nullopt);
+    recent_pages_.store(answered.query, page);
+    show(std::move(answered.query), page, answered.placement);
+}
+
+void CatalogGrid::show(PageQuery query, const CatalogPage& page, PagePlacement placement)
+{
+    if (placement == PagePlacement::Append) {
+        append(page);
+    } else {
+        cards_ = cards_at(kind_, page.items);
+    }
+    total_ = static_cast<int>(page.total);
+    shown_query_ = std::move(query);
+    context_.announce(Change::Pages);
+    context_.announce(Change::PageLoading);
+}
+
+/// The order may have changed since the earlier pages were cut, so a card can come a second time.
+void CatalogGrid::append(const CatalogPage& page)
+{
+    const Catalog& catalog = context_.state.catalog();
+    std::unordered_set<std::string_view> shown(cards_.size() + page.items.size());
+    for (const ShownCard& card : cards_) {
+        shown.insert(merge_identity(*card.record(catalog)));
+    }
+    for (const ItemIndex index : page.items) {
+        const Position position{kind_, index};
+        const std::string_view identity = merge_identity(catalog.item(position));
+        if (identity.empty() || shown.insert(identity).second) {
+            cards_.emplace_back(position);
+        }
+    }
+}
+
+void CatalogGrid::hide_adult_content()
+{
+    const Catalog& catalog = context_.state.catalog();
+    const auto is_adult = [&](const ShownCard& card) { return card.record(catalog)->is_adult.value(); };
+    if (pending_ && is_adult_category(pending_->query.view.category)) {
+        request(pending_->query, PagePlacement::Replace);
+    } else if (is_adult_category(shown_query_.view.category)) {
+        show(shown_query_, {}, PagePlacement::Replace);
+    } else {
+        // Those of an earlier query, to which this one was appended.
+        context_.announce_if(std::erase_if(cards_, is_adult) > 0, Change::Pages);
+    }
+}
+
+} // namespace vesko

@@ -1,0 +1,90 @@
+#pragma once
+
+/// The paged grid of films, or of series. Pages are filtered and ordered in the background.
+
+#include "vesko_play/controllers/catalog/catalog_context.h"
+#include "vesko_play/controllers/catalog/prepared_catalog.h"
+#include "vesko_play/support/lru_cache.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace vesko {
+
+struct PageQuery {
+    int page = 0;
+    int page_size = DEFAULT_PAGE_SIZE;
+    CatalogView view;
+
+    friend bool operator==(const PageQuery&, const PageQuery&) = default;
+};
+
+enum class PagePlacement : std::uint8_t { Replace, Append };
+
+/// Only the answer to the latest request is shown; until it comes, the former cards stay.
+class CatalogGrid {
+public:
+    CatalogGrid(const CatalogContext& context, ItemKind kind);
+
+    const ShownCards& cards() const { return cards_; }
+    /// Over all pages of the query on show.
+    int total() const { return total_; }
+    bool loading() const { return pending_.has_value(); }
+    bool adult_unlocked() const { return adult_unlocked_; }
+
+    /// An adult category gives an empty grid while adult content is locked.
+    void request(PageQuery query, PagePlacement placement);
+    /// Appends the page after the last one shown.
+    void load_more();
+    void set_adult_unlocked(bool unlocked);
+
+    /// For a new catalogue; neither announces anything. The first shows its first page, the second keeps the
+    /// user's place, and asks again for a page that was awaited.
+    void open(PreparedSection& section);
+    void carry_over(PreparedSection& section, const Catalog& former);
+
+    /// For a card that may have changed its place in some view. The cards on show stay where they are.
+    void invalidate_order();
+
+private:
+    struct Request {
+        std::uint64_t serial;
+        PageQuery query;
+        PagePlacement placement;
+    };
+
+    void adopt(std::shared_ptr<CatalogPageCache> pages);
+    void start(PageQuery query, PagePlacement placement);
+    bool awaits(std::uint64_t serial) const { return pending_ && pending_->serial == serial; }
+    void receive(std::uint64_t serial, const CatalogPage& page);
+    void show(PageQuery query, const CatalogPage& page, PagePlacement placement);
+    void append(const CatalogPage& page);
+    void hide_adult_content();
+
+    const CatalogContext& context_;
+    ItemKind kind_;
+    std::shared_ptr<CatalogPageCache> pages_ = std::make_shared<CatalogPageCache>(ItemList());
+    LruCache<PageQuery, CatalogPage> recent_pages_;
+    ShownCards cards_;
+    int total_ = 0;
+    PageQuery shown_query_;
+    std::optional<Request> pending_;
+    std::uint64_t serial_ = 0;
+    bool adult_unlocked_ = false;
+};
+
+/// The two grids.
+struct CatalogGrids {
+    explicit CatalogGrids(const CatalogContext& context)
+        : movies(context, ItemKind::Movie), series(context, ItemKind::Series)
+    {}
+
+    CatalogGrid& of(ItemKind kind) { return kind == ItemKind::Series ? series : movies; }
+    const CatalogGrid& of(ItemKind kind) const { return kind == ItemKind::Series ? series : movies; }
+
+    CatalogGrid movies;
+    CatalogGrid series;
+};
+
+} // namespace vesko

@@ -1,0 +1,105 @@
+#include "vesko_play/controllers/catalog/catalog_session.h"
+
+#include "vesko_play/services/providers/catalog_service.h"
+#include "vesko_play/support/app_logging.h"
+
+#include <QTimer>
+
+#include <utility>
+
+namespace vesko {
+
+CatalogSession::CatalogSession(QObject* owner, const CatalogDependencies& collaborators,
+                               ChangeNotifier notifier)
+    : dependencies(collaborators), context{owner, dependencies, state, presenter, std::move(notifier)}
+{}
+
+void CatalogSession::publish(PreparedCatalog prepared, bool keep_navigation)
+{
+    const bool search_index_deferred = prepared.search_index_deferred;
+    install(std::move(prepared), keep_navigation);
+    follow_up([this] { featured.request_artwork(ItemKind::Movie); });
+    follow_up([this] { featured.request_synopsis(); });
+    if (search_index_deferred) {
+        follow_up([this] { indexes.schedule_rebuild(); });
+    }
+    announce_everything();
+}
+
+void CatalogSession::clear()
+{
+    dependencies.catalog_service.clear_session();
+    install({}, false);
+    progress.set_playback_active(false);
+    set_adult_unlocked(false);
+    announce_everything();
+}
+
+void CatalogSession::set_adult_unlocked(bool unlocked)
+{
+    const bool locking = !unlocked && grids.movies.adult_unlocked();
+    grids.movies.set_adult_unlocked(unlocked);
+    grids.series.set_adult_unlocked(unlocked);
+    if (locking) {
+        series_details.close_if_adult();
+    }
+}
+
+void CatalogSession::install(PreparedCatalog prepared, bool keep_navigation)
+{
+    const bool same_source = !state.fingerprint().empty() && state.fingerprint() == prepared.fingerprint;
+    OpenSource former = state.open(
+        {std::move(prepared.catalog), std::move(prepared.identities), std::move(prepared.fingerprint)});
+    history.open(std::move(prepared.progress_records), same_source);
+    indexes.open(std::move(prepared.indexes));
+    progress.drop_held_announcements();
+    series_details.reset();
+    install_rows(prepared);
+
+    if (keep_navigation && same_source) {
+        grids.movies.carry_over(prepared.movies, former.catalog);
+        grids.series.carry_over(prepared.series, former.catalog);
+        search.carry_over(former.catalog);
+    } else {
+        grids.movies.open(prepared.movies);
+        grids.series.open(prepared.series);
+        search.reset();
+    }
+    context.jobs.dispose(std::move(former));
+}
+
+void CatalogSession::install_rows(PreparedCatalog& prepared)
+{
+    home.featured.show(ItemKind::Movie, prepared.movies.featured);
+    home.featured.show(ItemKind::Series, prepared.series.featured);
+    home.recent.open(std::move(prepared.recent_additions));
+    home.top_ten.open(prepared.vesko_trending);
+    home.top_ten_movies.open(prepared.movies.trending);
+    home.top_ten_series.open(prepared.series.trending);
+
+    personal.continue_watching.rebuild();
+    personal.favorites.show(dependencies.favorite_store.load_source(state.fingerprint()));
+    personal.rebuild_recommendations();
+}
+
+void CatalogSession::announce_everything() const
+{
+    for (const Change change :
+         {Change::Catalog, Change::Featured, Change::Categories, Change::Favorites, Change::ContinueWatching,
+          Change::Recommendations, Change::RecentlyAdded, Change::TopTen, Change::OpenSeries, Change::Search,
+          Change::Pages, Change::PageLoading}) {
+        context.announce(change);
+    }
+}
+
+void CatalogSession::follow_up(std::function<void()> step)
+{
+    QTimer::singleShot(dependencies.follow_up_delay, context.owner,
+                       [this, generation = state.generation(), step = std::move(step)] {
+                           if (generation == state.generation()) {
+                               run_guarded(step);
+                           }
+                       });
+}
+
+} // namespace vesko

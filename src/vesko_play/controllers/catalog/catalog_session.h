@@ -1,0 +1,68 @@
+#pragma once
+
+/// The parts of the catalogue controller, wired together, and the steps that concern all of them.
+
+#include "vesko_play/controllers/catalog/card_presenter.h"
+#include "vesko_play/controllers/catalog/card_updater.h"
+#include "vesko_play/controllers/catalog/catalog_context.h"
+#include "vesko_play/controllers/catalog/catalog_grid.h"
+#include "vesko_play/controllers/catalog/catalog_state.h"
+#include "vesko_play/controllers/catalog/featured_rotation.h"
+#include "vesko_play/controllers/catalog/home_rows.h"
+#include "vesko_play/controllers/catalog/library_editor.h"
+#include "vesko_play/controllers/catalog/local_activity.h"
+#include "vesko_play/controllers/catalog/movie_details_loader.h"
+#include "vesko_play/controllers/catalog/personal_rows.h"
+#include "vesko_play/controllers/catalog/prepared_catalog.h"
+#include "vesko_play/controllers/catalog/progress_recorder.h"
+#include "vesko_play/controllers/catalog/search_results.h"
+#include "vesko_play/controllers/catalog/secondary_indexes.h"
+#include "vesko_play/controllers/catalog/series_details_loader.h"
+#include "vesko_play/controllers/catalog/watch_history.h"
+
+#include <functional>
+
+namespace vesko {
+
+/// Each part knows only parts above it.
+class CatalogSession {
+public:
+    CatalogSession(QObject* owner, const CatalogDependencies& collaborators, ChangeNotifier notifier);
+    CatalogSession(const CatalogSession&) = delete;
+    CatalogSession& operator=(const CatalogSession&) = delete;
+
+    void publish(PreparedCatalog prepared, bool keep_navigation);
+    void clear();
+    void set_adult_unlocked(bool unlocked);
+
+    const CatalogDependencies dependencies;
+    CatalogState state;
+    WatchHistory history;
+    CardPresenter presenter{state, history};
+    const CatalogContext context;
+
+    SecondaryIndexes indexes{context};
+    CatalogGrids grids{context};
+    SearchResults search{context, indexes};
+    HomeRows home;
+    PersonalRows personal{context, history};
+
+    CardUpdater cards{context, state, indexes, grids, search, home};
+    MovieDetailsLoader movie_details{context, cards};
+    SeriesDetailsLoader series_details{context, cards, grids.series, home.featured};
+    FeaturedRotation featured{context, home.featured, grids, movie_details, series_details};
+
+    LocalActivity activity;
+    ProgressRecorder progress{context, history, personal, activity, search, series_details.focused()};
+    LibraryEditor library{context, history, personal, activity, progress};
+
+private:
+    /// Starts a new generation with every part on the new catalogue. The interface does not run meanwhile.
+    void install(PreparedCatalog prepared, bool keep_navigation);
+    void install_rows(PreparedCatalog& prepared);
+    void announce_everything() const;
+    /// Runs `step` after a while, unless another catalogue has come by then.
+    void follow_up(std::function<void()> step);
+};
+
+} // namespace vesko

@@ -1,0 +1,44 @@
+#pragma once
+
+/// The favourites of the open source, shown with the catalogue's covers, which are never stored.
+
+#include "vesko_play/controllers/catalog/catalog_state.h"
+#include "vesko_play/services/library/favorite_store.h"
+
+#include <QVariant>
+
+namespace vesko {
+
+/// Its callers store the list and announce the change.
+class FavoritesRow {
+public:
+    struct Difference {
+        bool any = false;
+        bool titles = false; ///< Among films and series, from which recommendations are drawn.
+    };
+
+    explicit FavoritesRow(const CatalogState& state) : state_(state) {}
+
+    /// The list as stored.
+    const Favorites& entries() const { return entries_; }
+    /// Those that the interface knows of: the adult ones are hidden.
+    const Favorites& visible_entries() const { return visible_entries_; }
+    /// The visible entries; one version of each work first.
+    const QVariantList& cards() const { return cards_; }
+
+    Difference show(Favorites entries);
+
+private:
+    const CatalogState& state_;
+    Favorites entries_;
+    Favorites visible_entries_;
+    QVariantList cards_;
+};
+
+/// The entry as a record, for the rules that read records.
+CatalogItem favorite_record(const Favorite& favorite);
+
+/// What may be stored of the cards that the interface sent: those that are maps and not adult.
+Favorites favorites_from_cards(const QVariantList& cards);
+
+} // namespace vesko

@@ -1,0 +1,59 @@
+#include "vesko_play/controllers/catalog/featured_rotation.h"
+
+#include "vesko_play/services/browsing/featured_titles.h"
+#include "vesko_play/support/text.h"
+
+#include <string_view>
+#include <vector>
+
+namespace vesko {
+
+void FeaturedRotation::advance(ItemKind kind)
+{
+    std::vector<ItemIndex> visible;
+    for (const ShownCard& card : grids_.of(kind).cards()) {
+        if (const auto position = card.position()) {
+            visible.push_back(position->index);
+        }
+    }
+    const auto current = featured_.position(kind);
+    const std::string_view current_id = current ? context_.state.item(*current).id.view() : "";
+    if (const auto next = next_featured(context_.state.catalog().list(kind), visible, current_id)) {
+        featured_.show(kind, Position{kind, *next});
+        context_.announce(Change::Featured);
+        request_artwork(kind);
+    }
+}
+
+void FeaturedRotation::request_artwork(ItemKind kind)
+{
+    const ItemPtr title = inquirable(kind);
+    if (!title || !title->backdrop_url.empty()) {
+        return;
+    }
+    if (kind == ItemKind::Movie) {
+        movie_details_.load(title->provider_id, title->id, MovieDetailsLoader::Goal::Backdrop);
+    } else if (!title->details_loaded) {
+        series_details_.open(title->provider_id);
+    }
+}
+
+void FeaturedRotation::request_synopsis()
+{
+    const ItemPtr movie = inquirable(ItemKind::Movie);
+    if (movie && text::is_blank(movie->plot.or_else(movie->extra.text("synopsis")))) {
+        movie_details_.load(movie->provider_id, movie->id);
+    }
+}
+
+ItemPtr FeaturedRotation::inquirable(ItemKind kind) const
+{
+    const auto position = featured_.position(kind);
+    if (!position || !context_.state.has_provider_details()) {
+        return nullptr;
+    }
+    ItemPtr title = context_.state.catalog().list(kind).share(position->index);
+    return text::is_blank(title->provider_id) || text::is_blank(title->id) ? nullptr : title;
+}
+
+} // namespace vesko

@@ -1,0 +1,61 @@
+#pragma once
+
+/// A thread pool whose jobs report to one controller.
+
+#include "vesko_play/controllers/background_worker.h"
+
+#include <QThreadPool>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace vesko {
+
+class JobQueue {
+public:
+    /// No handler runs once `owner` is gone.
+    JobQueue(QThreadPool& pool, QObject* owner) : pool_(pool), owner_(owner) {}
+
+    /// See BackgroundWorker::start.
+    template <typename Operation, typename SuccessHandler>
+    BackgroundWorker start(std::string task_id, Operation operation, SuccessHandler succeeded,
+                           BackgroundWorker::FailureHandler failed = {}) const
+    {
+        return BackgroundWorker::start(pool_, owner_, std::move(task_id), std::move(operation),
+                                       std::move(succeeded), std::move(failed));
+    }
+
+    /// Destroys `value` on the pool. For whatever may be the last holder of a catalogue or of an index, which
+    /// take many frames to free.
+    template <typename Value>
+    void dispose(Value value) const
+    {
+        auto doomed = std::make_shared<Value>(std::move(value));
+        start(
+            "dispose", [doomed = std::move(doomed)]() mutable { doomed.reset(); }, [] {});
+    }
+
+    void wait_until_idle() const { pool_.waitForDone(); }
+
+private:
+    QThreadPool& pool_;
+    QObject* owner_;
+};
+
+/// A thread of its own, on which jobs run one at a time in the order started. Destroying it waits for them.
+class SerialJobQueue : public JobQueue {
+public:
+    explicit SerialJobQueue(QObject* owner) : SerialJobQueue(std::make_unique<QThreadPool>(), owner) {}
+
+private:
+    SerialJobQueue(std::unique_ptr<QThreadPool> thread, QObject* owner)
+        : JobQueue(*thread, owner), thread_(std::move(thread))
+    {
+        thread_->setMaxThreadCount(1);
+    }
+
+    std::unique_ptr<QThreadPool> thread_;
+};
+
+} // namespace vesko

@@ -1,0 +1,81 @@
+#include "vesko_play/controllers/catalog/prepared_catalog.h"
+
+#include "vesko_play/services/browsing/featured_titles.h"
+#include "vesko_play/services/browsing/recent_additions.h"
+#include "vesko_play/services/catalog/catalog_decoration.h"
+#include "vesko_play/services/library/watch_progress_store.h"
+#include "vesko_play/support/parallel.h"
+#include "vesko_play/support/text.h"
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+namespace vesko {
+namespace {
+
+void run_side_by_side(const std::vector<std::function<void()>>& tasks)
+{
+    parallel_for(tasks.size(), 1, [&](std::size_t task, std::size_t) { tasks[task](); });
+}
+
+std::optional<Position> choose_featured(const PreparedCatalog& prepared, ItemKind kind,
+                                        const FeaturedRotationStore& store)
+{
+    const auto index = choose_recent_featured(prepared.catalog.list(kind), store, prepared.fingerprint,
+                                              content_type_of(kind));
+    return index ? std::optional(Position{kind, *index}) : std::nullopt;
+}
+
+void prepare_grid(PreparedSection& section, const ItemList& items)
+{
+    section.pages = std::make_shared<CatalogPageCache>(items);
+    section.first_page = section.pages->page(0, DEFAULT_PAGE_SIZE);
+}
+
+} // namespace
+
+PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
+                                const CatalogDependencies& dependencies)
+{
+    PreparedCatalog prepared;
+    prepared.fingerprint = text::trim(fingerprint);
+    prepared.catalog = decorate_catalog(std::move(bundle));
+    prepared.search_index_deferred = defer_search_index;
+
+    const Catalog& catalog = prepared.catalog;
+    PreparedIndexes& indexes = prepared.indexes;
+    indexes.search_index = std::make_shared<DeferredSearchIndex>(catalog);
+    const auto trending = [&](ItemKind kind) {
+        return build_vesko_trending_for_type(catalog, kind, prepared.fingerprint, dependencies.clock);
+    };
+
+    // Each task only reads the catalogue, and writes members that no other one does.
+    run_side_by_side({
+        [&] { prepared.identities = IdentityMaps(catalog); },
+        [&] { prepare_grid(prepared.movies, catalog.movies); },
+        [&] { prepare_grid(prepared.series, catalog.series); },
+        [&] { prepared.recent_additions = recent_additions(catalog, dependencies.clock); },
+        [&] { prepared.movies.trending = trending(ItemKind::Movie); },
+        [&] { prepared.series.trending = trending(ItemKind::Series); },
+        [&] {
+            prepared.movies.featured =
+                choose_featured(prepared, ItemKind::Movie, dependencies.featured_store);
+            prepared.series.featured =
+                choose_featured(prepared, ItemKind::Series, dependencies.featured_store);
+        },
+        [&] { indexes.movie_categories = build_content_category_options(catalog.movies); },
+        [&] { indexes.series_categories = build_content_category_options(catalog.series); },
+        [&] {
+            indexes.channel_categories = build_category_options(catalog.channels, &CatalogItem::category);
+        },
+        [&] { prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint); },
+    });
+    prepared.vesko_trending = combine_vesko_trending(prepared.movies.trending, prepared.series.trending);
+    if (!defer_search_index) {
+        static_cast<void>(indexes.search_index->get());
+    }
+    return prepared;
+}
+
+} // namespace vesko

@@ -1,0 +1,58 @@
+#pragma once
+
+/// A catalogue organised away from the GUI thread, so that publishing it only takes things over.
+
+#include "vesko_play/controllers/catalog/catalog_dependencies.h"
+#include "vesko_play/controllers/catalog/catalog_state.h"
+#include "vesko_play/services/browsing/catalog_page_cache.h"
+#include "vesko_play/services/browsing/search_index.h"
+#include "vesko_play/services/catalog/catalog.h"
+#include "vesko_play/services/catalog/category_options.h"
+#include "vesko_play/services/library/watch_progress.h"
+#include "vesko_play/services/rankings/vesko_trending.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesko {
+
+inline constexpr int DEFAULT_PAGE_SIZE = 24;
+
+/// What the screen of films, or of series, opens with.
+struct PreparedSection {
+    std::optional<Position> featured;
+    std::vector<RankingEntry> trending;
+    std::shared_ptr<CatalogPageCache> pages = std::make_shared<CatalogPageCache>(ItemList());
+    CatalogPage first_page;
+};
+
+struct PreparedIndexes {
+    std::vector<CategoryOption> movie_categories = build_content_category_options({});
+    std::vector<CategoryOption> series_categories = build_content_category_options({});
+    std::vector<CategoryOption> channel_categories = build_category_options({}, &CatalogItem::category);
+    std::shared_ptr<const DeferredSearchIndex> search_index = std::make_shared<DeferredSearchIndex>();
+};
+
+/// The default one is the state without a source.
+struct PreparedCatalog {
+    Catalog catalog = demonstration_catalog();
+    std::string fingerprint;
+    IdentityMaps identities;
+    ProgressRecords progress_records;
+    PreparedSection movies;
+    PreparedSection series;
+    std::vector<Position> recent_additions;
+    std::vector<RankingEntry> vesko_trending;
+    PreparedIndexes indexes;
+    /// The search index is yet to be built: after publication, or by the first search.
+    bool search_index_deferred = false;
+};
+
+/// Safe on any thread. It advances the source's featured rotation.
+PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
+                                const CatalogDependencies& dependencies);
+
+} // namespace vesko

@@ -1,0 +1,75 @@
+#pragma once
+
+/// Takes the positions that the player reports: into memory at once, and into the store behind it.
+
+#include "vesko_play/controllers/catalog/catalog_context.h"
+#include "vesko_play/controllers/catalog/local_activity.h"
+#include "vesko_play/controllers/catalog/personal_rows.h"
+#include "vesko_play/controllers/catalog/search_results.h"
+#include "vesko_play/controllers/catalog/series_details_loader.h"
+#include "vesko_play/controllers/catalog/watch_history.h"
+
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesko {
+
+struct ProgressReport {
+    std::string key;
+    std::int64_t position_ms = 0;
+    std::int64_t duration_ms = 0;
+    bool completed = false;
+    bool restart = false; ///< A watched title is being played from the start.
+};
+
+/// A number that cannot be used reads as 0, and only the truth value true is a restart.
+ProgressReport read_progress_report(const QVariantMap& snapshot);
+
+class ProgressRecorder {
+public:
+    ProgressRecorder(const CatalogContext& context, WatchHistory& history, PersonalRows& rows,
+                     LocalActivity& activity, const SearchResults& search,
+                     const FocusedSeries& focused_series);
+
+    bool playback_active() const { return playback_active_; }
+    /// While a video is open saves announce nothing; all that is due is announced once when it closes.
+    void set_playback_active(bool active);
+
+    /// A watched title stays watched until a report restarts it.
+    void save(const ProgressReport& report);
+    void remove(std::string_view key);
+
+    /// Blocks until every write started so far is stored.
+    void wait_for_writes() const { writes_.wait_until_idle(); }
+    /// For a new catalogue, which announces everything anyway.
+    void drop_held_announcements() { held_.reset(); }
+
+private:
+    /// The views that a save changed, beside the grids and the open series.
+    struct Affected {
+        bool continue_watching = false;
+        bool search = false;
+    };
+
+    void write(std::string_view task, std::function<void()> operation);
+    bool is_in_search(std::string_view key) const;
+    void announce(Affected affected);
+
+    const CatalogContext& context_;
+    WatchHistory& history_;
+    PersonalRows& rows_;
+    LocalActivity& activity_;
+    const SearchResults& search_;
+    const FocusedSeries& focused_series_;
+    bool playback_active_ = false;
+    std::optional<Affected> held_;
+    std::uint64_t serial_ = 0;
+    SerialJobQueue writes_;
+};
+
+} // namespace vesko

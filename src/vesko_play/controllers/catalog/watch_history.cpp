@@ -1,0 +1,109 @@
+#include "vesko_play/controllers/catalog/watch_history.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace vesko {
+namespace {
+
+/// The entries under "episode:<series>:". Keys are in order, and ';' is the character after ':'.
+template <typename Map>
+auto episode_entries(const Map& by_key, std::string_view series_identity)
+{
+    return std::ranges::subrange(
+        by_key.lower_bound(fmt::format("{}{}:", EPISODE_KEY_PREFIX, series_identity)),
+        by_key.lower_bound(fmt::format("{}{};", EPISODE_KEY_PREFIX, series_identity)));
+}
+
+std::optional<ProgressRecord> find_record(const ProgressRecords& records, std::string_view key)
+{
+    const auto found = records.find(key);
+    return found != records.end() ? std::optional(found->second) : std::nullopt;
+}
+
+void put_record(ProgressRecords& records, const std::string& key, const std::optional<ProgressRecord>& record)
+{
+    if (record) {
+        records.insert_or_assign(key, *record);
+    } else {
+        records.erase(key);
+    }
+}
+
+} // namespace
+
+ProgressRecord WatchHistory::record(std::string_view key) const
+{
+    return find_record(records_, key).value_or(ProgressRecord());
+}
+
+WatchHistory::Range WatchHistory::episodes_of(std::string_view series_identity) const
+{
+    return episode_entries(records_, series_identity);
+}
+
+CardProgress WatchHistory::card_progress(std::string_view key, std::int64_t duration_seconds) const
+{
+    return erased_ && !records_.contains(key) ? CardProgress()
+                                              : apply_progress(duration_seconds, key, records_);
+}
+
+void WatchHistory::open(ProgressRecords stored, bool same_source)
+{
+    if (same_source) {
+        for (const auto& [key, revision] : edited_at_) {
+            put_record(stored, key, find_record(records_, key));
+        }
+        replace(stored);
+    } else {
+        records_ = std::move(stored);
+        edited_at_.clear();
+    }
+    if (std::exchange(erased_, false) || !same_source) {
+        all_changed_at_ = ++revision_;
+    }
+}
+
+void WatchHistory::edit(std::string_view key, const std::optional<ProgressRecord>& record)
+{
+    const std::string own_key(key);
+    put_record(records_, own_key, record);
+    edited_at_[own_key] = ++revision_;
+}
+
+std::vector<std::string> WatchHistory::replace(const ProgressRecords& records)
+{
+    std::vector<std::string> changed;
+    for (const auto& [key, record] : records_) {
+        if (!records.contains(key)) {
+            changed.push_back(key);
+        }
+    }
+    for (const auto& [key, record] : records) {
+        if (find_record(records_, key) != record) {
+            changed.push_back(key);
+        }
+    }
+    for (const std::string& key : changed) {
+        edit(key, find_record(records, key));
+    }
+    return changed;
+}
+
+void WatchHistory::erase_all()
+{
+    replace({});
+    all_changed_at_ = ++revision_;
+    erased_ = true;
+}
+
+bool WatchHistory::series_changed_since(Revision earlier, std::string_view series_identity) const
+{
+    return all_changed_at_ > earlier
+           || std::ranges::any_of(episode_entries(edited_at_, series_identity),
+                                  [&](const auto& edit) { return edit.second > earlier; });
+}
+
+} // namespace vesko

@@ -1,0 +1,52 @@
+#pragma once
+
+/// The progress records of the open source. They are the only place where progress is kept in memory: cards
+/// get theirs from here when they are drawn, so no view can show an outdated one.
+
+#include "vesko_play/services/library/watch_progress.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesko {
+
+class WatchHistory {
+public:
+    using Revision = std::uint64_t;
+    using Range = std::ranges::subrange<ProgressRecords::const_iterator>;
+
+    const ProgressRecords& records() const { return records_; }
+    /// An empty record for a key that has none.
+    ProgressRecord record(std::string_view key) const;
+    Range episodes_of(std::string_view series_identity) const;
+
+    /// What the card of `key` shows; `duration_seconds` is the catalogue's figure.
+    CardProgress card_progress(std::string_view key, std::int64_t duration_seconds) const;
+
+    /// Takes the records that were read for a new catalogue. When that is of the same source, what was edited
+    /// here stands: the read may have come before the edit was stored.
+    void open(ProgressRecords stored, bool same_source);
+    /// Sets the record of a key, or removes it.
+    void edit(std::string_view key, const std::optional<ProgressRecord>& record);
+    /// Makes `records` the whole history and returns the keys whose record changed, came or went.
+    std::vector<std::string> replace(const ProgressRecords& records);
+    void erase_all();
+
+    /// Grows with every change.
+    Revision revision() const { return revision_; }
+    bool series_changed_since(Revision earlier, std::string_view series_identity) const;
+
+private:
+    ProgressRecords records_;
+    std::map<std::string, Revision, std::less<>> edited_at_;
+    Revision revision_ = 0;
+    Revision all_changed_at_ = 0;
+    bool erased_ = false; ///< An erased history leaves no duration on a card, not even the catalogue's.
+};
+
+} // namespace vesko

@@ -1,0 +1,189 @@
+#include "controllers/rig/catalog_rig.h"
+
+#include <QJsonDocument>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace vesko::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class CatalogBrowsing : public testing::Test, public CatalogRig {
+protected:
+    void ask_for(const QString& category) { controller->carregar_pagina_de_filmes(0, 24, category, "A–Z"); }
+
+    QString adult_category(const char* options) const
+    {
+        for (const QVariant& option : list(options)) {
+            if (option.toMap()["adult"].toBool()) {
+                return option.toMap()["value"].toString();
+            }
+        }
+        ADD_FAILURE() << "no adult category";
+        return {};
+    }
+};
+
+TEST_F(CatalogBrowsing, QuickChangesOfCategoryShowOnlyTheLast)
+{
+    open();
+    const QStringList before = titles("filmesDaPagina");
+
+    ask_for("genre:Ação");
+    ask_for("genre:Drama");
+    EXPECT_TRUE(flag("paginaDeFilmesCarregando"));
+    EXPECT_EQ(titles("filmesDaPagina"), before);
+    take_signals();
+    settle();
+
+    EXPECT_THAT(take_signals(), ElementsAre("paginasAlteradas", "carregamentoDePaginasAlterado"));
+    EXPECT_THAT(titles("filmesDaPagina"), ElementsAre("O Poderoso Chefão (1972)"));
+    EXPECT_EQ(read("totalFilmesDaPagina"), 1);
+}
+
+TEST_F(CatalogBrowsing, APageSeenBeforeComesAtOnceAndOutrunsTheOneAwaited)
+{
+    open();
+    ask_for("genre:Drama");
+    settle();
+
+    ask_for("genre:Ação");
+    ask_for("genre:Drama");
+
+    EXPECT_FALSE(flag("paginaDeFilmesCarregando"));
+    settle();
+    EXPECT_THAT(titles("filmesDaPagina"), ElementsAre("O Poderoso Chefão (1972)"));
+}
+
+TEST_F(CatalogBrowsing, ScrollingAppendsTheSameQueryToItsEndWithoutRepeats)
+{
+    XtreamCatalog catalog;
+    QStringList ended;
+    for (int id = 10; id < 60; ++id) {
+        const std::string title = fmt::format("Saga {}", id);
+        catalog.add_series(id, title, "Drama", {}, {{"status", id < 35 ? "Encerrada" : "No ar"}});
+        if (id < 35) {
+            ended.append(QString::fromStdString(title));
+        }
+    }
+    open(catalog);
+    controller->carregar_pagina_de_series(0, 10, "Todos", "Encerrada", "A–Z");
+    settle();
+    const QVariantMap first = list("seriesDaPagina").value(0).toMap();
+    controller->carregar_mais_series(0, 10, "Todos", "Encerrada", "A–Z");
+
+    for (const int visible : {10, 20, 25}) {
+        EXPECT_THAT(list("seriesDaPagina"), SizeIs(visible));
+        take_signals();
+        controller->carregar_mais_da_secao("series");
+        controller->carregar_mais_da_secao("series");
+        settle();
+    }
+
+    EXPECT_THAT(take_signals(), IsEmpty());
+    EXPECT_EQ(titles("seriesDaPagina"), ended);
+    EXPECT_EQ(read("totalSeriesDaPagina"), 25);
+    EXPECT_TRUE(list("seriesDaPagina").value(0).toMap().isSharedWith(first))
+        << "an unchanged card is not redrawn";
+}
+
+TEST_F(CatalogBrowsing, QuickTypingShowsOnlyTheLastQueryEvenBeforeTheIndexIsBuilt)
+{
+    open();
+    QList<QStringList> shown;
+    QObject::connect(controller.get(), &CatalogController::buscaAlterada, [&] {
+        if (!flag("buscaCarregando")) {
+            shown.append(titles("resultadosDaBusca"));
+        }
+    });
+
+    controller->buscar("cidade");
+    controller->buscar("vizinhos");
+    search("aurora");
+
+    EXPECT_THAT(shown, ElementsAre(ElementsAre("Canal Aurora")));
+    EXPECT_EQ(card("resultadosDaBusca", 301)["type"], "Canal");
+    EXPECT_EQ(read("totalResultadosDaBusca"), 1);
+}
+
+TEST_F(CatalogBrowsing, ARecentQueryIsAnsweredAtOnceAndABlankOneClears)
+{
+    open();
+    search("maré");
+
+    controller->buscar("cidade");
+    controller->buscar("  ");
+    EXPECT_FALSE(flag("buscaCarregando"));
+    EXPECT_THAT(list("resultadosDaBusca"), IsEmpty());
+
+    controller->buscar("MARE!");
+    EXPECT_FALSE(flag("buscaCarregando"));
+    EXPECT_THAT(titles("resultadosDaBusca"), ElementsAre("Maré Alta"));
+}
+
+TEST_F(CatalogBrowsing, AdultTitlesAppearNowhereWhileLocked)
+{
+    open();
+    const QVariantMap adult = card("filmes", 105);
+    favorite_store.save_source(fingerprint,
+                               {{adult["id"].toString().toStdString(), "Noite Reservada", "Filme"}});
+    watch(adult, 40);
+    restart();
+    open();
+
+    QVariantMap channel = card("canais", 303);
+    channel["type"] = "Canal";
+    controller->salvar_favoritos({channel});
+    watch(adult, 50);
+    search("reservad");
+    ask_for(adult_category("categoriasDeFilmes"));
+    settle();
+
+    for (const char* view : {"filmesDaPagina", "resultadosDaBusca", "favoritos", "continuarAssistindoTodos",
+                             "recomendadosParaVoce", "adicionadosRecentemente", "top10DaSemana",
+                             "top10DeFilmes", "canaisEmDestaque", "filmeEmDestaque"}) {
+        EXPECT_FALSE(QJsonDocument::fromVariant(read(view)).toJson().contains("Reservad")) << view;
+    }
+    EXPECT_EQ(read("totalFilmesDaPagina"), 0);
+    EXPECT_THAT(favorite_store.load_source(fingerprint), SizeIs(1)) << "a hidden favourite is not deleted";
+}
+
+TEST_F(CatalogBrowsing, LockingTakesAdultTitlesOffTheScreenAndStopsThoseOnTheirWay)
+{
+    open(sample_catalog().add_series(203, "Série Reservada", "Adultos +18", {}));
+    controller->definir_conteudo_adulto_desbloqueado(true);
+    ask_for(adult_category("categoriasDeFilmes"));
+    open_series(203);
+    settle();
+    ASSERT_THAT(titles("filmesDaPagina"), ElementsAre("Noite Reservada (2020)"));
+    controller->carregar_pagina_de_series(0, 24, adult_category("categoriasDeSeries"), "Todas", "A–Z");
+    take_signals();
+
+    controller->definir_conteudo_adulto_desbloqueado(false);
+    settle();
+
+    EXPECT_TRUE(take_signals().contains("paginasAlteradas"));
+    EXPECT_THAT(list("filmesDaPagina"), IsEmpty());
+    EXPECT_THAT(list("seriesDaPagina"), IsEmpty());
+    EXPECT_FALSE(flag("paginaDeSeriesCarregando"));
+    EXPECT_THAT(map("serieDetalhada"), IsEmpty());
+}
+
+TEST_F(CatalogBrowsing, ClearingLocksAgain)
+{
+    controller->definir_conteudo_adulto_desbloqueado(true);
+    controller->limpar();
+    open();
+
+    ask_for(adult_category("categoriasDeFilmes"));
+    settle();
+
+    EXPECT_THAT(list("filmesDaPagina"), IsEmpty());
+}
+
+} // namespace
+} // namespace vesko::test

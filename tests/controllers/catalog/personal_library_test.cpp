@@ -1,0 +1,241 @@
+#include "controllers/rig/catalog_rig.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <limits>
+
+namespace vesko::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class PersonalLibrary : public testing::Test, public CatalogRig {
+protected:
+    QVariantMap episode(int index) const
+    {
+        return map("serieDetalhada")["episodeItems"].toList()[index].toMap();
+    }
+    QVariantMap resumed_series() const { return list("continuarAssistindoSeries").value(0).toMap(); }
+    void remove(const QVariantMap& card) { controller->remover_do_historico(card["progressKey"].toString()); }
+
+    void reopen()
+    {
+        restart();
+        open();
+    }
+
+    /// The film's progress in each view that has it on show.
+    QVariantList progress_everywhere(int provider_id) const
+    {
+        QVariantList found;
+        for (const char* view :
+             {"filmes", "filmesDaPagina", "resultadosDaBusca", "adicionadosRecentemente"}) {
+            found.append(card(view, provider_id)["progress"]);
+        }
+        found.append(map("filmeEmDestaque")["progress"]);
+        return found;
+    }
+};
+
+TEST_F(PersonalLibrary, AWatchedFilmHeadsTheRowAndOnceRemovedHasProgressNowhere)
+{
+    open();
+    search("robo");
+    watch(card("filmes", 101), 10);
+    take_signals();
+
+    watch(card("filmes", 104), 40);
+
+    EXPECT_THAT(take_signals(), ElementsAre("continuarAssistindoAlterado", "recomendacoesAlteradas",
+                                            "paginasAlteradas", "buscaAlterada"));
+    EXPECT_THAT(titles("continuarAssistindoTodos"),
+                ElementsAre("Eu, Robô (2004)", "O Poderoso Chefão (1972)"));
+    EXPECT_EQ(progress_everywhere(104), QVariantList(5, 0.4));
+    EXPECT_THAT(card("recomendadosParaVoce", 104), IsEmpty());
+
+    remove(card("filmes", 104));
+
+    EXPECT_THAT(take_signals(), ElementsAre("continuarAssistindoAlterado", "recomendacoesAlteradas",
+                                            "paginasAlteradas", "buscaAlterada"));
+    EXPECT_EQ(progress_everywhere(104), QVariantList(5, 0.0));
+    search("");
+    search("robo");
+    EXPECT_EQ(card("resultadosDaBusca", 104)["positionMs"], 0);
+    reopen();
+    EXPECT_THAT(titles("continuarAssistindoTodos"), ElementsAre("O Poderoso Chefão (1972)"));
+    EXPECT_EQ(card("continuarAssistindoFilmes", 101)["positionMs"], 10'000);
+}
+
+TEST_F(PersonalLibrary, ASeriesLeavesTheRowAtNinetyPercentAndReturnsOnARestart)
+{
+    open();
+    open_series(201);
+    watch(episode(0), 30);
+    watch(episode(1), 89);
+    EXPECT_EQ(resumed_series()["progress"], 0.89);
+    EXPECT_EQ(resumed_series()["subtitle"], "Retomar episódio");
+    EXPECT_EQ(resumed_series()["resumeEpisode"].toMap(), episode(1));
+
+    watch(episode(1), 90);
+    EXPECT_THAT(resumed_series(), IsEmpty()) << "though an older episode is unfinished";
+    watch(episode(1), 5);
+    EXPECT_THAT(resumed_series(), IsEmpty());
+    EXPECT_TRUE(episode(1)["watched"].toBool());
+
+    watch(episode(1), 0, true);
+    const QVariant key = episode(1)["progressKey"];
+    EXPECT_EQ(resumed_series()["resumeEpisodeKey"], key);
+    EXPECT_FALSE(episode(1)["watched"].toBool());
+
+    take_signals();
+    remove(episode(1));
+    EXPECT_TRUE(take_signals().contains("detalhesDaSerieAlterados"));
+    EXPECT_EQ(resumed_series()["progress"], 0.3);
+
+    reopen();
+    EXPECT_EQ(resumed_series()["progress"], 0.3);
+    EXPECT_THAT(resumed_series()["resumeEpisode"].toMap(), IsEmpty()) << "its episodes are not loaded yet";
+}
+
+TEST_F(PersonalLibrary, TheRowKeepsTheLastTwentyFourWithOneVersionOfEachWorkFirst)
+{
+    XtreamCatalog catalog;
+    for (int id = 1; id <= 24; ++id) {
+        catalog.add_movie(id, fmt::format("Filme {}", id), "Drama");
+    }
+    open(catalog.add_movie(25, "Filme 24 [4K]", "Drama"));
+    for (int id = 1; id <= 25; ++id) {
+        watch(card("filmes", id), 50);
+    }
+
+    const QStringList row = titles("continuarAssistindoFilmes");
+
+    ASSERT_THAT(row, SizeIs(24));
+    EXPECT_THAT(row.first(2), ElementsAre("Filme 24 [4K]", "Filme 23"));
+    EXPECT_THAT(row.last(2), ElementsAre("Filme 2", "Filme 24"));
+}
+
+TEST_F(PersonalLibrary, OddReportsAreReadTolerantly)
+{
+    open();
+    const QString key = card("filmes", 101)["progressKey"].toString();
+    const auto report = [&](QVariantMap snapshot) {
+        snapshot["progressKey"] = " " + key + " ";
+        controller->salvar_progresso(snapshot);
+        const QVariantMap film = card("filmesDaPagina", 101);
+        return QVariantList{film["positionMs"], film["watched"], list("continuarAssistindoFilmes").size()};
+    };
+
+    EXPECT_THAT(report({{"positionMs", " 2.5e3 "}, {"durationMs", 0}}), ElementsAre(2500, false, 0));
+    EXPECT_THAT(report({{"positionMs", -40}, {"durationMs", 100}}), ElementsAre(0, false, 0));
+    EXPECT_THAT(report({{"positionMs", std::numeric_limits<double>::infinity()}}), ElementsAre(0, false, 0));
+    EXPECT_THAT(report({{"positionMs", 12.9}, {"durationMs", 100}}), ElementsAre(12, false, 1));
+    EXPECT_THAT(report({{"positionMs", 1}, {"durationMs", 100}, {"completed", 1}}), ElementsAre(1, true, 0));
+    EXPECT_THAT(report({{"positionMs", 2}, {"durationMs", 100}, {"restart", "true"}}),
+                ElementsAre(2, true, 0));
+}
+
+TEST_F(PersonalLibrary, WhileAVideoPlaysSavesAreAnnouncedOnlyWhenItCloses)
+{
+    open();
+    search("robo");
+    open_series(201);
+    take_signals();
+
+    controller->set_playback_active(true);
+    watch(card("filmes", 104), 10);
+    watch(card("filmes", 101), 0);
+    EXPECT_THAT(take_signals(), IsEmpty());
+
+    controller->set_playback_active(false);
+    controller->set_playback_active(false);
+    EXPECT_THAT(take_signals(), ElementsAre("continuarAssistindoAlterado", "recomendacoesAlteradas",
+                                            "paginasAlteradas", "detalhesDaSerieAlterados", "buscaAlterada"));
+
+    watch(card("filmes", 104), 10);
+    EXPECT_THAT(take_signals(), ElementsAre("paginasAlteradas", "detalhesDaSerieAlterados", "buscaAlterada"));
+}
+
+TEST_F(PersonalLibrary, FavouritesAreStoredWithoutAddressesAndShownWithTheCataloguesCovers)
+{
+    open();
+    QVariantMap film = card("filmes", 101);
+    const QVariant cover = std::exchange(film["logoUrl"], "http://elsewhere.invalid/cover");
+    QVariantMap channel = card("canais", 301);
+    channel["type"] = "Canal";
+
+    controller->salvar_favoritos({film, film});
+    EXPECT_THAT(take_signals(), ElementsAre("favoritosAlterados", "recomendacoesAlteradas"));
+    EXPECT_EQ(titles("recomendadosParaVoce").value(0), "Maré Alta") << "the other drama";
+    controller->salvar_favoritos({film, channel});
+    EXPECT_THAT(take_signals(), ElementsAre("favoritosAlterados"));
+
+    reopen();
+    EXPECT_THAT(titles("favoritos"), ElementsAre("O Poderoso Chefão (1972)", "Canal Aurora"));
+    EXPECT_THAT(list("favoritos").value(0).toMap().keys(),
+                ElementsAre("accent", "badge", "id", "logoUrl", "meta", "shade", "title", "type"));
+    EXPECT_EQ(list("favoritos").value(0).toMap()["logoUrl"], cover);
+}
+
+TEST_F(PersonalLibrary, AResetErasesThisSourceEverywhereEvenWithWritesQueued)
+{
+    const std::string other_source(64, 'b');
+    progress_store.save(other_source, "movie:1", 1, 2, false);
+    open();
+    search("robo");
+    open_series(201);
+    const QVariantMap film = card("filmes", 104);
+    controller->salvar_favoritos({film});
+    watch(episode(0), 30);
+    for (int percent = 1; percent <= 50; ++percent) {
+        watch(film, percent);
+    }
+    ASSERT_EQ(progress_everywhere(104), QVariantList(5, 0.5));
+    ASSERT_EQ(episode(0)["progress"], 0.3);
+    take_signals();
+
+    controller->resetar_dados_locais();
+
+    EXPECT_THAT(take_signals(),
+                ElementsAre("favoritosAlterados", "continuarAssistindoAlterado", "recomendacoesAlteradas",
+                            "paginasAlteradas", "buscaAlterada", "detalhesDaSerieAlterados"));
+    EXPECT_EQ(progress_everywhere(104), QVariantList(5, 0.0));
+    EXPECT_EQ(episode(0)["progress"], 0.0);
+    EXPECT_THAT(list("favoritos") + list("continuarAssistindoTodos"), IsEmpty());
+    restart();
+    EXPECT_THAT(progress_store.load_source(fingerprint), IsEmpty());
+    EXPECT_THAT(favorite_store.load_source(fingerprint), IsEmpty());
+    EXPECT_THAT(progress_store.load_source(other_source), SizeIs(1));
+}
+
+TEST_F(PersonalLibrary, AfterAStorageFailureTheRowsShowWhatIsStillStored)
+{
+    const auto spoil = [&](std::string_view file) {
+        std::filesystem::remove(folder / file);
+        std::filesystem::create_directory(folder / file);
+    };
+    open();
+    controller->salvar_favoritos({card("filmes", 101)});
+    spoil(WatchProgressStore::FILE_NAME);
+    watch(card("filmes", 104), 40);
+    take_signals();
+
+    controller->resetar_dados_locais();
+
+    EXPECT_THAT(take_signals(), ElementsAre("favoritosAlterados", "recomendacoesAlteradas"));
+    EXPECT_THAT(list("favoritos"), IsEmpty());
+    EXPECT_THAT(list("continuarAssistindoTodos"), SizeIs(1));
+
+    spoil(FavoriteStore::FILE_NAME);
+    controller->salvar_favoritos({card("filmes", 101)});
+
+    EXPECT_THAT(take_signals(), IsEmpty());
+    EXPECT_THAT(list("favoritos"), IsEmpty());
+}
+
+} // namespace
+} // namespace vesko::test
