@@ -30,47 +30,52 @@ AppPopup {
         radius: Theme.radiusLarge
     }
 
-    contentData: ColumnLayout {
-        id: column
-
-        width: root.availableWidth
-        spacing: Theme.spaceMedium
-
-        Accessible.role: Accessible.Dialog
-        Accessible.name: root.title
-
-        AppText {
-            Layout.fillWidth: true
-            font.pixelSize: Theme.fontHeading
-            font.weight: Font.Bold
-            text: root.title
-            wrapMode: Text.Wrap
-        }
-
-        AppText {
-            Layout.fillWidth: true
-            color: Theme.textSoft
-            font.pixelSize: Theme.fontSmall
-            lineHeight: 1.25
-            text: root.message
-            visible: text !== ""
-            wrapMode: Text.Wrap
-        }
+    contentData: FocusArea {
+        anchors.fill: parent
+        focus: true
 
         ColumnLayout {
-            id: bodyColumn
+            id: column
 
-            Layout.fillWidth: true
-            spacing: Theme.px(12)
-            visible: children.length > 0
-        }
+            width: root.availableWidth
+            spacing: Theme.spaceMedium
 
-        Row {
-            id: buttonRow
+            Accessible.role: Accessible.Dialog
+            Accessible.name: root.title
 
-            Layout.alignment: Qt.AlignRight
-            Layout.topMargin: Theme.spaceSmall
-            spacing: Theme.px(12)
+            AppText {
+                Layout.fillWidth: true
+                font.pixelSize: Theme.fontHeading
+                font.weight: Font.Bold
+                text: root.title
+                wrapMode: Text.Wrap
+            }
+
+            AppText {
+                Layout.fillWidth: true
+                color: Theme.textSoft
+                font.pixelSize: Theme.fontSmall
+                lineHeight: 1.25
+                text: root.message
+                visible: text !== ""
+                wrapMode: Text.Wrap
+            }
+
+            ColumnLayout {
+                id: bodyColumn
+
+                Layout.fillWidth: true
+                spacing: Theme.px(12)
+                visible: children.length > 0
+            }
+
+            Row {
+                id: buttonRow
+
+                Layout.alignment: Qt.AlignRight
+                Layout.topMargin: Theme.spaceSmall
+                spacing: Theme.px(12)
+            }
         }
     }
 }

@@ -24,6 +24,7 @@ QtObject {
     readonly property color text: "#F5F4F7"
     readonly property color textSoft: "#C9C7D1"
     readonly property color textMuted: "#918F9E"
+    readonly property color numeral: "#45434F"
     readonly property color accent: "#E5304A"
     readonly property color accentBright: "#FF5A6B"
     readonly property color accentDeep: "#3B0B16"

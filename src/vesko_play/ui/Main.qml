@@ -1,0 +1,184 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Vesko.View
+import "components"
+import "screens"
+import "screens/access"
+import "screens/browse"
+import "theme"
+
+// The window: the way in while no list is open, then the catalogue, with the player above both.
+ApplicationWindow {
+    id: root
+
+    required property var loginController
+    required property var catalogController
+    required property var updateController
+    required property var windowController
+    required property var castController
+    required property url veskoLogoUrl
+
+    property bool browsing: false
+    // The list was opened without a profile; `perfilAtivo` then still names the one that was open before.
+    property bool quickAccess: false
+    property bool maximizedBeforeFullScreen: false
+    readonly property bool fullScreen: visibility === Window.FullScreen
+
+    function leaveCatalog() {
+        player.close();
+        browsing = false;
+        loginController.bloquear_conteudo_adulto();
+    }
+
+    function toggleFullScreen() {
+        if (!fullScreen) {
+            maximizedBeforeFullScreen = visibility === Window.Maximized;
+            showFullScreen();
+        } else if (maximizedBeforeFullScreen) {
+            windowController.maximize_on_current_screen(root);
+        } else {
+            showNormal();
+        }
+    }
+
+    objectName: "mainWindow"
+    width: 1280
+    height: 760
+    color: Theme.background
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontSmall
+    title: "Vesko Play"
+
+    // For tool tips, and for the file dialog where the desktop has none of its own.
+    palette {
+        base: Theme.surface
+        button: Theme.surfaceRaised
+        buttonText: Theme.text
+        dark: Theme.numeral
+        highlight: Theme.accent
+        highlightedText: Theme.text
+        light: Theme.surfaceRaised
+        mid: Theme.numeral
+        midlight: Theme.numeral
+        text: Theme.text
+        toolTipBase: Theme.surfaceRaised
+        toolTipText: Theme.text
+        window: Theme.surface
+        windowText: Theme.text
+    }
+
+    Component.onCompleted: {
+        Theme.windowSize = Qt.binding(() => Qt.size(root.width, root.height));
+        Theme.focusVisible = Qt.binding(() => KeyboardNavigation.active);
+        windowController.fit_initial_window(root);
+        show();
+        loginController.restaurar_conta();
+    }
+    onClosing: player.close()
+
+    Connections {
+        // The list is cleared when its profile is removed or the account changes.
+        function onCatalogoAlterado() {
+            if (root.browsing && !root.catalogController.possuiCatalogo) {
+                root.leaveCatalog();
+            }
+        }
+
+        target: root.catalogController
+    }
+
+    Connections {
+        function onSessaoContaEncerrada(reason: string) {
+            // A refused sign-in ends the session too, but its form already says why.
+            if (!(screen.item as AccessFlow)?.signingIn) {
+                root.leaveCatalog();
+                sessionEnded.message = reason;
+                sessionEnded.open();
+            }
+        }
+
+        target: root.loginController
+    }
+
+    Shortcut {
+        sequence: "F11"
+
+        onActivated: root.toggleFullScreen()
+    }
+
+    Slot {
+        id: screen
+
+        anchors.fill: parent
+        component: root.browsing ? catalog : access
+        focus: !player.active
+        visible: !player.active
+    }
+
+    Component {
+        id: access
+
+        AccessFlow {
+            covers: root.catalogController.capasPerfis
+            login: root.loginController
+            logoUrl: root.veskoLogoUrl
+
+            onOpened: withoutProfile => {
+                root.quickAccess = withoutProfile;
+                root.browsing = true;
+            }
+        }
+    }
+
+    Component {
+        id: catalog
+
+        BrowseShell {
+            updates: root.updateController
+
+            library: Library {
+                catalog: root.catalogController
+                login: root.loginController
+                playerScreen: player
+                profile: root.quickAccess ? ({}) : root.loginController.perfilAtivo
+
+                onLeaveRequested: root.leaveCatalog()
+            }
+        }
+    }
+
+    PlayerScreen {
+        id: player
+
+        anchors.fill: parent
+        castController: root.castController
+        catalogController: root.catalogController
+        fullScreen: root.fullScreen
+        loginController: root.loginController
+
+        onClosed: {
+            if (root.fullScreen) {
+                root.toggleFullScreen();
+            }
+            screen.forceActiveFocus();
+        }
+        onFullScreenToggleRequested: root.toggleFullScreen()
+    }
+
+    AppDialog {
+        id: sessionEnded
+
+        objectName: "sessionEndedDialog"
+        title: "Sua sessão foi encerrada"
+
+        buttons: ActionButton {
+            objectName: "confirmButton"
+            focus: true
+            primary: true
+            text: "Entendi"
+
+            onClicked: sessionEnded.close()
+        }
+    }
+}

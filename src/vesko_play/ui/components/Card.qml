@@ -1,0 +1,100 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import "../theme"
+
+// The frame that all cards share: a face that grows when lit, two lines under it, and an optional corner button.
+Pressable {
+    id: root
+
+    required property var tile
+    property real aspect: 3 / 2
+    property int faceInset: 0
+    property string caption: tile.caption
+    property string cornerIcon
+    property string cornerText
+    property bool cornerPinned: false
+    readonly property int faceHeight: Math.round((width - faceInset) * aspect)
+    default property alias face: faceContent.data
+
+    readonly property Component cornerButton: IconButton {
+        objectName: "cardCornerButton"
+        iconColor: root.cornerPinned ? Theme.accentBright : Theme.text
+        iconName: root.cornerIcon
+        opacity: root.lit || lit || root.cornerPinned ? 1 : 0
+        restColor: Theme.scrim
+        size: Theme.px(32)
+        text: root.cornerText
+
+        onClicked: root.cornerClicked()
+    }
+
+    signal cornerClicked
+
+    objectName: `card:${tile.title}`
+    implicitHeight: faceHeight + Theme.captionHeight
+    text: tile.title
+
+    Accessible.description: caption
+
+    data: [
+        Item {
+            x: root.faceInset
+            width: root.width - root.faceInset
+            height: root.faceHeight
+            scale: root.lit ? 1.035 : 1
+
+            Behavior on scale {
+                NumberAnimation {
+                    duration: Theme.fast
+                }
+            }
+
+            Item {
+                id: faceContent
+
+                anchors.fill: parent
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                border.color: root.lit ? Theme.outlineStrong : Theme.veil
+                color: "transparent"
+                radius: Theme.radius
+            }
+
+            FocusRing {
+                focused: root.activeFocus
+            }
+
+            Slot {
+                anchors.margins: Theme.px(6)
+                anchors.right: parent.right
+                anchors.top: parent.top
+                width: Theme.px(32)
+                height: width
+                component: root.cornerIcon ? root.cornerButton : null
+            }
+        },
+        AppText {
+            id: titleLine
+
+            x: root.faceInset
+            y: root.faceHeight + Theme.px(12)
+            width: root.width - x
+            color: root.lit ? Theme.text : Theme.textSoft
+            font.pixelSize: Theme.fontSmall
+            font.weight: Font.DemiBold
+            maximumLineCount: 1
+            text: root.tile.title
+        },
+        AppText {
+            x: root.faceInset
+            y: titleLine.y + titleLine.height + Theme.px(2)
+            width: root.width - x
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontCaption
+            maximumLineCount: 1
+            text: root.caption
+        }
+    ]
+}

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Templates as T
+import "../theme"
+
+// Cards in as many columns as fit. A delegate takes `cardWidth` as its width.
+Item {
+    id: root
+
+    property alias model: grid.model
+    property alias delegate: grid.delegate
+    // Scrolls above the cards, across the whole width.
+    property alias header: lead.data
+    property alias headerHeight: lead.height
+    property int smallestCardWidth: Theme.posterWidth
+    property real aspect: 3 / 2
+    readonly property int cardWidth: grid.cellWidth - Theme.spaceMedium
+    readonly property real scrolled: grid.contentY - grid.originY
+    readonly property bool nearEnd: grid.contentHeight - scrolled < 2.5 * height
+
+    function rewind() {
+        wheel.glide.stop();
+        grid.positionViewAtBeginning();
+    }
+
+    clip: true
+
+    GridView {
+        id: grid
+
+        property real lastOriginY: 0
+
+        x: Theme.gutter
+        width: Math.max(0, root.width - 2 * Theme.gutter) + Theme.spaceMedium
+        height: root.height
+        boundsBehavior: Flickable.StopAtBounds
+        cellHeight: Math.round(root.cardWidth * root.aspect) + Theme.captionHeight + Theme.px(20)
+        cellWidth: Math.floor(width / Math.max(1, Math.floor(width / (root.smallestCardWidth + Theme.spaceMedium))))
+        currentIndex: -1
+        keyNavigationEnabled: false
+
+        header: Item {}
+
+        T.ScrollBar.vertical: AppScrollBar {
+            parent: root
+            x: root.width - width
+            height: root.height
+        }
+
+        // A header grows upwards; a view that showed its top goes on showing it.
+        onOriginYChanged: {
+            if (contentY <= lastOriginY + 1) {
+                contentY = originY;
+            }
+            lastOriginY = originY;
+        }
+    }
+
+    Item {
+        id: lead
+
+        parent: grid.contentItem
+        x: -Theme.gutter
+        y: grid.originY
+        width: root.width
+        height: Theme.spaceSmall
+    }
+
+    Binding {
+        property: "height"
+        target: grid.headerItem
+        value: lead.height
+    }
+
+    // Above the grid, which would otherwise take the wheel itself.
+    Item {
+        anchors.fill: parent
+
+        WheelScroller {
+            id: wheel
+
+            flickable: grid
+        }
+    }
+}

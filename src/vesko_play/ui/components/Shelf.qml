@@ -1,0 +1,140 @@
+import QtQuick
+import Vesko.View
+import "../theme"
+
+// A titled row of the cards in a list property of `source`; hidden while that list is empty.
+Item {
+    id: root
+
+    property string title
+    property alias source: cards.source
+    property alias sourceProperty: cards.sourceProperty
+    property alias contentType: cards.contentType
+    property alias delegate: list.delegate
+    property int faceHeight: Theme.posterWidth * 3 / 2
+    readonly property int count: cards.count
+
+    signal endReached
+
+    function rewind() {
+        glide.stop();
+        list.positionViewAtBeginning();
+    }
+
+    function turnPage(direction: int) {
+        const last = list.originX + list.contentWidth - list.width;
+        glide.to = Math.max(list.originX, Math.min(last, list.contentX + direction * list.width * 0.8));
+        glide.restart();
+    }
+
+    // A card put in front of a row that shows its beginning must come into sight.
+    function stayAtBeginning() {
+        if (list.atXBeginning) {
+            rewinding.restart();
+        }
+    }
+
+    width: parent ? parent.width : 0
+    height: list.y + list.height
+    visible: count > 0
+
+    Accessible.role: Accessible.List
+    Accessible.name: title
+
+    Deferred {
+        id: rewinding
+
+        onTriggered: root.rewind()
+    }
+
+    Deferred {
+        id: reachingEnd
+
+        onTriggered: root.endReached()
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    AppText {
+        id: heading
+
+        x: Theme.gutter
+        width: list.width - pager.width
+        font.pixelSize: Theme.fontHeading
+        font.weight: Font.Bold
+        text: root.title
+    }
+
+    Row {
+        id: pager
+
+        anchors.right: list.right
+        anchors.verticalCenter: heading.verticalCenter
+        spacing: Theme.px(6)
+        visible: hover.hovered && list.contentWidth > list.width
+
+        IconButton {
+            enabled: !list.atXBeginning
+            focusPolicy: Qt.NoFocus
+            iconName: "chevron-left"
+            restColor: Theme.veil
+            size: Theme.px(32)
+            text: "Anteriores"
+
+            onClicked: root.turnPage(-1)
+        }
+
+        IconButton {
+            enabled: !list.atXEnd
+            focusPolicy: Qt.NoFocus
+            iconName: "chevron-right"
+            restColor: Theme.veil
+            size: Theme.px(32)
+            text: "Próximos"
+
+            onClicked: root.turnPage(1)
+        }
+    }
+
+    ListView {
+        id: list
+
+        readonly property bool nearEnd: count > 0 && contentX + 1.5 * width > originX + contentWidth
+
+        x: Theme.gutter
+        y: heading.height + Theme.spaceMedium
+        width: root.width - 2 * Theme.gutter
+        height: root.faceHeight + Theme.captionHeight
+        boundsBehavior: Flickable.StopAtBounds
+        currentIndex: -1
+        displayMarginBeginning: Theme.gutter
+        displayMarginEnd: Theme.gutter
+        keyNavigationEnabled: false
+        orientation: ListView.Horizontal
+        spacing: Theme.spaceMedium
+
+        model: CardListModel {
+            id: cards
+
+            onRowsAboutToBeInserted: root.stayAtBeginning()
+            onRowsAboutToBeMoved: root.stayAtBeginning()
+        }
+
+        onNearEndChanged: {
+            if (nearEnd) {
+                reachingEnd.restart();
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: glide
+
+        duration: Theme.slow
+        easing.type: Easing.OutCubic
+        property: "contentX"
+        target: list
+    }
+}

@@ -1,0 +1,181 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import ".."
+import "../../components"
+import "../../theme"
+
+// The six profiles, of this computer or of the account.
+FocusScope {
+    id: root
+
+    required property var login
+    property var profiles: login.carregar_perfis()
+    property int revision: 0
+    property bool editing: false
+    property string openingId
+    readonly property bool signedIn: login.contaAutenticada
+    readonly property bool restoring: login.conectandoConta && !signedIn
+    readonly property bool busy: request.waiting || restoring
+    readonly property bool anyProfile: profiles.some(profile => profile.configured)
+
+    signal opened
+    signal editRequested(string profileId)
+    signal quickAccessRequested
+    signal signInRequested
+
+    function choose(profile) {
+        if (busy) {
+            return;
+        }
+        if (editing || !profile.configured) {
+            editRequested(profile.id);
+        } else {
+            openingId = profile.id;
+            request.run(() => login.conectar_perfil(profile.id));
+        }
+    }
+
+    objectName: "profilePicker"
+    focus: true
+
+    Keys.onEscapePressed: editing = false
+
+    ProviderRequest {
+        id: request
+
+        login: root.login
+
+        onSucceeded: root.opened()
+    }
+
+    Connections {
+        function onLoginContaConcluido(ok: bool, message: string) {
+            request.error = ok ? "" : message;
+        }
+
+        function onPerfisAlterados() {
+            root.profiles = root.login.carregar_perfis();
+            root.revision++;
+        }
+
+        target: root.login
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.gutter
+        y: Theme.px(24)
+        enabled: !root.busy
+        spacing: Theme.spaceSmall
+
+        AppText {
+            objectName: "accountEmail"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Theme.px(320))
+            color: Theme.textSoft
+            font.pixelSize: Theme.fontSmall
+            rightPadding: Theme.spaceSmall
+            text: root.login.emailDaConta
+        }
+
+        ActionButton {
+            objectName: "restoreSessionButton"
+            flat: true
+            iconName: "retry"
+            text: "Reconectar conta"
+            visible: root.login.sessaoContaSalva && !root.signedIn && !root.restoring
+
+            onClicked: root.login.restaurar_conta()
+        }
+
+        ActionButton {
+            objectName: root.signedIn ? "signOutButton" : "signInButton"
+            iconName: root.signedIn ? "sign-out" : "user"
+            text: root.signedIn ? "Sair da conta" : "Entrar na conta"
+
+            onClicked: root.signedIn ? root.login.sair_conta() : root.signInRequested()
+        }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: Theme.px(20)
+
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            font.letterSpacing: -Theme.scale
+            font.pixelSize: Theme.px(40)
+            font.weight: Font.Bold
+            text: root.editing ? "Gerenciar perfis" : root.anyProfile ? "Quem vai assistir?" : "Boas-vindas ao Vesko Play"
+        }
+
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            bottomPadding: Theme.px(44)
+            color: Theme.textSoft
+            text: root.editing ? "Escolha o perfil que deseja alterar."
+                : root.anyProfile ? "Cada perfil tem seus próprios favoritos e histórico."
+                : root.signedIn ? "Crie um perfil para assistir à lista da sua conta."
+                : "Crie um perfil com a lista do seu provedor para começar."
+            topPadding: Theme.px(10)
+        }
+
+        Row {
+            spacing: Theme.px(28)
+
+            Repeater {
+                model: root.profiles.length
+
+                ProfileTile {
+                    required property int index
+
+                    editing: root.editing
+                    focus: index === 0
+                    opening: request.waiting && root.openingId === profile.id
+                    profile: root.profiles[index]
+                    revision: root.revision
+
+                    onClicked: root.choose(profile)
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: Theme.px(76)
+
+            StatusLine {
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width)
+                error: request.error
+                progress: root.restoring ? "Entrando na sua conta..." : request.progress
+            }
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            height: Theme.controlHeight
+            enabled: !root.busy
+            spacing: Theme.px(12)
+
+            ActionButton {
+                objectName: "manageProfilesButton"
+                iconName: root.editing ? "check" : "edit"
+                primary: root.editing
+                text: root.editing ? "Concluir" : "Gerenciar perfis"
+                visible: root.anyProfile || root.editing
+
+                onClicked: root.editing = !root.editing
+            }
+
+            ActionButton {
+                objectName: "quickAccessButton"
+                iconName: "bolt"
+                text: "Acesso rápido"
+                visible: !root.signedIn && !root.editing
+
+                onClicked: root.quickAccessRequested()
+            }
+        }
+    }
+}

@@ -1,0 +1,119 @@
+import QtQuick
+import "../../components"
+import "../../theme"
+
+// Searches films, series and channels as the user types.
+FocusScope {
+    id: root
+
+    required property Library library
+    readonly property var catalog: library.catalog
+    readonly property string query: field.text.trim()
+    readonly property bool searching: pause.running || catalog.buscaCarregando
+    readonly property int shown: movies.count + series.count + channels.count
+
+    function search() {
+        pause.stop();
+        catalog.buscar(query);
+        results.contentY = 0;
+        movies.rewind();
+        series.rewind();
+        channels.rewind();
+    }
+
+    objectName: "searchPage"
+    focus: true
+
+    Component.onCompleted: search()
+
+    Timer {
+        id: pause
+
+        interval: 120
+
+        onTriggered: root.search()
+    }
+
+    Connections {
+        function onCatalogoAlterado() {
+            pause.restart();
+        }
+
+        target: root.catalog
+    }
+
+    Field {
+        id: field
+
+        objectName: "searchField"
+        x: Theme.gutter
+        y: Theme.px(20)
+        width: Math.min(Theme.px(640), root.width - 2 * Theme.gutter - Theme.px(230))
+        focus: true
+        iconName: "search"
+        maximumLength: 120
+        placeholder: "Buscar filmes, séries e canais"
+
+        onEdited: pause.restart()
+    }
+
+    AppText {
+        readonly property int total: root.catalog.totalResultadosDaBusca
+
+        objectName: "searchTotal"
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.gutter
+        anchors.verticalCenter: field.verticalCenter
+        color: Theme.textSoft
+        font.pixelSize: Theme.fontSmall
+        text: (total > root.shown ? `${root.shown} de ` : "") + Wording.counted(total, "resultado", "resultados")
+        visible: root.shown > 0
+    }
+
+    ScrollPage {
+        id: results
+
+        y: field.y + field.height + Theme.spaceLarge
+        width: root.width
+        height: root.height - y
+
+        PosterShelf {
+            id: movies
+
+            objectName: "movieResults"
+            contentType: "Filme"
+            library: root.library
+            sourceProperty: "resultadosDaBusca"
+            title: "Filmes"
+        }
+
+        PosterShelf {
+            id: series
+
+            objectName: "seriesResults"
+            contentType: "Série"
+            library: root.library
+            sourceProperty: "resultadosDaBusca"
+            title: "Séries"
+        }
+
+        ChannelShelf {
+            id: channels
+
+            objectName: "channelResults"
+            contentType: "Canal"
+            library: root.library
+            sourceProperty: "resultadosDaBusca"
+            title: "Canais"
+        }
+    }
+
+    Placeholder {
+        anchors.centerIn: parent
+        iconName: "search"
+        loading: root.searching && root.query !== ""
+        message: root.query ? "Confira o nome ou tente outras palavras." : "Procure por título, gênero ou nome de canal."
+        title: root.query ? `Nada encontrado para “${root.query}”` : "O que você quer assistir?"
+        visible: root.shown === 0
+    }
+}

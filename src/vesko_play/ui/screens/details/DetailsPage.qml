@@ -1,0 +1,197 @@
+import QtQuick
+import "../../components"
+import "../../theme"
+import "../browse"
+
+// What the pages of a film and of a series share: artwork, summary, buttons, credits and related titles.
+FocusScope {
+    id: root
+
+    required property Library library
+    // The tile that was opened.
+    required property var subject
+    // Start playing as soon as there is something to play.
+    required property bool autoPlay
+    readonly property var catalog: library.catalog
+    property var card: library.cardOf(subject)
+    property var related: []
+    readonly property bool fetching: card.detailsLoading === true || card.metadataLoading === true
+    readonly property real scrolledPastSections: page.contentY - sectionColumn.y
+    property alias buttons: buttonRow.data
+    property alias progress: watched.value
+    property alias progressCaption: watchedCaption.text
+    default property alias sections: sectionColumn.data
+
+    // The provider's details of this title should be asked for.
+    signal detailsWanted
+    signal dismissed
+
+    function refresh() {
+        const current = library.cardOf(subject);
+        if (current.id) {
+            card = current;
+        }
+    }
+
+    function load() {
+        refresh();
+        detailsWanted();
+        // The names of adult titles are not sent to public services.
+        if (!subject.adult) {
+            catalog.enriquecer_conteudo(subject.contentId, card.title ?? "", subject.contentType);
+        }
+        refresh();
+        related = catalog.relacionados_ao_titulo(card, subject.contentType);
+    }
+
+    function closeIfLocked() {
+        if (visible && subject.adult && library.adultLocked) {
+            dismissed();
+        }
+    }
+
+    Component.onCompleted: fetch.restart()
+    onVisibleChanged: {
+        refresh();
+        lockCheck.restart();
+    }
+
+    data: [
+        Deferred {
+            id: fetch
+
+            onTriggered: root.load()
+        },
+        Deferred {
+            id: lockCheck
+
+            onTriggered: root.closeIfLocked()
+        },
+        Connections {
+            function onCatalogoAlterado() {
+                fetch.restart();
+                lockCheck.restart();
+            }
+
+            function onContinuarAssistindoAlterado() {
+                root.refresh();
+            }
+
+            function onMetadadosDoConteudoAlterados(contentId: string) {
+                if (contentId === root.subject.contentId) {
+                    root.refresh();
+                }
+            }
+
+            target: root.catalog
+        },
+        // A failed request for a film's details is announced by no signal.
+        Timer {
+            interval: 500
+            repeat: true
+            running: root.visible && root.card.detailsLoading === true
+
+            onTriggered: root.refresh()
+        },
+        IconButton {
+            objectName: "backButton"
+            x: Theme.gutter
+            y: Theme.px(20) - page.contentY
+            z: 1
+            iconName: "back"
+            restColor: Theme.veilStrong
+            size: Theme.px(40)
+            text: "Voltar"
+
+            onClicked: root.dismissed()
+        },
+        ScrollPage {
+            id: page
+
+            anchors.fill: parent
+
+            Item {
+                width: page.width
+                height: Math.max(Math.round(page.height * 0.58), overview.height + Theme.px(84))
+
+                Backdrop {
+                    anchors.fill: parent
+                    tile: summary.tile
+                }
+
+                Column {
+                    id: overview
+
+                    anchors.bottom: parent.bottom
+                    x: Theme.gutter
+                    width: Math.min(Theme.px(700), page.width * 0.64)
+                    spacing: Theme.px(18)
+
+                    TitleSummary {
+                        id: summary
+
+                        width: overview.width
+                        card: root.card
+                        eyebrow: root.subject.contentType
+                        noSynopsis: root.fetching ? "Buscando a sinopse..." : "Sinopse não disponível."
+                        synopsisLines: 12
+                    }
+
+                    Row {
+                        spacing: Theme.px(12)
+                        visible: watched.value > 0
+
+                        ProgressLine {
+                            id: watched
+
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Theme.px(200)
+                        }
+
+                        AppText {
+                            id: watchedCaption
+
+                            color: Theme.textSoft
+                            font.pixelSize: Theme.fontCaption
+                        }
+                    }
+
+                    Row {
+                        spacing: Theme.px(12)
+
+                        Row {
+                            id: buttonRow
+
+                            spacing: Theme.px(12)
+                        }
+
+                        FavoriteButton {
+                            library: root.library
+                            tile: summary.tile
+                        }
+                    }
+
+                    Credits {
+                        width: overview.width
+                        card: root.card
+                    }
+                }
+            }
+
+            Column {
+                id: sectionColumn
+
+                width: page.width
+                spacing: Theme.spaceMedium
+            }
+
+            PosterShelf {
+                objectName: "relatedShelf"
+                library: root.library
+                source: root
+                sourceProperty: "related"
+                title: "Títulos semelhantes"
+            }
+        }
+    ]
+}

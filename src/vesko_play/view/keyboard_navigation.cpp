@@ -1,0 +1,116 @@
+#include "vesko_play/view/keyboard_navigation.h"
+
+#include "vesko_play/view/focus_search.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace vesko {
+namespace {
+
+/// The share of a viewport kept free around the focus, so that headings and the next row show.
+constexpr double REVEAL_MARGIN = 0.18;
+
+/// The `Flickable` properties of one direction.
+struct Axis {
+    const char* position;
+    const char* origin;
+    const char* content_length;
+    const char* start_margin;
+    const char* end_margin;
+};
+
+constexpr Axis HORIZONTAL{"contentX", "originX", "contentWidth", "leftMargin", "rightMargin"};
+constexpr Axis VERTICAL{"contentY", "originY", "contentHeight", "topMargin", "bottomMargin"};
+
+bool is_arrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+/// Scrolls as little as shows the stretch from `start` to `end`, which are measured from the viewport's edge.
+void reveal_along(QQuickItem& flickable, const Axis& axis, double viewport, double start, double end)
+{
+    const auto value = [&flickable](const char* name) { return flickable.property(name).toDouble(); };
+    const double first = value(axis.origin) - value(axis.start_margin);
+    const double last = value(axis.origin) + value(axis.content_length) + value(axis.end_margin) - viewport;
+    if (last <= first) {
+        return;
+    }
+    const double position = value(axis.position);
+    const double margin = std::clamp((viewport - (end - start)) / 2, 0.0, viewport * REVEAL_MARGIN);
+    double wanted =
+        std::min(std::max(position, position + end + margin - viewport), position + start - margin);
+    if (position + end + margin - viewport <= first) {
+        wanted = first; // It fits on the first screenful, which is then shown whole.
+    }
+    flickable.setProperty(axis.position, std::clamp(wanted, first, last));
+}
+
+void reveal(const QQuickItem& item)
+{
+    for (QQuickItem* ancestor = item.parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
+        if (is_flickable(*ancestor)) {
+            const QRectF rect = item.mapRectToItem(ancestor, {0, 0, item.width(), item.height()});
+            reveal_along(*ancestor, HORIZONTAL, ancestor->width(), rect.left(), rect.right());
+            reveal_along(*ancestor, VERTICAL, ancestor->height(), rect.top(), rect.bottom());
+        }
+    }
+}
+
+} // namespace
+
+KeyboardNavigation::KeyboardNavigation(QObject* parent) : QObject(parent)
+{
+    qGuiApp->installEventFilter(this);
+    // Queued: scrolling creates and destroys delegates, which must not happen in the middle of a focus
+    // change.
+    connect(
+        qGuiApp, &QGuiApplication::focusObjectChanged, this,
+        [this] {
+            const auto* item = qobject_cast<QQuickItem*>(QGuiApplication::focusObject());
+            if (active_ && item != nullptr && item->activeFocusOnTab()) {
+                reveal(*item);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool KeyboardNavigation::move(QQuickItem* area, int key)
+{
+    if (!is_arrow(key) || area == nullptr || area->window() == nullptr) {
+        return false;
+    }
+    QQuickItem* next =
+        find_focus_neighbour(*area, area->window()->activeFocusItem(), static_cast<Qt::Key>(key));
+    if (next != nullptr) {
+        next->forceActiveFocus(Qt::TabFocusReason);
+    }
+    return next != nullptr;
+}
+
+bool KeyboardNavigation::eventFilter(QObject* /*watched*/, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (is_arrow(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            set_active(true);
+        }
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {
+        set_active(false);
+    }
+    return false;
+}
+
+void KeyboardNavigation::set_active(bool active)
+{
+    if (std::exchange(active_, active) != active) {
+        Q_EMIT activeChanged();
+    }
+}
+
+} // namespace vesko

@@ -1,0 +1,37 @@
+/// Makes the interface usable without a pointer: arrows move the focus, and the focus is kept in sight.
+#pragma once
+
+#include <QObject>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace vesko {
+
+class KeyboardNavigation : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    /// The user last moved about with the keyboard, not with the pointer.
+    Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+
+public:
+    explicit KeyboardNavigation(QObject* parent = nullptr);
+
+    [[nodiscard]] bool active() const { return active_; }
+
+    /// Moves the focus within `area` when `key` is an arrow; says whether it moved.
+    Q_INVOKABLE static bool move(QQuickItem* area, int key);
+
+Q_SIGNALS:
+    void activeChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void set_active(bool active);
+
+    bool active_ = false;
+};
+
+} // namespace vesko
