@@ -62,7 +62,11 @@ void tell_user(std::string_view reason)
 void registrar_mensagem_qt(QtMsgType message_type, const QMessageLogContext& /*context*/,
                            const QString& message)
 {
-    Logger("vesko_play.qt").write(level_of(message_type), message.toStdString());
+    // Every real list has covers that no longer load; their cards show a stand-in, and they would flood the
+    // log.
+    const bool dead_cover = message.contains(u"QML RemoteImage: Error");
+    Logger("vesko_play.qt")
+        .write(dead_cover ? LogLevel::Debug : level_of(message_type), message.toStdString());
     if (message_type == QtFatalMsg) {
         // Qt aborts next, and the usual reason is a missing display: don't die without a word.
         std::cerr << redact_sensitive_text(message.toStdString()) << '\n';
