@@ -13,6 +13,7 @@
 #include "vesko_play/services/library/movie_details_cache.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/services/providers/catalog_service.h"
+#include "vesko_play/services/sync/sync_database.h"
 #include "vesko_play/services/update/update_service.h"
 #include "vesko_play/support/clock.h"
 #include "vesko_play/support/http_client.h"
@@ -67,6 +68,7 @@ struct Application::Controllers {
                    .favorite_store = services.favorites,
                    .featured_store = services.featured,
                    .clock = services.clock,
+                   .sync_database = services.folders.data / SyncDatabase::FILE_NAME,
                    .movie_details_cache = &services.movie_details}),
           update(services.update, pool, VERSION)
     {

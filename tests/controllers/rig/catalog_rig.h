@@ -90,6 +90,7 @@ public:
                                      .favorite_store = favorite_store,
                                      .featured_store = featured_store,
                                      .clock = clock,
+                                     .sync_database = folder / "profile-sync.sqlite3",
                                      .movie_details_cache = &movie_details_cache,
                                      .follow_up_delay = std::chrono::hours(1)};
     std::unique_ptr<CatalogController> controller;

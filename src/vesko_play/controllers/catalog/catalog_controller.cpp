@@ -85,6 +85,19 @@ void CatalogController::aplicar_catalogo(CatalogBundle bundle, std::string_view 
     aplicar_catalogo_preparado(preparar_catalogo(std::move(bundle), fingerprint));
 }
 
+void CatalogController::configure_sync(const std::optional<Account>& account, std::string_view profile_id,
+                                       std::string_view profile_name, SyncTransport transport)
+{
+    if (!account || account->sync_source_fingerprint.empty()) {
+        session_->sync.stop();
+        return;
+    }
+    session_->sync.start({.slot = {account->id, std::string(profile_id)},
+                          .name = std::string(profile_name),
+                          .origin = {account->sync_source_fingerprint, session_->state.fingerprint()},
+                          .request = std::move(transport)});
+}
+
 const Catalog& CatalogController::catalog() const
 {
     return session_->state.catalog();
@@ -158,6 +171,9 @@ void CatalogController::carregar_mais_da_secao(const QString& section)
 void CatalogController::set_playback_active(bool active)
 {
     session_->progress.set_playback_active(active);
+    if (!session_->progress.playback_active()) {
+        session_->sync.show_held_outcome();
+    }
 }
 
 void CatalogController::salvar_progresso(const QVariantMap& snapshot)

@@ -4,12 +4,14 @@
 /// personal library. It only translates; the work is done by the parts of a CatalogSession.
 
 #include "vesko_play/controllers/catalog/catalog_dependencies.h"
+#include "vesko_play/services/profiles/account_service.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace vesko {
@@ -72,6 +74,11 @@ public:
     void aplicar_catalogo_preparado(PreparedCatalog prepared, bool preservar_navegacao = false);
     /// Prepares and publishes in one blocking call.
     void aplicar_catalogo(CatalogBundle bundle, std::string_view fingerprint);
+
+    /// Keeps the library of the published catalogue in step with the account's profile. Without an account,
+    /// or with one that has no synchronised source, the sync stops.
+    void configure_sync(const std::optional<Account>& account, std::string_view profile_id,
+                        std::string_view profile_name, SyncTransport transport);
 
     /// The records on show, without watch progress. A copy of it, or of one list, is a cheap snapshot that
     /// any thread may read; `card_variant` turns a record into its map.

@@ -3,6 +3,7 @@
 /// What the catalogue controller works with.
 
 #include <chrono>
+#include <filesystem>
 
 class QThreadPool;
 
@@ -27,10 +28,12 @@ struct CatalogDependencies {
     FavoriteStore& favorite_store;
     FeaturedRotationStore& featured_store;
     const Clock& clock;
+    std::filesystem::path sync_database{};                 ///< Opened only while an account profile is.
     metadata::MetadataService* metadata_service = nullptr; ///< Without one, cards get no public metadata.
     MovieDetailsCache* movie_details_cache = nullptr;      ///< Without one, the provider is always asked.
     /// How long the work that follows a publication leaves the first screen alone.
     std::chrono::milliseconds follow_up_delay{1500};
+    std::chrono::milliseconds sync_interval{20'000};
 };
 
 } // namespace vesko

@@ -28,6 +28,7 @@ void CatalogSession::publish(PreparedCatalog prepared, bool keep_navigation)
 
 void CatalogSession::clear()
 {
+    sync.stop();
     dependencies.catalog_service.clear_session();
     install({}, false);
     progress.set_playback_active(false);

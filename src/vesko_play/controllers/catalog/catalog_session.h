@@ -18,6 +18,7 @@
 #include "vesko_play/controllers/catalog/search_results.h"
 #include "vesko_play/controllers/catalog/secondary_indexes.h"
 #include "vesko_play/controllers/catalog/series_details_loader.h"
+#include "vesko_play/controllers/catalog/sync_scheduler.h"
 #include "vesko_play/controllers/catalog/watch_history.h"
 
 #include <functional>
@@ -55,6 +56,7 @@ public:
     LocalActivity activity;
     ProgressRecorder progress{context, history, personal, activity, search, series_details.focused()};
     LibraryEditor library{context, history, personal, activity, progress};
+    SyncScheduler sync{context, history, personal, cards, activity, progress};
 
 private:
     /// Starts a new generation with every part on the new catalogue. The interface does not run meanwhile.

@@ -51,10 +51,10 @@ bool ContinueWatching::Entry::operator==(const Entry& other) const
            && record.duration_ms == other.record.duration_ms;
 }
 
-void ContinueWatching::rebuild()
+bool ContinueWatching::rebuild()
 {
-    movies_.clear();
-    series_.clear();
+    const Row former_movies = std::exchange(movies_, {});
+    const Row former_series = std::exchange(series_, {});
     std::optional<Position> last_series; // the keys of one series stand together
     for (const auto& [key, record] : history_.records()) {
         if (const auto movie = listable(ItemKind::Movie, movie_of_progress_key(key))) {
@@ -74,6 +74,7 @@ void ContinueWatching::rebuild()
         });
         keep_head(*row);
     }
+    return movies_ != former_movies || series_ != former_series;
 }
 
 bool ContinueWatching::update(std::string_view key)

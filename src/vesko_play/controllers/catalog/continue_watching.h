@@ -21,8 +21,8 @@ public:
         : state_(state), history_(history), presenter_(presenter)
     {}
 
-    /// Makes both rows from the whole history.
-    void rebuild();
+    /// Makes both rows from the whole history. Returns whether one of them changed.
+    bool rebuild();
     /// Moves the title of `key` to the head of its row, or out of it. Returns whether the row changed.
     bool update(std::string_view key);
 

@@ -110,9 +110,13 @@ void ProgressRecorder::remove(std::string_view key)
 /// A failed write is only logged: it must not interrupt playback, and the next save writes the whole record.
 void ProgressRecorder::write(std::string_view task, std::function<void()> operation)
 {
-    writes_.start(
-        fmt::format("{}:{}:{}", task, context_.state.generation(), ++serial_), std::move(operation),
-        [this] { activity_.stored(); }, [this](const std::exception_ptr&) { activity_.stored(); });
+    const auto finished = [this] {
+        --activity_.queued_writes;
+        activity_.stored();
+    };
+    ++activity_.queued_writes;
+    writes_.start(fmt::format("{}:{}:{}", task, context_.state.generation(), ++serial_), std::move(operation),
+                  finished, [finished](const std::exception_ptr&) { finished(); });
 }
 
 bool ProgressRecorder::is_in_search(std::string_view key) const

@@ -1,0 +1,243 @@
+#include "controllers/rig/catalog_rig.h"
+#include "fakes/account_server.h"
+
+#include "vesko_play/services/profiles/account_service.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace vesko::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+/// A computer that is signed in to the account.
+class AccountRig : public CatalogRig {
+public:
+    explicit AccountRig(const AccountServer& server)
+        : service_(server.api_url(), http, vault, {"device", "Sala"})
+    {
+        const LoginResponse response = service_.login(ServerAccount().email, ServerAccount().password);
+        service_.accept(response, false);
+        account_ = response.account;
+        dependencies.sync_interval = std::chrono::hours(1);
+        restart();
+    }
+
+    /// The jobs use the account service, which goes first.
+    ~AccountRig()
+    {
+        shutdown.request_stop();
+        pool.waitForDone();
+    }
+
+    void start_sync(std::string_view profile_id = "profile-3")
+    {
+        controller->configure_sync(account_, profile_id, "Ana", [this](const auto&... request) {
+            ++requests_;
+            return service_.sync_request(request...);
+        });
+    }
+
+    /// Runs whatever sync is due, and those that follow from it, to the end.
+    void finish_syncs()
+    {
+        for (int earlier = -1; earlier != requests_;) {
+            earlier = requests_;
+            settle(); // a job reports,
+            settle(); // the one that it asked for starts,
+            settle(); // and that one ends
+        }
+    }
+
+    void sync()
+    {
+        start_sync();
+        finish_syncs();
+    }
+
+    void like(int provider_id)
+    {
+        controller->salvar_favoritos(list("favoritos") << card("filmes", provider_id));
+    }
+
+private:
+    AccountService service_;
+    Account account_;
+    std::atomic<int> requests_ = 0;
+};
+
+class LibrarySyncTest : public testing::Test {
+protected:
+    void open_both(const XtreamCatalog& catalog = sample_catalog())
+    {
+        here.open(catalog);
+        there.open(catalog);
+    }
+
+    std::size_t records_on_server() const
+    {
+        const auto profiles = server.profiles("42");
+        return profiles.empty() ? 0 : server.records(profiles[0].id).size();
+    }
+
+    /// Returns once a job of `here` is waiting for the server.
+    void begin_stalled_sync()
+    {
+        const std::size_t requests = server.http().requests().size();
+        server.http().stall();
+        here.start_sync();
+        ASSERT_TRUE(wait_until([&] { return server.http().requests().size() > requests; }));
+    }
+
+    AccountServer server;
+    AccountRig here{server};
+    AccountRig there{server};
+};
+
+TEST_F(LibrarySyncTest, ThirtyBegunTitlesArriveNewestFirstAndFurtherSyncsAnnounceNothing)
+{
+    XtreamCatalog catalog;
+    for (int id = 1; id <= 30; ++id) {
+        catalog.add_movie(id, fmt::format("Filme {}", id), "Drama");
+    }
+    open_both(catalog);
+    there.like(9);
+    there.like(2);
+    for (int turn = 0; turn < 30; ++turn) {
+        there.watch(there.card("filmes", turn * 7 % 30 + 1), 50);
+        // The store stamps a record as it writes it, and this clock moves only with the reports.
+        ASSERT_TRUE(wait_until(
+            [&] { return std::ssize(there.progress_store.load_source(there.fingerprint)) > turn; }));
+    }
+    const QStringList newest_first = there.titles("continuarAssistindoFilmes");
+    there.start_sync();
+    ASSERT_TRUE(wait_until([&] { return records_on_server() == 32; }));
+    there.finish_syncs();
+
+    here.sync();
+
+    EXPECT_EQ(server.profiles("42").at(0).slot, 2);
+    EXPECT_THAT(here.take_signals(),
+                ElementsAre("favoritosAlterados", "continuarAssistindoAlterado", "paginasAlteradas",
+                            "detalhesDaSerieAlterados", "recomendacoesAlteradas"));
+    there.take_signals();
+    for (AccountRig* computer : {&here, &there}) {
+        computer->sync();
+        EXPECT_THAT(computer->take_signals(), IsEmpty());
+        EXPECT_EQ(computer->titles("continuarAssistindoFilmes"), newest_first);
+        EXPECT_THAT(computer->titles("favoritos"), ElementsAre("Filme 9", "Filme 2"));
+    }
+    EXPECT_THAT(server.pushed_changes(), SizeIs(32));
+}
+
+TEST_F(LibrarySyncTest, AnEpisodeWatchedElsewhereBringsItsSeriesAtTheNextTickAndLeavesAgain)
+{
+    here.dependencies.sync_interval = std::chrono::milliseconds(20);
+    here.restart();
+    open_both();
+    here.start_sync();
+    there.start_sync();
+    there.open_series(201);
+    const QVariantMap episode = there.map("serieDetalhada").value("episodeItems").toList().at(1).toMap();
+
+    there.watch(episode, 40);
+
+    ASSERT_TRUE(wait_until([&] { return !here.list("continuarAssistindoSeries").isEmpty(); }));
+    const QVariantMap resume = here.card("continuarAssistindoSeries", 201).value("resumeEpisode").toMap();
+    EXPECT_EQ(resume.value("progressKey"), episode.value("progressKey"));
+    EXPECT_EQ(resume.value("progress"), 0.4);
+
+    there.controller->remover_do_historico(episode.value("progressKey").toString());
+    EXPECT_TRUE(wait_until([&] { return here.list("continuarAssistindoSeries").isEmpty(); }));
+    EXPECT_EQ(here.provider.count("get_series_info"), 1);
+}
+
+TEST_F(LibrarySyncTest, WhatArrivesWhileAVideoPlaysIsShownWhenItCloses)
+{
+    open_both();
+    there.like(101);
+    there.sync();
+    here.controller->set_playback_active(true);
+
+    here.sync();
+    EXPECT_THAT(here.take_signals(), IsEmpty());
+    here.controller->set_playback_active(false);
+
+    EXPECT_THAT(here.take_signals(), ElementsAre("favoritosAlterados", "recomendacoesAlteradas"));
+    EXPECT_THAT(here.list("favoritos"), SizeIs(1));
+}
+
+TEST_F(LibrarySyncTest, AListSavedBeforeASyncWasShownDeletesNothingThatTheSyncBrought)
+{
+    open_both();
+    there.like(101);
+    there.sync();
+    here.controller->set_playback_active(true);
+    here.sync();
+
+    here.like(104);
+    here.controller->set_playback_active(false);
+    here.finish_syncs();
+    there.sync();
+
+    EXPECT_THAT(here.list("favoritos"), SizeIs(2));
+    EXPECT_THAT(there.list("favoritos"), SizeIs(2));
+}
+
+TEST_F(LibrarySyncTest, AnEditDuringAJobIsKeptAndSentByTheNext)
+{
+    open_both();
+    here.sync();
+    begin_stalled_sync();
+
+    here.like(101);
+    server.http().release();
+
+    EXPECT_TRUE(wait_until([&] { return records_on_server() == 1; }));
+    here.finish_syncs();
+    EXPECT_THAT(here.list("favoritos"), SizeIs(1));
+}
+
+TEST_F(LibrarySyncTest, AJobThatOutlivesItsCatalogueShowsNothingAndStartsNoOther)
+{
+    open_both();
+    there.like(101);
+    there.sync();
+    begin_stalled_sync();
+
+    here.controller->limpar();
+    here.open();
+    server.http().release();
+    here.finish_syncs();
+
+    EXPECT_THAT(here.take_signals(), IsEmpty());
+    const std::size_t requests = server.http().requests().size();
+    here.like(104);
+    here.finish_syncs();
+    EXPECT_THAT(server.http().requests(), SizeIs(requests));
+}
+
+TEST_F(LibrarySyncTest, AnotherProfilesLibraryIsNeverSentUnderTheFormerOne)
+{
+    open_both();
+    here.sync();
+    here.fingerprint = std::string(64, 'b');
+    here.open();
+
+    here.like(101);
+    here.finish_syncs();
+    EXPECT_THAT(server.pushed_changes(), IsEmpty());
+
+    here.start_sync("profile-1");
+    here.finish_syncs();
+    EXPECT_THAT(server.records(server.profiles("42").at(1).id), SizeIs(1));
+}
+
+} // namespace
+} // namespace vesko::test
