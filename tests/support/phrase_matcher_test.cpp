@@ -14,5 +14,16 @@ TEST(PhraseMatcher, FindsPhrasesThatOverlapOrContainEachOther)
     EXPECT_EQ(matcher.scan("ab ac"), 0);
 }
 
+TEST(PhraseMatcher, FindsAPhraseAtEveryPlaceOfALongText)
+{
+    const PhraseMatcher matcher(std::to_array<PhraseMatcher::Phrase>({{"drama"}}));
+
+    for (std::size_t before = 0; before < 40; ++before) {
+        for (std::size_t after = 0; after < 40; ++after) {
+            ASSERT_EQ(matcher.scan(std::string(before, 'd') + "drama" + std::string(after, 'a')), 1);
+        }
+    }
+}
+
 } // namespace
 } // namespace vesko::test

@@ -1,5 +1,6 @@
 #include "vesko_play/support/phrase_matcher.h"
 
+#include <algorithm>
 #include <queue>
 #include <utility>
 
@@ -34,6 +35,7 @@ void PhraseMatcher::insert(const Phrase& phrase)
         state = rows_[cell];
     }
     rows_[state + width_] |= phrase.bits;
+    longest_ = std::max(longest_, phrase.text.size());
 }
 
 /// Breadth first, each state takes over the bits and the missing steps of its longest suffix that is a state
@@ -59,10 +61,24 @@ void PhraseMatcher::link_fallbacks()
 std::uint32_t PhraseMatcher::scan(std::string_view text) const
 {
     std::uint32_t bits = 0;
-    State state = 0;
-    for (const char byte : text) {
-        state = rows_[state + column_of_[static_cast<unsigned char>(byte)]];
-        bits |= rows_[state + width_];
+    const auto step = [&](State& state, char byte) {
+        state = rows_[std::size_t{state} + column_of_[static_cast<unsigned char>(byte)]];
+        bits |= rows_[std::size_t{state} + width_];
+    };
+
+    // Each step waits for the one before, so a long text is read as overlapping stretches side by side.
+    constexpr std::size_t LANES = 4;
+    const std::size_t stride = text.size() > LANES * longest_ ? (text.size() - longest_) / LANES : 0;
+    std::array<State, LANES> states{};
+    std::size_t at = 0;
+    for (; stride > 0 && at < stride + longest_; ++at) {
+        step(states[0], text[at]);
+        step(states[1], text[at + stride]);
+        step(states[2], text[at + 2 * stride]);
+        step(states[3], text[at + 3 * stride]);
+    }
+    for (at += (LANES - 1) * stride; at < text.size(); ++at) {
+        step(states.back(), text[at]);
     }
     return bits;
 }

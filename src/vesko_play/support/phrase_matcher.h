@@ -3,6 +3,7 @@
 /// Looks for many fixed phrases in one pass over a text.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,6 +32,7 @@ private:
 
     std::array<std::uint16_t, 256> column_of_{}; ///< 0 for a byte that no phrase holds
     std::uint32_t width_ = 1;
+    std::size_t longest_ = 0;
     /// A row for each state, which is named by where its row starts: the next states, then its bits.
     std::vector<State> rows_;
 };

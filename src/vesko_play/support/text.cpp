@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace vesko::text {
 namespace {
@@ -17,11 +18,21 @@ bool is_continuation(char byte)
 }
 
 /// Negative for a malformed sequence.
-UChar32 decode(std::string_view text, std::size_t& offset)
+inline UChar32 decode(std::string_view text, std::size_t& offset)
 {
     UChar32 code_point = 0;
     U8_NEXT(text.data(), offset, text.size(), code_point);
     return code_point;
+}
+
+bool eight_ascii_bytes_at(std::string_view text, std::size_t offset)
+{
+    std::uint64_t bytes = 0;
+    if (text.size() - offset < sizeof(bytes)) {
+        return false;
+    }
+    std::memcpy(&bytes, text.data() + offset, sizeof(bytes));
+    return (bytes & 0x8080'8080'8080'8080) == 0;
 }
 
 template <typename Predicate>
@@ -118,7 +129,9 @@ bool is_ascii(std::string_view text)
 bool is_valid_utf8(std::string_view bytes)
 {
     for (std::size_t offset = 0; offset < bytes.size();) {
-        if (decode(bytes, offset) < 0) {
+        if (eight_ascii_bytes_at(bytes, offset)) {
+            offset += sizeof(std::uint64_t);
+        } else if (decode(bytes, offset) < 0) {
             return false;
         }
     }

@@ -35,6 +35,9 @@ std::string from_icu(const icu::UnicodeString& text)
 
 std::string fold_code_point(char32_t code_point, Fold recipe)
 {
+    if (recipe.separators == Fold::Separators::CollapseSpaces && is_space(code_point)) {
+        return " ";
+    }
     UErrorCode status = U_ZERO_ERROR;
     const auto* normalizer = recipe.form == Fold::Form::Canonical ? icu::Normalizer2::getNFDInstance(status)
                                                                   : icu::Normalizer2::getNFKDInstance(status);
@@ -61,9 +64,11 @@ std::string fold_code_point(char32_t code_point, Fold recipe)
 
 const FoldTable& table_for(Fold recipe)
 {
-    static std::array<FoldTable, 8> tables;
-    static std::array<std::once_flag, 8> built;
-    const auto index = static_cast<std::size_t>(recipe.form) * 4 + static_cast<std::size_t>(recipe.marks) * 2
+    static std::array<FoldTable, 16> tables;
+    static std::array<std::once_flag, 16> built;
+    const auto index = (recipe.separators == Fold::Separators::CollapseSpaces ? 8U : 0U)
+                       + static_cast<std::size_t>(recipe.form) * 4
+                       + static_cast<std::size_t>(recipe.marks) * 2
                        + static_cast<std::size_t>(recipe.letter_case);
     std::call_once(built[index], [&] {
         for (char32_t code_point = 0; code_point < TABLE_SIZE; ++code_point) {
@@ -73,28 +78,70 @@ const FoldTable& table_for(Fold recipe)
     return tables[index];
 }
 
-/// Turns each run of separators into one blank and trims, in place. `skip` moves past one character and
-/// says whether it was a separator.
-template <typename Skip>
-void collapse_separators(std::string& text, Skip skip)
+/// Folds each character by itself. Whole catalogues pass through here, hence the bare pointers.
+std::string fold_characters(std::string_view text, Fold recipe)
 {
-    std::size_t size = 0;
-    bool gap = false;
+    const FoldTable& table = table_for(recipe);
+    std::string out(text.size(), '\0'); // always with room for the rest of `text` as it stands
+    char* end = out.data();
+    std::string rare;
     for (std::size_t offset = 0; offset < text.size();) {
-        std::size_t start = offset;
-        if (skip(text, offset)) {
-            gap = size > 0;
+        if (static_cast<unsigned char>(text[offset]) < 0x80) {
+            *end++ = lower_byte(text[offset++]);
             continue;
         }
-        if (gap) {
-            text[size++] = ' ';
-            gap = false;
+        std::size_t next = offset;
+        const char32_t code_point = next_code_point(text, next);
+        const std::string& folded =
+            code_point < TABLE_SIZE ? table[code_point] : rare = fold_code_point(code_point, recipe);
+        if (folded.size() > next - offset) {
+            const auto size = end - out.data();
+            out.resize(out.size() + folded.size());
+            end = out.data() + size;
         }
-        while (start < offset) {
-            text[size++] = text[start++];
+        for (const char byte : folded) {
+            *end++ = byte;
         }
+        offset = next;
     }
-    text.resize(size);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
+
+/// What each byte becomes: itself, or a blank when it separates words.
+using SeparatorTable = std::array<char, 256>;
+
+template <typename IsSeparator>
+constexpr SeparatorTable separator_table(IsSeparator is_separator)
+{
+    SeparatorTable table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        table[byte] = is_separator(byte) ? ' ' : static_cast<char>(byte);
+    }
+    return table;
+}
+
+constexpr SeparatorTable SPACES = separator_table(
+    [](std::size_t byte) { return (byte >= '\t' && byte <= '\r') || (byte >= 0x1C && byte <= ' '); });
+constexpr SeparatorTable NON_WORDS = separator_table(
+    [](std::size_t byte) { return (byte < 'a' || byte > 'z') && (byte < '0' || byte > '9'); });
+
+/// Turns each run of separators into one blank and trims, in place and without a branch for each word.
+void collapse_separators(std::string& text, const SeparatorTable& table)
+{
+    char* end = text.data();
+    unsigned in_word = 0;
+    for (const char byte : std::string_view(text)) {
+        const char kept = table[static_cast<unsigned char>(byte)];
+        const unsigned is_word = kept != ' ' ? 1 : 0;
+        *end = kept;
+        end += is_word | in_word;
+        in_word = is_word;
+    }
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    if (text.ends_with(' ')) {
+        text.pop_back();
+    }
 }
 
 } // namespace
@@ -125,33 +172,9 @@ std::string ascii_lower(std::string_view text)
 
 std::string fold(std::string_view text, Fold recipe)
 {
-    const FoldTable& table = table_for(recipe);
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t offset = 0; offset < text.size();) {
-        if (static_cast<unsigned char>(text[offset]) < 0x80) {
-            out.push_back(lower_byte(text[offset++]));
-        } else if (const char32_t code_point = next_code_point(text, offset); code_point < TABLE_SIZE) {
-            out.append(table[code_point]);
-        } else {
-            out.append(fold_code_point(code_point, recipe));
-        }
-    }
-
-    if (recipe.separators == Fold::Separators::CollapseSpaces) {
-        collapse_separators(out, [](std::string_view folded, std::size_t& offset) {
-            const auto byte = static_cast<unsigned char>(folded[offset]);
-            if (byte > ' ' && byte < 0x80) {
-                ++offset;
-                return false;
-            }
-            return is_space(next_code_point(folded, offset));
-        });
-    } else if (recipe.separators == Fold::Separators::AsciiWords) {
-        collapse_separators(out, [](std::string_view folded, std::size_t& offset) {
-            const char byte = folded[offset++];
-            return (byte < 'a' || byte > 'z') && (byte < '0' || byte > '9');
-        });
+    std::string out = fold_characters(text, recipe);
+    if (recipe.separators != Fold::Separators::Keep) {
+        collapse_separators(out, recipe.separators == Fold::Separators::CollapseSpaces ? SPACES : NON_WORDS);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "vesko_play/support/json.h"
 
 #include <future>
+#include <system_error>
 #include <utility>
 
 namespace vesko {
@@ -11,6 +12,15 @@ namespace {
 
 constexpr std::string_view COMPRESSED_SNAPSHOT_HEADER = "VKSZ1";
 constexpr std::size_t PIECE_BYTES = std::size_t{2} * 1024 * 1024;
+
+std::string crypt(const std::function<std::string()>& operation)
+{
+    try {
+        return operation();
+    } catch (const std::system_error& error) {
+        throw std::system_error(error.code(), "Não foi possível proteger o cache.");
+    }
+}
 
 /// Inflating is the longest step of opening a snapshot, so the next piece is made while this one is consumed.
 void inflate_to(std::string_view compressed, const TextSink& consume)
@@ -35,13 +45,13 @@ std::string encode_payload_text(platform::DataProtection& protection,
     Deflater deflater(inner);
     produce([&](std::string_view piece) { deflater.write(piece); });
     deflater.finish();
-    return protection.protect(inner);
+    return crypt([&] { return protection.protect(inner); });
 }
 
 bool decode_payload_text(platform::DataProtection& protection, std::string_view protected_data,
                          const TextSink& consume)
 {
-    const std::string inner = protection.unprotect(protected_data);
+    const std::string inner = crypt([&] { return protection.unprotect(protected_data); });
     if (!inner.starts_with(COMPRESSED_SNAPSHOT_HEADER)) {
         consume(inner);
         return true;
