@@ -1,0 +1,49 @@
+#pragma once
+
+/// Keeps the local slots and the account's profiles on its server in step, in both directions.
+
+#include "vesko_play/controllers/login/login_dependencies.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <string>
+
+namespace vesko {
+
+class AccountSession;
+class ActiveProfile;
+class PictureSync;
+class ProfileStores;
+struct ServerProfileList;
+
+/// A run fails silently, and the next one tries again. Each that completes starts the picture sync.
+class ProfileDiscovery : public QObject {
+    Q_OBJECT
+
+public:
+    /// Runs by itself whenever the server confirms the session.
+    ProfileDiscovery(const LoginDependencies& dependencies, ProfileStores& stores, ActiveProfile& active,
+                     const AccountSession& session, PictureSync& pictures);
+
+    /// Any number of requests during a run cause one more after it.
+    void discover_account_profiles();
+    /// Runs now, and again at intervals until the server has accepted every queued deletion.
+    void send_deletions();
+
+private:
+    void apply(ServerProfileList server, const std::string& account_id);
+    void finish_run();
+    void retry_deletions();
+
+    const LoginDependencies& dependencies_;
+    ProfileStores& stores_;
+    ActiveProfile& active_;
+    const AccountSession& session_;
+    PictureSync& pictures_;
+    bool running_ = false;
+    bool pending_ = false;
+    QTimer retry_timer_;
+};
+
+} // namespace vesko

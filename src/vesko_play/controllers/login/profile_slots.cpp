@@ -1,0 +1,115 @@
+#include "vesko_play/controllers/login/profile_slots.h"
+
+#include "vesko_play/controllers/login/account_session.h"
+#include "vesko_play/controllers/login/active_profile.h"
+#include "vesko_play/controllers/login/input_checks.h"
+#include "vesko_play/controllers/login/profile_discovery.h"
+#include "vesko_play/controllers/login/profile_maps.h"
+#include "vesko_play/controllers/login/profile_stores.h"
+#include "vesko_play/controllers/login/snapshot_saver.h"
+#include "vesko_play/services/sync/sync_database.h"
+#include "vesko_play/support/files.h"
+
+namespace vesko {
+namespace {
+
+/// Earlier versions kept square pictures. One that cannot be converted stays as it is.
+void upgrade_picture(ProfileStores& stores, ProfileSummary& summary)
+{
+    const std::filesystem::path picture = files::path_from_utf8(summary.avatar_path);
+    if (!summary.configured || picture.empty() || ProfileImageStore::is_circular_avatar(picture)) {
+        return;
+    }
+    try {
+        summary.avatar_path = files::path_to_utf8(stores.images().save(summary.id, picture));
+    } catch (const ProfileImageError&) {
+        return;
+    }
+    stores.access().save_profile_avatar(summary.id, summary.avatar_path);
+}
+
+} // namespace
+
+ProfileSlots::ProfileSlots(const LoginDependencies& dependencies, ProfileStores& stores,
+                           ActiveProfile& active, const AccountSession& session, SnapshotSaver& snapshots,
+                           ProfileDiscovery& discovery)
+    : dependencies_(dependencies),
+      stores_(stores),
+      active_(active),
+      session_(session),
+      snapshots_(snapshots),
+      discovery_(discovery)
+{}
+
+QVariantList ProfileSlots::list() const
+{
+    QVariantList entries;
+    for (ProfileSummary& summary : stores_.access().list_profiles()) {
+        upgrade_picture(stores_, summary);
+        entries.append(decorate_profile(summary));
+    }
+    return entries;
+}
+
+QVariantMap ProfileSlots::profile(std::string_view profile_id) const
+{
+    const ProfileRecord record = stores_.access().load_profile(profile_id);
+    return record.empty() ? QVariantMap() : decorate_profile(record);
+}
+
+QVariantMap ProfileSlots::quick_access() const
+{
+    return stored_fields(stores_.access().load());
+}
+
+void ProfileSlots::save_edit(std::string_view profile_id, std::string_view profile_name,
+                             const ProviderAccess& typed)
+{
+    validate_profile_id(profile_id);
+    const std::string name = validate_profile_name(profile_name);
+    store(profile_id, name,
+          validate_edited_access(typed, stores_.access().load_profile(profile_id).configured()));
+}
+
+void ProfileSlots::save_account_profile(std::string_view profile_id, std::string_view profile_name)
+{
+    validate_profile_id(profile_id);
+    store(profile_id, validate_profile_name(profile_name), ProviderAccess::account());
+    discovery_.discover_account_profiles();
+}
+
+bool ProfileSlots::remove(const std::string& profile_id)
+{
+    validate_profile_id(profile_id);
+    AccessRecord access{.provider = stores_.access().load_profile(profile_id).access(),
+                        .profile_id = profile_id};
+    if (access.provider.type.empty()) {
+        return false;
+    }
+    if (const auto& session = session_.current(); session && access.provider.is_account()) {
+        SyncDatabase(dependencies_.sync_database).queue_profile_deletion(session->account.id, profile_id);
+        access.set_account_list(*session);
+    }
+    if (!stores_.access().clear_profile(profile_id)) {
+        return false;
+    }
+    snapshots_.remove(access);
+    stores_.images().remove(profile_id);
+    active_.close_if_open(profile_id);
+    stores_.announce();
+    if (access.account) {
+        discovery_.send_deletions();
+    }
+    return true;
+}
+
+void ProfileSlots::store(std::string_view profile_id, std::string_view name,
+                         const std::optional<ProviderAccess>& access)
+{
+    if (!stores_.access().save_profile_edit(profile_id, name, access)) {
+        throw Refusal(VAULT_REFUSED);
+    }
+    stores_.announce();
+}
+
+} // namespace vesko
