@@ -1,0 +1,78 @@
+#pragma once
+
+/// A computer, an account server and the account's provider.
+
+#include "controllers/login/device_profile_fixture.h"
+#include "fakes/account_server.h"
+
+namespace vesko::test {
+
+class AccountFixture : public testing::Test {
+protected:
+    AccountFixture()
+    {
+        account.playlist = {{"type", "xtream"},
+                            {"server", provider.url()},
+                            {"username", XtreamServer::USERNAME},
+                            {"password", XtreamServer::PASSWORD}};
+        server.put_account(account);
+    }
+
+    static Report start_session(Computer& on, const ServerAccount& as, bool remember = true)
+    {
+        return on.outcome_of(
+            [&] { on.login().entrar_conta(to_qstring(as.email), to_qstring(as.password), remember); });
+    }
+
+    /// Also waits for the exchange of profiles and pictures that follows every sign-in.
+    void sign_in(Computer& on)
+    {
+        ASSERT_EQ(start_session(on, account), accepted("Conta conectada."));
+        on.settle();
+    }
+
+    /// Signs in and opens the account's profile "Ana"; gives its identifier on the server.
+    std::string open_account_profile()
+    {
+        std::string remote = server.add_profile(account.id, 0, "Ana");
+        sign_in(computer);
+        EXPECT_EQ(computer.open("profile-1"), accepted("Conectado" + SAMPLE_COUNTS));
+        computer.settle();
+        return remote;
+    }
+
+    /// Each slot's name, or "-" for one without a list.
+    static QString slots_of(Computer& on)
+    {
+        QStringList names;
+        for (const QVariant& entry : on.login().carregar_perfis()) {
+            names.append(entry.toMap().value("configured").toBool() ? entry.toMap().value("name").toString()
+                                                                    : "-");
+        }
+        return names.join(' ');
+    }
+
+    int requests_to(std::string_view route)
+    {
+        return static_cast<int>(std::ranges::count_if(
+            server.http().requests(), [&](const Request& request) { return request.path.ends_with(route); }));
+    }
+
+    void expect_nothing_open()
+    {
+        EXPECT_THAT(computer["perfilAtivo"].toMap(), testing::IsEmpty());
+        EXPECT_EQ(computer["possuiCatalogo"], false);
+        EXPECT_EQ(computer["servidorConectado"], "");
+        EXPECT_EQ(computer["conteudoAdultoDesbloqueado"], false);
+        EXPECT_EQ(computer["carregando"], false);
+    }
+
+    LoginController& login() { return computer.login(); }
+
+    XtreamServer provider;
+    ServerAccount account;
+    AccountServer server;
+    Computer computer{server.api_url()};
+};
+
+} // namespace vesko::test

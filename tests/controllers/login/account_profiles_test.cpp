@@ -1,0 +1,138 @@
+#include "controllers/login/account_fixture.h"
+
+#include "vesko_play/support/files.h"
+
+#include <QImage>
+
+namespace vesko::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::IsEmpty;
+
+using AccountProfiles = AccountFixture;
+
+std::filesystem::path picture_of(Computer& on, const char* profile_id)
+{
+    return to_path(on.login().carregar_perfil(profile_id).value("avatarPath").toString());
+}
+
+TEST_F(AccountProfiles, ProfileMascotAndPhotoReachASecondComputerAndThenRest)
+{
+    sign_in(computer);
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-1", "Ana"));
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-3", "Caio"));
+    login().salvar_mascote_perfil("profile-1", "nova");
+    login().salvar_foto_perfil("profile-3", computer.make_photo(Qt::blue));
+    computer.settle();
+
+    Computer second(server.api_url());
+    sign_in(second);
+    EXPECT_EQ(slots_of(second), "Ana - Caio - - -");
+    EXPECT_EQ(second.login().carregar_perfil("profile-1").value("mascotId"), "nova");
+    EXPECT_TRUE(files::read(picture_of(second, "profile-1"))
+                == files::read(picture_of(computer, "profile-1")));
+    const QColor centre = QImage(path_text(picture_of(second, "profile-3"))).pixelColor(48, 48);
+    EXPECT_GT(centre.blue() - centre.red(), 200);
+
+    second.login().salvar_mascote_perfil("profile-3", "glow");
+    second.settle();
+    for (Computer* on : {&computer, &second, &computer}) {
+        sign_in(*on);
+    }
+    EXPECT_EQ(login().carregar_perfil("profile-3").value("mascotId"), "glow");
+    for (const test::ServerProfile& profile : server.profiles(account.id)) {
+        EXPECT_EQ(server.avatar(profile.id).version, profile.name == "Ana" ? 1 : 2)
+            << "one upload for each choice";
+    }
+}
+
+TEST_F(AccountProfiles, APictureThatTheVaultRefusedIsFetchedAgain)
+{
+    server.add_profile(account.id, 0, "Ana");
+    Computer second(server.api_url());
+    sign_in(second);
+    sign_in(computer);
+    login().salvar_mascote_perfil("profile-1", "nova");
+    computer.settle();
+
+    second.vault.fail_writes = true;
+    ASSERT_TRUE(start_session(second, account, false).ok);
+    second.settle();
+    EXPECT_EQ(picture_of(second, "profile-1"), "");
+
+    second.vault.fail_writes = false;
+    sign_in(second);
+    EXPECT_EQ(second.login().carregar_perfil("profile-1").value("mascotId"), "nova");
+}
+
+TEST_F(AccountProfiles, ServerProfilesNeverOverwriteAnOccupiedSlot)
+{
+    ServerAccount unsynchronised = account;
+    unsynchronised.sync_source.clear();
+    server.put_account(unsynchronised);
+    sign_in(computer);
+    login().salvar_perfil_conta("profile-1", "Local");
+    login().salvar_perfil_conta("profile-2", "FAMÍLIA");
+    server.add_profile(account.id, 0, "Ana");
+    server.add_profile(account.id, 1, " Fami\u0301lia ");
+    server.add_profile(account.id, 2, "Caio");
+    server.put_account(account);
+
+    for (int run = 0; run < 2; ++run) {
+        sign_in(computer);
+        EXPECT_EQ(slots_of(computer), "Local FAMÍLIA Caio Ana - -");
+        EXPECT_EQ(server.profiles(account.id).size(), 3U);
+    }
+}
+
+TEST_F(AccountProfiles, AProfileDeletedElsewhereIsClosedHereAndStaysDeleted)
+{
+    server.delete_profile(open_account_profile());
+
+    EXPECT_EQ(computer.outcome_of([&] { login().atualizar_lista_ativa(); }), refused("Perfil indisponível."));
+    computer.settle();
+    expect_nothing_open();
+
+    sign_in(computer);
+    EXPECT_EQ(slots_of(computer), "- - - - - -");
+    EXPECT_THAT(server.profiles(account.id), IsEmpty());
+}
+
+TEST_F(AccountProfiles, ARemovalTakesTheSnapshotAndIsRetriedUntilTheServerAcceptsIt)
+{
+    computer.delays.deletion_retry = 20ms;
+    computer.restart();
+    open_account_profile();
+    ASSERT_EQ(computer.files("cache").size(), 1U);
+    server.intercept([](const Request&, const auto&) { return Reply::empty(503); });
+
+    ASSERT_TRUE(login().remover_perfil("profile-1"));
+    expect_nothing_open();
+    EXPECT_THAT(computer.files("cache"), IsEmpty());
+    ASSERT_TRUE(wait_until([&] { return requests_to("/profile-delete") >= 2; }));
+
+    server.intercept({});
+    ASSERT_TRUE(wait_until([&] { return server.profiles(account.id).empty(); }));
+    computer.settle();
+    EXPECT_EQ(slots_of(computer), "- - - - - -");
+}
+
+TEST_F(AccountProfiles, OneAccountsProfilesNeverLandInAnothers)
+{
+    const ServerAccount other{.id = "77", .email = "bia@example.org"};
+    server.put_account(other);
+    server.add_profile(account.id, 0, "Ana");
+    server.add_profile(other.id, 1, "Bia");
+    server.http().stall([](const Request& request) { return request.path.ends_with("/profiles"); });
+
+    ASSERT_TRUE(start_session(computer, account).ok);
+    ASSERT_TRUE(start_session(computer, other).ok);
+    server.http().release();
+    computer.settle();
+
+    EXPECT_EQ(slots_of(computer), "- Bia - - - -");
+}
+
+} // namespace
+} // namespace vesko::test

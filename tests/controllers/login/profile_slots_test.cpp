@@ -1,0 +1,194 @@
+#include "controllers/login/device_profile_fixture.h"
+
+#include "vesko_play/support/files.h"
+
+#include <QImage>
+
+namespace vesko::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+using ProfileSlotsTest = DeviceProfileFixture;
+
+QColor centre_of(const QString& picture_url)
+{
+    const QImage picture(QUrl(picture_url).toLocalFile());
+    return picture.isNull() ? QColor() : picture.pixelColor(picture.rect().center());
+}
+
+TEST_F(ProfileSlotsTest, BadInputIsRefusedWithItsOwnMessageAndStoresNothing)
+{
+    files::write_atomically(computer.folder / "lista.txt", "#EXTM3U");
+    LoginController& form = login();
+    const auto edit = [&](const char* type, const char* server, const char* user, const QString& origin) {
+        EXPECT_FALSE(form.salvar_edicao_perfil("profile-1", "Ana", type, server, user, "", origin));
+    };
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { form.validar_xtream("  ", "ana", "x", true); }, "Informe o endereço do servidor."},
+        {[&] { form.validar_xtream("http:tv", "ana", "x", true); },
+         "Use um endereço completo, começando com http:// ou https://."},
+        {[&] { form.validar_xtream(" HTTPS://tv:81 ", " ", "x", true); }, "Informe o nome de usuário."},
+        {[&] { form.validar_xtream("http://tv", "ana", "", true); }, "Informe a senha."},
+        {[&] { form.validar_m3u(" ", true); }, "Informe a URL ou selecione uma lista M3U."},
+        {[&] { form.validar_m3u_perfil("profile-1", "Ana", path_text(computer.folder / "lista.txt")); },
+         "Informe uma URL válida ou selecione um arquivo .m3u ou .m3u8 existente."},
+        {[&] { form.validar_m3u_perfil("profile-7", "Ana", "http://tv"); },
+         "Selecione um dos seis perfis disponíveis."},
+        {[&] { form.validar_xtream_perfil("profile-1", " \t", "http://tv", "ana", "x"); },
+         "Dê um nome para este perfil."},
+        {[&] { form.conectar_perfil("profile-1"); }, "Configure uma lista neste perfil."},
+        {[&] { form.atualizar_lista_ativa(); }, "Nenhum perfil ativo para atualizar."},
+        {[&] { edit("xtream", "ftp://tv", "ana", ""); }, "Informe um servidor http:// ou https:// válido."},
+        {[&] { edit("xtream", "http://tv", "ana", ""); }, "Informe usuário e senha da lista."},
+        {[&] { edit("m3u", "", "", path_text(computer.folder / "ausente.m3u")); },
+         "Informe uma URL válida ou um arquivo .m3u/.m3u8 existente."},
+        {[&] { edit("account", "", "", ""); }, "Tipo de lista inválido."},
+        {[&] { form.salvar_mascote_perfil("profile-1", "../ember"); }, "Mascote indisponível."},
+        {[&] { form.salvar_mascote_perfil("../profile-1", "ember"); },
+         "Selecione um dos seis perfis disponíveis."},
+        {[&] { form.salvar_foto_perfil("profile-1", path_text(computer.folder / "lista.txt")); },
+         "Escolha uma imagem .jpeg ou .png válida."},
+        {[&] { form.entrar_conta("  ", "segredo", true); }, "Informe seu e-mail e sua senha."},
+    };
+    for (const auto& [action, message] : cases) {
+        EXPECT_EQ(computer.outcome_of(action), refused(message));
+    }
+    EXPECT_THAT(computer.vault.entries(), IsEmpty());
+}
+
+TEST_F(ProfileSlotsTest, OnlyASlotWithoutAListMayBeSavedWithoutOne)
+{
+    create_profile();
+
+    EXPECT_TRUE(login().salvar_edicao_perfil("profile-2", "Bia", "xtream", " ", "", "", ""));
+    EXPECT_FALSE(login().salvar_edicao_perfil("profile-1", "Caio", "xtream", " ", "", "", ""));
+
+    EXPECT_THAT(computer.take_signals(), ElementsAre("perfisAlterados", "validacaoConcluida"));
+    const QVariantList profiles = login().carregar_perfis();
+    EXPECT_THAT(column(profiles, "name"),
+                ElementsAre("Ana Maria", "Bia", "Perfil 3", "Perfil 4", "Perfil 5", "Perfil 6"));
+    EXPECT_EQ(column(profiles, "configured").count("true"), 1);
+    EXPECT_FALSE(profiles.at(0).toMap().contains("password"));
+}
+
+TEST_F(ProfileSlotsTest, AProfileWithPinAndPhotoIsWholeAfterARestartAndNoFileShowsItsSecrets)
+{
+    computer.use_real_vault = true;
+    computer.restart();
+    create_profile();
+    ASSERT_TRUE(login().alterar_pin_adulto("0000", "4821", "4821"));
+    ASSERT_NE(login().salvar_foto_perfil("profile-1", computer.make_photo(Qt::blue)), "");
+    computer.restart();
+
+    ASSERT_EQ(computer.open("profile-1"), accepted("Catálogo local carregado" + SAMPLE_COUNTS));
+    EXPECT_EQ(centre_of(active("avatarUrl").toString()), QColor(Qt::blue));
+    EXPECT_FALSE(login().desbloquear_conteudo_adulto("0000"));
+    EXPECT_TRUE(login().desbloquear_conteudo_adulto("4821"));
+    for (const QVariantMap& record :
+         {login().carregar_perfil("profile-1"), login().carregar_acesso_salvo()}) {
+        EXPECT_EQ(record.value("password"), XtreamServer::PASSWORD);
+        EXPECT_THAT(record.keys(),
+                    Not(Contains(testing::AnyOf("adultPinSalt", "adultPinHash", "adultPinIterations"))));
+    }
+    for (const auto& file : computer.files()) {
+        const std::string content = files::read(file);
+        for (const char* secret : {"s3gr3do", "127.0.0.1", "adultPinHash"}) {
+            EXPECT_EQ(content.find(secret), std::string::npos) << secret << " in " << file;
+        }
+    }
+}
+
+TEST_F(ProfileSlotsTest, ThePinGuardsAdultTitlesAndItsOwnChange)
+{
+    EXPECT_FALSE(login().desbloquear_conteudo_adulto("0000"));
+    create_profile();
+    const auto adult_films = [&] {
+        computer.catalog().carregar_pagina_de_filmes(0, 20, "Adultos +18", "");
+        computer.settle();
+        return column(computer["filmesDaPagina"], "providerId").count("105");
+    };
+
+    EXPECT_EQ(adult_films(), 0);
+    EXPECT_TRUE(login().desbloquear_conteudo_adulto("0000"));
+    EXPECT_EQ(adult_films(), 1);
+    EXPECT_FALSE(login().alterar_pin_adulto("1111", "2222", "2222"));
+    EXPECT_FALSE(login().alterar_pin_adulto("0000", "2222", "3333"));
+    EXPECT_FALSE(login().alterar_pin_adulto("0000", "22a2", "22a2"));
+    EXPECT_THAT(computer.take_signals(), ElementsAre("configuracaoAdultaAlterada"));
+
+    EXPECT_TRUE(login().alterar_pin_adulto("0000", "2222", "2222"));
+    EXPECT_THAT(computer.take_signals(), Contains("perfilAtivoAlterado"));
+    EXPECT_EQ(active("adultPinConfigured"), true);
+    EXPECT_EQ(adult_films(), 0);
+
+    EXPECT_FALSE(login().remover_pin_adulto("0000"));
+    EXPECT_TRUE(login().remover_pin_adulto("2222"));
+    EXPECT_EQ(active("adultPinConfigured"), false);
+
+    EXPECT_TRUE(login().desbloquear_conteudo_adulto("0000"));
+    ASSERT_TRUE(computer.open("profile-1").ok);
+    EXPECT_EQ(computer["conteudoAdultoDesbloqueado"], false);
+}
+
+TEST_F(ProfileSlotsTest, APictureThatTheVaultRefusesLeavesTheFormerOne)
+{
+    create_profile();
+    const QString address = login().salvar_foto_perfil("profile-1", computer.make_photo(Qt::blue));
+    EXPECT_THAT(computer.take_signals(), ElementsAre("perfisAlterados", "perfilAtivoAlterado"));
+    EXPECT_TRUE(active("avatarUrl").toString().startsWith(address + "?v="));
+
+    computer.vault.fail_writes = true;
+    EXPECT_EQ(login().salvar_mascote_perfil("profile-1", "nova"), "");
+    EXPECT_EQ(computer.reports.back(), refused("Não foi possível salvar o perfil no cofre."));
+    EXPECT_EQ(centre_of(address), QColor(Qt::blue));
+}
+
+TEST_F(ProfileSlotsTest, TheListTurnsASquarePictureIntoACircle)
+{
+    const QString square = QUrl(computer.make_photo(Qt::blue)).toLocalFile();
+    computer.vault.write("perfis-de-listas-v1",
+                         R"({"profiles": {"profile-1": {"type": "m3u", "avatarPath": ")"
+                             + square.toStdString() + "\"}}}");
+
+    const QString address = column(login().carregar_perfis(), "avatarUrl").front();
+
+    EXPECT_EQ(centre_of(address), QColor(Qt::blue));
+    EXPECT_EQ(QImage(QUrl(address).toLocalFile()).pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(login().carregar_perfil("profile-1").value("avatarUrl"), address);
+}
+
+TEST_F(ProfileSlotsTest, RemovingTheOpenProfileClosesItAndLeavesNoSnapshotEvenOneStillToBeWritten)
+{
+    create_profile();
+    login().salvar_mascote_perfil("profile-1", "nina");
+    QObject::connect(&login(), &LoginController::validacaoConcluida, [&] {
+        computer.take_signals();
+        EXPECT_TRUE(login().remover_perfil("profile-1"));
+    });
+
+    login().atualizar_lista_ativa();
+    computer.settle();
+
+    EXPECT_THAT(computer.take_signals(),
+                ElementsAre("perfilAtivoAlterado", "configuracaoAdultaAlterada", "perfisAlterados"));
+    EXPECT_THAT(computer["perfilAtivo"].toMap(), IsEmpty());
+    EXPECT_EQ(computer["servidorConectado"], "");
+    EXPECT_EQ(computer["pinAdultoConfigurado"], false);
+    EXPECT_EQ(computer["possuiCatalogo"], false);
+    EXPECT_THAT(computer.files("cache"), IsEmpty());
+    EXPECT_THAT(computer.files("data/avatars"), IsEmpty());
+    EXPECT_FALSE(login().remover_perfil("profile-1"));
+}
+
+TEST_F(ProfileSlotsTest, EveryShippedMascotIsOffered)
+{
+    EXPECT_THAT(column(computer["mascotesDisponiveis"], "id"),
+                ElementsAre("ember", "pulse", "nova", "glow", "orbit", "nina"));
+}
+
+} // namespace
+} // namespace vesko::test
