@@ -9,6 +9,8 @@
 #include "vesko_play/support/app_logging.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,19 +60,26 @@ void ProfileDiscovery::discover_account_profiles()
         pending_ = true;
         return;
     }
-    BackgroundWorker::start(
-        dependencies_.thread_pool, this, "profile-discovery",
-        [file = dependencies_.sync_database, transport = dependencies_.account_service.sync_transport(),
-         account_id = account.id, store = stores_.shared_access()] {
+    auto exchange = [file = dependencies_.sync_database,
+                     transport = dependencies_.account_service.sync_transport(), account_id = account.id,
+                     store = stores_.shared_access()]() -> std::optional<ServerProfileList> {
+        try {
             return exchange_profiles(SyncDatabase(file), transport, account_id, *store);
-        },
-        [this, generation = session_.generation(), account_id = account.id](ServerProfileList server) {
-            if (generation == session_.generation()) {
-                run_guarded([&] { apply(std::move(server), account_id); });
-            }
-            finish_run();
-        },
-        [this](const std::exception_ptr&) { finish_run(); });
+        } catch (const std::exception&) {
+            return std::nullopt; // Being offline is ordinary, and not worth a line of the log at every retry.
+        }
+    };
+    auto finished = [this, generation = session_.generation()](std::optional<ServerProfileList> server) {
+        if (server && generation == session_.generation()) {
+            run_guarded([&] { apply(std::move(*server)); });
+        }
+        running_ = false;
+        if (std::exchange(pending_, false)) {
+            discover_account_profiles();
+        }
+    };
+    BackgroundWorker::start(dependencies_.thread_pool, this, "profile-discovery", std::move(exchange),
+                            std::move(finished));
 }
 
 void ProfileDiscovery::send_deletions()
@@ -79,12 +88,13 @@ void ProfileDiscovery::send_deletions()
     retry_timer_.start();
 }
 
-void ProfileDiscovery::apply(ServerProfileList server, const std::string& account_id)
+void ProfileDiscovery::apply(ServerProfileList server)
 {
     // Slots that cannot be read look empty, and would be linked to profiles that are not theirs.
     if (!stores_.access().readable()) {
         return;
     }
+    const std::string account_id = session_.account().id;
     const SyncDatabase links(dependencies_.sync_database);
     const auto cleared = clear_deleted_slots(links, stores_.access(), account_id, server.deleted_ids);
     const auto removed_here = links.pending_profile_deletions(account_id);
@@ -98,14 +108,6 @@ void ProfileDiscovery::apply(ServerProfileList server, const std::string& accoun
         active_.close_if_open(profile_id);
     }
     stores_.announce();
-}
-
-void ProfileDiscovery::finish_run()
-{
-    running_ = false;
-    if (std::exchange(pending_, false)) {
-        discover_account_profiles();
-    }
 }
 
 void ProfileDiscovery::retry_deletions()

@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <string>
-
 namespace vesko {
 
 class AccountSession;
@@ -32,8 +30,7 @@ public:
     void send_deletions();
 
 private:
-    void apply(ServerProfileList server, const std::string& account_id);
-    void finish_run();
+    void apply(ServerProfileList server);
     void retry_deletions();
 
     const LoginDependencies& dependencies_;
