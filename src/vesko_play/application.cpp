@@ -1,17 +1,21 @@
 #include "vesko_play/application.h"
 
 #include "vesko_play/controllers/catalog/catalog_controller.h"
+#include "vesko_play/controllers/login/login_controller.h"
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/controllers/update_controller.h"
 #include "vesko_play/controllers/window_controller.h"
 #include "vesko_play/platform/credential_vault.h"
 #include "vesko_play/platform/data_protection.h"
+#include "vesko_play/platform/device.h"
 #include "vesko_play/server_config.h"
 #include "vesko_play/services/browsing/featured_rotation_store.h"
 #include "vesko_play/services/image_cache/network_cache.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/movie_details_cache.h"
+#include "vesko_play/services/library/playback_snapshot_cache.h"
 #include "vesko_play/services/library/watch_progress_store.h"
+#include "vesko_play/services/profiles/account_service.h"
 #include "vesko_play/services/providers/catalog_service.h"
 #include "vesko_play/services/sync/sync_database.h"
 #include "vesko_play/services/update/update_service.h"
@@ -55,13 +59,18 @@ struct Application::Services {
     FavoriteStore favorites{folders.data / FavoriteStore::FILE_NAME};
     FeaturedRotationStore featured{folders.data / "featured.sqlite3"};
     MovieDetailsCache movie_details{folders.cache, *protection, clock};
+    PlaybackSnapshotCache snapshots{folders.cache, *protection, clock};
+    AccountService account{account_api_url(),
+                           http,
+                           *vault,
+                           {.id = platform::device_id(folders.data), .name = platform::computer_name()}};
 
     UpdateService update{http, service_api_url()};
     NetworkCacheFactory image_cache{path_text(folders.cache / "images")};
 };
 
 struct Application::Controllers {
-    explicit Controllers(Services& services)
+    Controllers(Services& services, const platform::Locations& locations)
         : catalog({.catalog_service = services.catalog,
                    .thread_pool = pool,
                    .progress_store = services.progress,
@@ -70,6 +79,16 @@ struct Application::Controllers {
                    .clock = services.clock,
                    .sync_database = services.folders.data / SyncDatabase::FILE_NAME,
                    .movie_details_cache = &services.movie_details}),
+          login({.catalog_controller = catalog,
+                 .catalog_service = services.catalog,
+                 .account_service = services.account,
+                 .playback_cache = services.snapshots,
+                 .vault = *services.vault,
+                 .thread_pool = pool,
+                 .clock = services.clock,
+                 .avatar_directory = services.folders.data / "avatars",
+                 .mascot_directory = locations.mascots(),
+                 .sync_database = services.folders.data / SyncDatabase::FILE_NAME}),
           update(services.update, pool, VERSION)
     {
         pool.setMaxThreadCount(std::max(MIN_POOL_THREADS, QThread::idealThreadCount()));
@@ -77,6 +96,7 @@ struct Application::Controllers {
 
     QThreadPool& pool = *QThreadPool::globalInstance();
     CatalogController catalog;
+    LoginController login;
     UpdateController update;
     WindowController window;
 };
@@ -84,7 +104,7 @@ struct Application::Controllers {
 Application::Application(platform::Locations locations, const platform::UserFolders& folders)
     : locations_(std::move(locations)),
       services_(std::make_unique<Services>(folders)),
-      controllers_(std::make_unique<Controllers>(*services_)),
+      controllers_(std::make_unique<Controllers>(*services_, locations_)),
       engine_(std::make_unique<QQmlApplicationEngine>())
 {}
 
@@ -100,6 +120,7 @@ QObject* Application::load_interface()
     qml_register_types_Vesko_View();
     engine_->setNetworkAccessManagerFactory(&services_->image_cache);
     engine_->setInitialProperties({
+        {"loginController", QVariant::fromValue(&controllers_->login)},
         {"catalogController", QVariant::fromValue(&controllers_->catalog)},
         {"updateController", QVariant::fromValue(&controllers_->update)},
         {"windowController", QVariant::fromValue(&controllers_->window)},

@@ -71,7 +71,9 @@ struct Computer::Program {
                                .favorite_store = favorites,
                                .featured_store = featured,
                                .clock = computer.clock,
-                               .follow_up_delay = NEVER}};
+                               .sync_database = data / SyncDatabase::FILE_NAME,
+                               .follow_up_delay = NEVER,
+                               .sync_interval = NEVER}};
     LoginController login{{.catalog_controller = catalog,
                            .catalog_service = providers,
                            .account_service = accounts,
