@@ -1,4 +1,4 @@
-#include "services/sync/computer.h"
+#include "services/sync/sync_peer.h"
 
 #include "vesko_play/services/sync/library_sync.h"
 #include "vesko_play/support/files.h"
@@ -45,8 +45,8 @@ protected:
     }
 
     AccountServer server;
-    Computer here{server};
-    Computer there{server};
+    SyncPeer here{server};
+    SyncPeer there{server};
 };
 
 TEST_F(LibrarySyncTest, ALibraryReachesTheOtherComputerInItsOrderAndIdleSyncsChangeNothing)

@@ -1,4 +1,4 @@
-#include "services/sync/computer.h"
+#include "services/sync/sync_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ std::string name_of(std::string_view kind, int film)
     return fmt::format("{} {}", kind, film);
 }
 
-Values values_of(const Computer& computer)
+Values values_of(const SyncPeer& computer)
 {
     const Library library = computer.library();
     Values values;
@@ -61,7 +61,7 @@ protected:
 
     void edit(int side)
     {
-        Computer& computer = computers.at(side);
+        SyncPeer& computer = computers.at(side);
         const int film = below(2) == 0 ? below(SHARED_FILMS) : SHARED_FILMS + 2 * below(3) + side;
         const bool is_favorite = below(2) == 0;
         const std::string name = name_of(is_favorite ? "favorite" : "progress", film);
@@ -119,7 +119,7 @@ protected:
     }
 
     AccountServer server;
-    std::array<Computer, 2> computers{Computer(server), Computer(server)};
+    std::array<SyncPeer, 2> computers{SyncPeer(server), SyncPeer(server)};
     std::mutex mutex;
     std::mt19937 random{GetParam()};
     int syncing = 0;
@@ -140,7 +140,7 @@ TEST_P(RandomEdits, BothComputersEndEqualToTheServerAndNothingIsLost)
 
     server.intercept({});
     for (int round = 0; round < 3; ++round) {
-        for (Computer& computer : computers) {
+        for (SyncPeer& computer : computers) {
             computer.open(numbered_titles());
             computer.sync();
         }

@@ -72,7 +72,7 @@ private:
     std::atomic<int> requests_ = 0;
 };
 
-class LibrarySyncTest : public testing::Test {
+class SyncSchedulerTest : public testing::Test {
 protected:
     void open_both(const XtreamCatalog& catalog = sample_catalog())
     {
@@ -100,7 +100,7 @@ protected:
     AccountRig there{server};
 };
 
-TEST_F(LibrarySyncTest, ThirtyBegunTitlesArriveNewestFirstAndFurtherSyncsAnnounceNothing)
+TEST_F(SyncSchedulerTest, ThirtyBegunTitlesArriveNewestFirstAndFurtherSyncsAnnounceNothing)
 {
     XtreamCatalog catalog;
     for (int id = 1; id <= 30; ++id) {
@@ -136,7 +136,7 @@ TEST_F(LibrarySyncTest, ThirtyBegunTitlesArriveNewestFirstAndFurtherSyncsAnnounc
     EXPECT_THAT(server.pushed_changes(), SizeIs(32));
 }
 
-TEST_F(LibrarySyncTest, AnEpisodeWatchedElsewhereBringsItsSeriesAtTheNextTickAndLeavesAgain)
+TEST_F(SyncSchedulerTest, AnEpisodeWatchedElsewhereBringsItsSeriesAtTheNextTickAndLeavesAgain)
 {
     here.dependencies.sync_interval = std::chrono::milliseconds(20);
     here.restart();
@@ -158,7 +158,7 @@ TEST_F(LibrarySyncTest, AnEpisodeWatchedElsewhereBringsItsSeriesAtTheNextTickAnd
     EXPECT_EQ(here.provider.count("get_series_info"), 1);
 }
 
-TEST_F(LibrarySyncTest, WhatArrivesWhileAVideoPlaysIsShownWhenItCloses)
+TEST_F(SyncSchedulerTest, WhatArrivesWhileAVideoPlaysIsShownWhenItCloses)
 {
     open_both();
     there.like(101);
@@ -173,7 +173,7 @@ TEST_F(LibrarySyncTest, WhatArrivesWhileAVideoPlaysIsShownWhenItCloses)
     EXPECT_THAT(here.list("favoritos"), SizeIs(1));
 }
 
-TEST_F(LibrarySyncTest, AListSavedBeforeASyncWasShownDeletesNothingThatTheSyncBrought)
+TEST_F(SyncSchedulerTest, AListSavedBeforeASyncWasShownDeletesNothingThatTheSyncBrought)
 {
     open_both();
     there.like(101);
@@ -190,7 +190,7 @@ TEST_F(LibrarySyncTest, AListSavedBeforeASyncWasShownDeletesNothingThatTheSyncBr
     EXPECT_THAT(there.list("favoritos"), SizeIs(2));
 }
 
-TEST_F(LibrarySyncTest, AnEditDuringAJobIsKeptAndSentByTheNext)
+TEST_F(SyncSchedulerTest, AnEditDuringAJobIsKeptAndSentByTheNext)
 {
     open_both();
     here.sync();
@@ -204,7 +204,7 @@ TEST_F(LibrarySyncTest, AnEditDuringAJobIsKeptAndSentByTheNext)
     EXPECT_THAT(here.list("favoritos"), SizeIs(1));
 }
 
-TEST_F(LibrarySyncTest, AJobThatOutlivesItsCatalogueShowsNothingAndStartsNoOther)
+TEST_F(SyncSchedulerTest, AJobThatOutlivesItsCatalogueShowsNothingAndStartsNoOther)
 {
     open_both();
     there.like(101);
@@ -223,7 +223,7 @@ TEST_F(LibrarySyncTest, AJobThatOutlivesItsCatalogueShowsNothingAndStartsNoOther
     EXPECT_THAT(server.http().requests(), SizeIs(requests));
 }
 
-TEST_F(LibrarySyncTest, AnotherProfilesLibraryIsNeverSentUnderTheFormerOne)
+TEST_F(SyncSchedulerTest, AnotherProfilesLibraryIsNeverSentUnderTheFormerOne)
 {
     open_both();
     here.sync();

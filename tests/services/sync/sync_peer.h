@@ -45,9 +45,9 @@ inline CatalogBundle numbered_titles()
     return bundle;
 }
 
-class Computer {
+class SyncPeer {
 public:
-    explicit Computer(const AccountServer& server)
+    explicit SyncPeer(const AccountServer& server)
         : account_(server.api_url(), http_, vault_, {"device", "Sala"})
     {
         account_.accept(account_.login(ServerAccount().email, ServerAccount().password), false);
