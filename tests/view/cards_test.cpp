@@ -2,6 +2,7 @@
 
 #include "vesko_play/view/card_tile.h"
 #include "vesko_play/view/cards.h"
+#include "vesko_play/view/series_status.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,18 @@ TEST(Cards, FactsLeaveOutWhatIsUnknown)
             .join('|'),
         "2021|1 h 52 min|Ação, Drama");
     EXPECT_EQ(Cards::facts({{"seasons", 1}, {"status", "Ended"}}).join('|'), "1 temporada|Finalizada");
+}
+
+TEST(Cards, TheStatusFilterOffersEachStatusInUseOnce)
+{
+    std::vector<CatalogItem> series(4);
+    series[0].status = series[1].status = "Running";
+    series[2].status = "Cancelada";
+
+    const QVariantList options = status_options(ItemList(series));
+
+    ASSERT_EQ(options.size(), 3);
+    EXPECT_EQ(options.back().toMap(), (QVariantMap{{"value", "Running"}, {"label", "Em exibição"}}));
 }
 
 TEST(Cards, CreditsAPublicSourceOnlyForWhatItGave)

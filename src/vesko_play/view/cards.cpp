@@ -1,6 +1,9 @@
 #include "vesko_play/view/cards.h"
 
+#include "vesko_play/controllers/catalog/catalog_controller.h"
+#include "vesko_play/services/catalog/catalog.h"
 #include "vesko_play/view/card_tile.h"
+#include "vesko_play/view/series_status.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -27,14 +30,8 @@ QString length_of(const QVariantMap& card)
 
 QString status_of(const QVariantMap& card)
 {
-    // The public source words its statuses in English, and the default one says nothing.
-    static const QHash<QString, QString> LABELS = {
-        {u"Disponível"_s, {}},         {u"Running"_s, u"Em exibição"_s},
-        {u"Ended"_s, u"Finalizada"_s}, {u"In Development"_s, u"Em produção"_s},
-        {u"To Be Determined"_s, {}},
-    };
     const QString status = card.value(u"status"_s).toString();
-    return LABELS.value(status, status);
+    return status == u"Disponível" ? QString() : status_label(status); // The default one says nothing.
 }
 
 QString genres_of(const QVariantMap& card)
@@ -89,6 +86,12 @@ QVariantList Cards::with_favorite_toggled(QVariantList favorites, const QVariant
         favorites.prepend(entry);
     }
     return favorites;
+}
+
+QVariantList Cards::series_statuses(QObject* controller)
+{
+    const auto* source = qobject_cast<CatalogController*>(controller);
+    return status_options(source != nullptr ? source->catalog().series : ItemList());
 }
 
 bool Cards::open_link(const QString& address)

@@ -28,6 +28,9 @@ public:
     /// `favorites` without the card when it is among them, otherwise with it in front.
     Q_INVOKABLE static QVariantList with_favorite_toggled(QVariantList favorites, const QVariantMap& card);
 
+    /// The `status_options` of the series of a `CatalogController`.
+    Q_INVOKABLE static QVariantList series_statuses(QObject* controller);
+
     /// Hands an http(s) address to the browser; refuses anything else.
     Q_INVOKABLE static bool open_link(const QString& address);
 };

@@ -100,6 +100,7 @@ FocusScope {
     Column {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: Theme.px(20)
+        width: root.width - 2 * Theme.gutter
 
         AppText {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -121,6 +122,7 @@ FocusScope {
         }
 
         Row {
+            anchors.horizontalCenter: parent.horizontalCenter
             spacing: Theme.px(28)
 
             Repeater {

@@ -171,7 +171,8 @@ FocusScope {
                 label: root.status === "Todas" ? "Situação" : currentLabel
                 options: root.statuses
                 text: "Situação"
-                visible: root.statuses.length > 0
+                // Besides "Todas", a single status would filter nothing.
+                visible: root.statuses.length > 2 || root.status !== "Todas"
 
                 onChosen: option => {
                     root.status = option.value;

@@ -1,5 +1,6 @@
 import QtQuick
 
+// The films section.
 GridPage {
     objectName: "moviesPage"
     cardsProperty: "filmesDaPagina"

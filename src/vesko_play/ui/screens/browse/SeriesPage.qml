@@ -1,5 +1,7 @@
 import QtQuick
+import Vesko.View
 
+// The series section.
 GridPage {
     objectName: "seriesPage"
     cardsProperty: "seriesDaPagina"
@@ -11,15 +13,12 @@ GridPage {
     rankingTitle: "Top 10 séries da semana"
     resumeProperty: "continuarAssistindoSeries"
     section: "series"
-    // The last two are the words of the public metadata source.
-    statuses: [
-        { value: "Todas", label: "Todas" },
-        { value: "Disponível", label: "Disponível" },
-        { value: "Running", label: "Em exibição" },
-        { value: "Ended", label: "Finalizada" }
-    ]
+    statuses: Cards.series_statuses(catalog)
     title: "Séries"
     totalProperty: "totalSeriesDaPagina"
 
+    // Details and metadata bring statuses that the list did not have.
+    onCategoriesChanged: statuses = Cards.series_statuses(catalog)
+    onVisibleChanged: statuses = Cards.series_statuses(catalog)
     onFirstPageWanted: catalog.carregar_pagina_de_series(0, pageSize, category, status, ordering)
 }
