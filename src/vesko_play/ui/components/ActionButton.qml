@@ -11,7 +11,7 @@ Pressable {
     property bool flat: false
     property bool busy: false
 
-    readonly property color restColor: primary ? Theme.accent : flat ? "transparent" : Theme.veilStrong
+    readonly property color restColor: primary ? Theme.accent : flat ? "transparent" : Theme.control
     readonly property color inkColor: destructive && !primary ? Theme.danger : Theme.text
 
     implicitWidth: content.implicitWidth + 2 * Theme.px(flat ? 14 : 22)

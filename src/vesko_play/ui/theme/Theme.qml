@@ -16,6 +16,7 @@ QtObject {
     readonly property color background: "#0B0B10"
     readonly property color surface: "#15151C"
     readonly property color surfaceRaised: "#20202A"
+    readonly property color control: "#2F2F3A"
     readonly property color outline: "#1FFFFFFF"
     readonly property color outlineStrong: "#52FFFFFF"
     readonly property color veil: "#14FFFFFF"

@@ -52,12 +52,12 @@ Item {
 
         gradient: Gradient {
             GradientStop {
-                color: Theme.faded(Theme.background, 0.66)
+                color: Theme.faded(Theme.background, 0.78)
                 position: 0
             }
 
             GradientStop {
-                color: Theme.faded(Theme.background, 0.88)
+                color: Theme.faded(Theme.background, 0.9)
                 position: 0.45
             }
 

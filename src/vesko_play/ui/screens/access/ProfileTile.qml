@@ -24,7 +24,7 @@ Pressable {
         width: root.width
         height: width
         border.color: root.configured ? "transparent" : Theme.outline
-        color: root.configured ? "transparent" : Theme.faded(Theme.surfaceRaised, 0.7)
+        color: root.configured ? "transparent" : Theme.surface
         radius: width / 2
         scale: root.lit ? 1.06 : 1
 

@@ -11,7 +11,7 @@ IconButton {
     objectName: "favoriteButton"
     iconColor: favorite ? Theme.accentBright : Theme.text
     iconName: favorite ? "heart-filled" : "heart"
-    restColor: Theme.veilStrong
+    restColor: Theme.control
     text: favorite ? "Remover dos favoritos" : "Adicionar aos favoritos"
     visible: !tile.adult
 

@@ -99,7 +99,7 @@ FocusScope {
             y: Theme.px(20) - page.contentY
             z: 1
             iconName: "back"
-            restColor: Theme.veilStrong
+            restColor: Theme.control
             size: Theme.px(40)
             text: "Voltar"
 
