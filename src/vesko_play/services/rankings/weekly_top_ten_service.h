@@ -1,0 +1,53 @@
+#pragma once
+
+/// Obtains the global weekly film ranking, adds the films' other titles, and keeps the result for a day.
+
+#include "vesko_play/services/rankings/weekly_top_ten_record.h"
+#include "vesko_play/support/clock.h"
+#include "vesko_play/support/http_client.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace vesko {
+
+struct WeeklyTopTenSettings {
+    std::string data_url = "https://www.netflix.com/tudum/top10/data/all-weeks-global.tsv";
+    std::string wikidata_sparql_url = "https://query.wikidata.org/sparql";
+    std::string wikidata_api_url = "https://www.wikidata.org/w/api.php";
+    std::string user_agent = "VeskoPlay/0.1 weekly-ranking";
+    /// For each wait; connecting gets six seconds at most.
+    std::chrono::milliseconds timeout = std::chrono::seconds(10);
+    bool enable_alias_lookup = true;
+};
+
+class WeeklyTopTenService {
+public:
+    /// `http` and `clock` must outlive the service.
+    WeeklyTopTenService(const std::filesystem::path& cache_folder, const HttpClient& http, const Clock& clock,
+                        WeeklyTopTenSettings settings = {});
+
+    /// Downloads at most once a day, failed attempts included, and blocks meanwhile. Any failure silently
+    /// gives the list kept before, which may be empty.
+    [[nodiscard]] WeeklyTopTen load_or_update() const;
+
+private:
+    struct Cache {
+        WeeklyTopTen items;
+        double checked_at = 0.0;
+    };
+
+    /// Empty after a failure.
+    [[nodiscard]] WeeklyTopTen download() const;
+    [[nodiscard]] Cache load_cache() const;
+    /// False when the file cannot be written.
+    bool save_cache(const WeeklyTopTen& items, double saved_at) const;
+
+    std::filesystem::path cache_path_;
+    const HttpClient& http_;
+    const Clock& clock_;
+    WeeklyTopTenSettings settings_;
+};
+
+} // namespace vesko
