@@ -44,9 +44,11 @@ void encode_loop(const TempDir& folder, std::string_view picture, std::string_vi
             "scale=1328:748:out_range=tv,format=yuv420p,loop=-1:1,crop=1280:720:24+24*sin(2*PI*t/{}):14",
             LOOP_LENGTH.count());
     }
-    run_ffmpeg(folder, fmt::format("{} -f lavfi -i anullsrc=r=48000 -t {} -vf '{}' -c:v libx264 -preset "
-                                   "superfast -bf 0 -g 50 -threads 2 -c:a aac {}",
-                                   video, LOOP_LENGTH.count(), filters, file));
+    // With the frame that the encoder puts first, the sound lasts exactly one loop, so turns do not overlap.
+    run_ffmpeg(folder,
+               fmt::format("{} -f lavfi -i anullsrc=r=32000:d=3.968 -t {} -vf '{}' -c:v libx264 -preset "
+                           "superfast -bf 0 -g 50 -threads 2 -c:a aac {}",
+                           video, LOOP_LENGTH.count(), filters, file));
 }
 
 /// Adds to a 33-bit count that is spread over the bits of `mask` in five bytes.

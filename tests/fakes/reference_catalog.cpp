@@ -118,7 +118,7 @@ private:
         return out;
     }
 
-    std::string cover() { return fmt::format("{}/art/poster/{}.jpg", SERVER_PLACEHOLDER, random_.token(20)); }
+    std::string cover() { return fmt::format("{}/art/poster/{}.jpg", SERVER_PLACEHOLDER, random_.token(8)); }
 
     std::string movie_name()
     {
