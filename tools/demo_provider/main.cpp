@@ -44,6 +44,8 @@ void isolate(const test::TempDir& home)
 {
     const test::ScopedVariable runtime("XDG_RUNTIME_DIR", environment_variable("XDG_RUNTIME_DIR"));
     const test::ScopedVariable settings("XDG_CONFIG_HOME", environment_variable("XDG_CONFIG_HOME"));
+    // The log goes away with the data folder unless it was sent elsewhere.
+    const test::ScopedVariable log("VESKO_LOG_PATH", environment_variable("VESKO_LOG_PATH"));
     test::isolate_process(home);
 }
 
