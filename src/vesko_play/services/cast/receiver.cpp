@@ -1,0 +1,220 @@
+#include "vesko_play/services/cast/receiver.h"
+
+#include <utility>
+
+namespace vesko::cast {
+namespace {
+
+constexpr std::string_view DEFAULT_MEDIA_RECEIVER = "CC1AD845";
+
+constexpr std::chrono::seconds READY_TIMEOUT(12);
+constexpr std::chrono::seconds LOAD_TIMEOUT(18);
+constexpr std::chrono::seconds COMMAND_TIMEOUT(5);
+
+auto after(std::chrono::seconds timeout)
+{
+    return std::chrono::steady_clock::now() + timeout;
+}
+
+Message connection_message(std::string_view destination, std::string_view type)
+{
+    return Message::to(destination, CONNECTION_CHANNEL, {{"type", type}});
+}
+
+bool is_status(const std::optional<Json>& reply)
+{
+    return reply && (field(*reply, "type") == "MEDIA_STATUS" || field(*reply, "type") == "RECEIVER_STATUS");
+}
+
+} // namespace
+
+Receiver::Receiver(const Device& device, std::stop_token stop)
+    : stop_(std::move(stop)),
+      link_(device, {[this](const Message& message) { on_message(message); }, [this] { on_closed(); }})
+{
+    link_.send(connection_message(PLATFORM_ID, "CONNECT"));
+}
+
+void Receiver::wait_until_ready()
+{
+    if (!request(Message::to(PLATFORM_ID, RECEIVER_CHANNEL, {{"type", "GET_STATUS"}}), after(READY_TIMEOUT))) {
+        throw CastError("cast receiver not ready");
+    }
+}
+
+bool Receiver::load(const Media& media)
+{
+    const Deadline deadline = after(LOAD_TIMEOUT);
+    const auto target = join_player(deadline);
+    if (!target) {
+        return false;
+    }
+    Json payload = load_request(media);
+    payload["sessionId"] = target->session_id;
+    return is_status(request(Message::to(target->transport_id, MEDIA_CHANNEL, std::move(payload)), deadline));
+}
+
+void Receiver::play()
+{
+    command_media({{"type", "PLAY"}});
+}
+
+void Receiver::pause()
+{
+    command_media({{"type", "PAUSE"}});
+}
+
+void Receiver::seek(double seconds)
+{
+    command_media({{"type", "SEEK"}, {"currentTime", seconds}});
+}
+
+void Receiver::set_volume(double level)
+{
+    command(Message::to(PLATFORM_ID, RECEIVER_CHANNEL, {{"type", "SET_VOLUME"}, {"volume", {{"level", level}}}}));
+}
+
+void Receiver::stop_media()
+{
+    try {
+        command_media({{"type", "STOP"}});
+    } catch (const CastError&) {
+        // A TV that is off, or has nothing loaded, is as stopped as it can be.
+    }
+}
+
+void Receiver::disconnect()
+{
+    if (!joined_transport_id_.empty()) {
+        link_.send(connection_message(std::exchange(joined_transport_id_, {}), "CLOSE"));
+    }
+    link_.send(connection_message(PLATFORM_ID, "CLOSE"));
+    link_.close();
+}
+
+MediaStatus Receiver::status() const
+{
+    const std::lock_guard lock(mutex_);
+    return media_.status(clock_.monotonic());
+}
+
+/// Launches the player unless it runs already, and opens a virtual connection to it.
+std::optional<Receiver::Player> Receiver::join_player(Deadline deadline)
+{
+    if (!player()) {
+        joined_transport_id_.clear();
+        const Json launch{{"type", "LAUNCH"}, {"appId", DEFAULT_MEDIA_RECEIVER}};
+        const auto reply = request(Message::to(PLATFORM_ID, RECEIVER_CHANNEL, launch), deadline);
+        // Some receivers answer first, and announce the player in a later status.
+        if (!reply || field(*reply, "type") == "LAUNCH_ERROR" || !wait(deadline, [this] { return player_.has_value(); })) {
+            return std::nullopt;
+        }
+    }
+    auto target = player();
+    if (target && target->transport_id != joined_transport_id_) {
+        joined_transport_id_ = target->transport_id;
+        link_.send(connection_message(joined_transport_id_, "CONNECT"));
+    }
+    return target;
+}
+
+std::optional<Receiver::Player> Receiver::player() const
+{
+    const std::lock_guard lock(mutex_);
+    return player_;
+}
+
+void Receiver::command_media(Json payload)
+{
+    const auto target = player();
+    const auto session_id = status().session_id;
+    if (!target || !session_id) {
+        throw CastError("cast receiver has no media");
+    }
+    payload["mediaSessionId"] = *session_id;
+    command(Message::to(target->transport_id, MEDIA_CHANNEL, std::move(payload)));
+}
+
+void Receiver::command(Message message)
+{
+    if (!is_status(request(std::move(message), after(COMMAND_TIMEOUT)))) {
+        throw CastError("cast command failed");
+    }
+}
+
+std::optional<Json> Receiver::request(Message message, Deadline deadline)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        reply_.reset();
+        message.payload["requestId"] = ++request_id_;
+    }
+    link_.send(message);
+    wait(deadline, [this] { return reply_.has_value(); });
+    const std::lock_guard lock(mutex_);
+    return std::exchange(reply_, std::nullopt);
+}
+
+/// `condition` is tested under the lock. False when the time ran out.
+bool Receiver::wait(Deadline deadline, const std::function<bool()>& condition)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait_until(lock, stop_, deadline, [&] { return closed_ || condition(); });
+    if (condition()) {
+        return true;
+    }
+    if (closed_ || stop_.stop_requested()) {
+        throw CastError("cast link closed");
+    }
+    return false;
+}
+
+void Receiver::on_message(const Message& message)
+{
+    const std::lock_guard lock(mutex_);
+    const std::string type = message.type();
+    const bool from_player = player_ && message.source == player_->transport_id;
+
+    if (message.channel == RECEIVER_CHANNEL && type == "RECEIVER_STATUS") {
+        on_receiver_status(field(message.payload, "status"));
+    } else if (from_player && message.channel == MEDIA_CHANNEL && type == "MEDIA_STATUS") {
+        media_.apply(field(message.payload, "status"), clock_.monotonic());
+    } else if (from_player && message.channel == CONNECTION_CHANNEL && type == "CLOSE") {
+        player_.reset();
+        media_.freeze(clock_.monotonic());
+    }
+    if (!reply_ && to_integer(field(message.payload, "requestId")) == request_id_) {
+        reply_.emplace(message.payload);
+    }
+    changed_.notify_all();
+}
+
+void Receiver::on_receiver_status(const Json& status)
+{
+    const Json& applications = field(status, "applications");
+    if (!applications.is_array()) {
+        return; // about the volume alone
+    }
+    std::optional<Player> running;
+    for (const Json& application : applications) {
+        if (text_or(field(application, "appId")) == DEFAULT_MEDIA_RECEIVER && !is_empty(field(application, "transportId"))) {
+            running = {text_or(field(application, "transportId")), text_or(field(application, "sessionId"))};
+        }
+    }
+    if (!running) {
+        media_.freeze(clock_.monotonic());
+    } else if (!player_ || player_->transport_id != running->transport_id) {
+        media_ = {}; // a new player counts its media sessions afresh
+    }
+    player_ = std::move(running);
+}
+
+void Receiver::on_closed()
+{
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+    media_.freeze(clock_.monotonic());
+    changed_.notify_all();
+}
+
+} // namespace vesko::cast
