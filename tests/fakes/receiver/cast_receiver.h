@@ -1,0 +1,66 @@
+#pragma once
+
+/// A stand-in Cast receiver on real TLS. It is as strict as a real one: it ignores a sender without a virtual
+/// connection, and refuses commands for another media session. It runs on the calling thread's event loop.
+
+#include "vesko_play/services/cast/device_directory.h"
+#include "vesko_play/services/cast/message.h"
+
+#include <QPointer>
+#include <QSslServer>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vesko::test {
+
+class CastReceiver {
+public:
+    static constexpr const char* ID = "0a1b2c3d-0000-4000-8000-00000000cafe";
+    static constexpr double DURATION = 1800;
+
+    CastReceiver();
+
+    cast::Device device() const;
+    /// A discovery that finds this receiver at once.
+    auto discovery() const
+    {
+        return [found = device()](auto&&...) { return std::vector{found}; };
+    }
+
+    /// Loads of the addresses that match are refused.
+    void refuse(std::function<bool(const std::string& url)> matches) { refuses_ = std::move(matches); }
+    /// Requests are taken but never answered.
+    void fall_silent() { silent_ = true; }
+    /// Reports, unasked, that the media ended with "FINISHED" or "ERROR".
+    void end_media(const std::string& idle_reason);
+    void send_bytes(const std::string& bytes);
+    /// Drops the connection, as a TV that is switched off does.
+    void switch_off();
+
+    bool connected() const;
+    /// The payloads of that type received so far.
+    std::vector<Json> received(std::string_view type) const;
+
+private:
+    void accept();
+    void handle(const cast::Message& message);
+    void handle_media(const cast::Message& message);
+    void reply(const cast::Message& request, Json payload);
+    void send(const cast::Message& message);
+    Json media_status(Json report) const;
+
+    cast::FrameReader reader_;
+    std::vector<Json> received_;
+    std::set<std::string> connections_;
+    std::function<bool(const std::string&)> refuses_;
+    bool silent_ = false;
+    bool launched_ = false;
+    int media_session_ = 0;
+    QPointer<QTcpSocket> socket_;
+    QSslServer server_;
+};
+
+} // namespace vesko::test

@@ -1,0 +1,193 @@
+#include "vesko_play/view/player/playback_session.h"
+
+#include "fakes/receiver/cast_receiver.h"
+#include "testing/qt_testing.h"
+
+#include "vesko_play/controllers/cast_controller.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace vesko {
+namespace {
+
+using namespace std::chrono_literals;
+using test::wait_until;
+
+/// An output that plays exactly as far as the test says.
+class ScriptedOutput : public MediaOutput {
+public:
+    void load(const Request& request) override
+    {
+        loaded = request;
+        edit_state() = {.paused = request.paused};
+        Q_EMIT changed();
+    }
+    void stop() override { loaded.reset(); }
+    void set_paused(bool paused) override
+    {
+        edit_state().paused = paused;
+        Q_EMIT changed();
+    }
+    void seek(double position) override { reach(position); }
+    void set_volume(double) override {}
+
+    void reach(double position, double duration = 1000)
+    {
+        edit_state() = {.started = true, .position = position, .duration = duration};
+        Q_EMIT changed();
+    }
+
+    std::optional<Request> loaded;
+};
+
+QVariantMap card(const QString& key, int position_ms = 0, bool watched = false)
+{
+    return {{"title", key},
+            {"progressKey", key},
+            {"streamUrl", "http://h/" + key + ".mp4"},
+            {"positionMs", position_ms},
+            {"watched", watched}};
+}
+
+QVariantMap snapshot(const QString& key, qint64 position_ms, bool restart = false)
+{
+    return {{"progressKey", key},
+            {"positionMs", position_ms},
+            {"durationMs", 1'000'000LL},
+            {"completed", position_ms == 1'000'000},
+            {"restart", restart}};
+}
+
+class Playback : public testing::Test {
+protected:
+    explicit Playback(PlaybackSession::Timing timing = {1h, 1ms, 1h}) : session_(timing)
+    {
+        session_.set_video(&video_);
+        QObject::connect(&session_, &PlaybackSession::progressReached, [this](const QVariantMap& saved) {
+            EXPECT_TRUE(session_.active());
+            saves_.append(saved);
+        });
+    }
+
+    const QVariantMap series_{{"title", "Série"}, {"episodeItems", QVariantList{card("e1"), card("e2", 7000)}}};
+    ScriptedOutput video_;
+    QVariantList saves_;
+    PlaybackSession session_;
+};
+
+TEST_F(Playback, ResumesAndSavesOnPauseSeekAndCloseButNeverBeforeItKnowsWhereItIs)
+{
+    session_.play_movie(card("film", 400'000), false);
+    EXPECT_EQ(video_.loaded->start, 400);
+    session_.save_progress();
+    video_.reach(400, 0);
+    session_.save_progress();
+    EXPECT_TRUE(saves_.isEmpty());
+
+    video_.reach(410);
+    session_.toggle_pause();
+    session_.seek(500);
+    session_.seek(600);
+    ASSERT_TRUE(wait_until([&] { return saves_.size() == 2; }));
+    video_.reach(601);
+    session_.close();
+    EXPECT_EQ(saves_, QVariantList({snapshot("film", 410'000), snapshot("film", 600'000), snapshot("film", 601'000)}));
+    EXPECT_FALSE(video_.loaded);
+}
+
+TEST_F(Playback, ReplaysAWatchedTitleFromItsStartAndSavesNothingForAChannel)
+{
+    session_.play_movie(card("film", 950'000, true), false);
+    EXPECT_EQ(video_.loaded->start, 0);
+    video_.reach(5);
+    session_.play_channel(card("channel"));
+    video_.reach(50);
+    session_.close();
+    EXPECT_EQ(saves_, QVariantList({snapshot("film", 5000, true)}));
+}
+
+TEST_F(Playback, GoesOnToTheNextEpisodeOnlyFromARealEnd)
+{
+    session_.play_episode(series_, card("e1"), false);
+    video_.reach(300);
+    Q_EMIT video_.ended();
+    EXPECT_FALSE(session_.error().isEmpty());
+    session_.retry();
+    EXPECT_EQ(video_.loaded->start, 300);
+
+    video_.reach(999);
+    Q_EMIT video_.ended();
+    EXPECT_EQ(saves_, QVariantList({snapshot("e1", 300'000), snapshot("e1", 1'000'000)}));
+    EXPECT_EQ(video_.loaded->url, "http://h/e2.mp4");
+    EXPECT_EQ(video_.loaded->start, 7);
+
+    video_.reach(999);
+    Q_EMIT video_.ended();
+    EXPECT_FALSE(session_.active());
+}
+
+TEST_F(Playback, GivesTheEngineOnlyNetworkAddressesAndPlainFiles)
+{
+    for (const char* address : {"", "av://lavfi:testsrc", "edl://a;b", "fd://0", "-", "memory://x", "film.mp4"}) {
+        session_.play_channel({{"streamUrl", address}});
+        EXPECT_FALSE(video_.loaded) << address;
+        EXPECT_FALSE(session_.error().isEmpty());
+    }
+    for (const char* address : {"HTTPS://h/a", "rtmp://h/a", "file:///films/a.mkv", "/films/a.mkv"}) {
+        EXPECT_TRUE(is_playable_address(address)) << address;
+    }
+}
+
+TEST_F(Playback, MovesToTheTvAdvancesThereAndComesBack)
+{
+    test::CastReceiver tv;
+    CastController cast(tv.discovery());
+    session_.set_cast_controller(&cast);
+    cast.discover();
+    ASSERT_TRUE(wait_until([&] { return !cast.busy(); }));
+
+    session_.play_episode(series_, card("e1"), false);
+    video_.reach(120);
+    session_.cast_to(test::CastReceiver::ID);
+    ASSERT_TRUE(wait_until([&] { return session_.casting() && session_.seekable(); }));
+    EXPECT_FALSE(video_.loaded);
+    EXPECT_EQ(tv.received("LOAD").at(0)["currentTime"], 120);
+
+    tv.end_media("FINISHED");
+    ASSERT_TRUE(wait_until([&] { return !session_.has_next() && session_.seekable(); }));
+    EXPECT_EQ(saves_.last().toMap()["progressKey"], "e1");
+    EXPECT_EQ(saves_.last().toMap()["positionMs"], 1'800'000);
+    EXPECT_LT(session_.position(), 200);
+
+    session_.toggle_pause();
+    session_.seek(900);
+    ASSERT_TRUE(wait_until([&] { return cast.position() == 900 && session_.paused(); }));
+    session_.stop_casting();
+    ASSERT_TRUE(wait_until([&] { return video_.loaded.has_value(); }));
+    EXPECT_EQ(saves_.last().toMap()["positionMs"], 900'000);
+    EXPECT_EQ(video_.loaded->url, "http://h/e2.mp4");
+    EXPECT_EQ(video_.loaded->start, 900);
+    EXPECT_TRUE(video_.loaded->paused);
+}
+
+class ImpatientPlayback : public Playback {
+protected:
+    ImpatientPlayback() : Playback({1ms, 1ms, 30ms}) {}
+};
+
+TEST_F(ImpatientPlayback, SavesAsItPlaysAndGivesUpOnAStalledStream)
+{
+    const QSignalSpy health(&session_, &PlaybackSession::healthReported);
+    session_.play_movie(card("film"), false);
+    video_.reach(20);
+
+    ASSERT_TRUE(wait_until([&] { return !session_.error().isEmpty(); }));
+    EXPECT_EQ(saves_, QVariantList({snapshot("film", 20'000), snapshot("film", 20'000)}));
+    EXPECT_EQ(health, QList<QVariantList>({{"playing"}, {"failed"}}));
+    EXPECT_FALSE(video_.loaded);
+}
+
+} // namespace
+} // namespace vesko
