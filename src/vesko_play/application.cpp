@@ -1,5 +1,6 @@
 #include "vesko_play/application.h"
 
+#include "vesko_play/controllers/cast_controller.h"
 #include "vesko_play/controllers/catalog/catalog_controller.h"
 #include "vesko_play/controllers/login/login_controller.h"
 #include "vesko_play/controllers/qt_convert.h"
@@ -10,6 +11,7 @@
 #include "vesko_play/platform/device.h"
 #include "vesko_play/server_config.h"
 #include "vesko_play/services/browsing/featured_rotation_store.h"
+#include "vesko_play/services/cast/discovery.h"
 #include "vesko_play/services/image_cache/network_cache.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/movie_details_cache.h"
@@ -99,6 +101,7 @@ struct Application::Controllers {
     LoginController login;
     UpdateController update;
     WindowController window;
+    CastController cast{cast::discover_devices};
 };
 
 Application::Application(platform::Locations locations, const platform::UserFolders& folders)
@@ -111,6 +114,7 @@ Application::Application(platform::Locations locations, const platform::UserFold
 Application::~Application()
 {
     engine_.reset();
+    controllers_->cast.close();
     services_->shutdown.request_stop();
     controllers_->pool.waitForDone();
 }
@@ -124,6 +128,7 @@ QObject* Application::load_interface()
         {"catalogController", QVariant::fromValue(&controllers_->catalog)},
         {"updateController", QVariant::fromValue(&controllers_->update)},
         {"windowController", QVariant::fromValue(&controllers_->window)},
+        {"castController", QVariant::fromValue(&controllers_->cast)},
         {"veskoLogoUrl", file_url(locations_.logo())},
     });
     engine_->load(file_url(locations_.main_qml()));

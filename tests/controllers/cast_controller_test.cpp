@@ -1,7 +1,7 @@
-#include "vesko_play/controllers/cast_controller.h"
-
 #include "fakes/receiver/cast_receiver.h"
 #include "testing/qt_testing.h"
+
+#include "vesko_play/controllers/cast_controller.h"
 
 #include <QSignalSpy>
 
@@ -98,7 +98,8 @@ TEST_F(Casting, FallsBackToAChannelsSecondAddressButNeverFromAnEpisode)
     cast_.load("http://h/episode.mp4", "E1", 0);
     ASSERT_TRUE(settled());
     tv_.end_media("ERROR");
-    ASSERT_TRUE(wait_until([&] { return cast_.message() == "A TV não conseguiu reproduzir este conteúdo."; }));
+    ASSERT_TRUE(
+        wait_until([&] { return cast_.message() == "A TV não conseguiu reproduzir este conteúdo."; }));
     EXPECT_EQ(last_address(), "http://h/episode.mp4");
 }
 

@@ -96,7 +96,8 @@ QVariantList CastController::devices() const
 {
     QVariantList entries;
     for (const cast::Device& device : devices_) {
-        entries.append(QVariantMap{{"name", display_name(device)}, {"id", QString::fromStdString(device.id)}});
+        entries.append(
+            QVariantMap{{"name", display_name(device)}, {"id", QString::fromStdString(device.id)}});
     }
     return entries;
 }
@@ -123,7 +124,8 @@ void CastController::submit(const QString& message, Work work, Done done, std::f
         }
         Q_EMIT changed();
     };
-    BackgroundWorker::start(pool_, this, "cast", [work]() mutable { return attempt(work); }, std::move(finish));
+    BackgroundWorker::start(
+        pool_, this, "cast", [work]() mutable { return attempt(work); }, std::move(finish));
     Q_EMIT changed();
 }
 
@@ -165,7 +167,8 @@ void CastController::discover()
         return;
     }
     submit(
-        SEARCHING, [discovery = discovery_, stop = generation_.get_token()] { return discovery(DISCOVERY_TIME, stop); },
+        SEARCHING,
+        [discovery = discovery_, stop = generation_.get_token()] { return discovery(DISCOVERY_TIME, stop); },
         [this](std::vector<cast::Device> devices) {
             devices_ = std::move(devices);
             message_ = devices_.empty() ? NONE_FOUND : "";
@@ -323,7 +326,8 @@ void CastController::refresh()
 
 void CastController::handle_receiver_error(const cast::MediaStatus& status)
 {
-    if (has_next_candidate() && (!status.content_id || status.content_id == candidates_[candidate_index_].url)) {
+    if (has_next_candidate()
+        && (!status.content_id || status.content_id == candidates_[candidate_index_].url)) {
         ++candidate_index_;
         load_candidate();
     } else {

@@ -36,7 +36,8 @@ class CastController : public QObject {
 
 public:
     /// Blocks on the device thread for as long as it is given.
-    using Discovery = std::function<std::vector<cast::Device>(std::chrono::milliseconds, const std::stop_token&)>;
+    using Discovery =
+        std::function<std::vector<cast::Device>(std::chrono::milliseconds, const std::stop_token&)>;
 
     explicit CastController(Discovery discovery);
     ~CastController() override;
@@ -53,7 +54,8 @@ public:
     // NOLINTBEGIN(readability-identifier-naming): the names that the interface calls
 public Q_SLOTS:
     void discover();
-    void connectDevice(const QString& device_id, const QString& url, const QString& title, double position, bool autoplay);
+    void connectDevice(const QString& device_id, const QString& url, const QString& title, double position,
+                       bool autoplay);
     void connectLive(const QString& device_id, const QString& url, const QString& title);
     void disconnectDevice();
     void load(const QString& url, const QString& title, double position);

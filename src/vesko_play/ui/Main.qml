@@ -75,7 +75,7 @@ ApplicationWindow {
         show();
         loginController.restaurar_conta();
     }
-    onClosing: player.close()
+    onClosing: player.saveProgress()
 
     Connections {
         // The list is cleared when its profile is removed or the account changes.

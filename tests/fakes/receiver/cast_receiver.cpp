@@ -14,7 +14,8 @@ Json receiver_status(bool launched)
 {
     const Json player{{"appId", "CC1AD845"}, {"transportId", TRANSPORT_ID}, {"sessionId", "session-7"}};
     const Json idle_screen{{"appId", "E8C28D3C"}, {"transportId", "idle-1"}, {"sessionId", "session-1"}};
-    return {{"type", "RECEIVER_STATUS"}, {"status", {{"applications", Json::array({launched ? player : idle_screen})}}}};
+    return {{"type", "RECEIVER_STATUS"},
+            {"status", {{"applications", Json::array({launched ? player : idle_screen})}}}};
 }
 
 } // namespace
@@ -115,9 +116,10 @@ void CastReceiver::handle_media(const cast::Message& message)
             media["duration"] = DURATION;
         }
         ++media_session_;
-        reply(message, media_status({{"playerState", field(request, "autoplay") == true ? "PLAYING" : "PAUSED"},
-                                     {"currentTime", field(request, "currentTime")},
-                                     {"media", media}}));
+        reply(message,
+              media_status({{"playerState", field(request, "autoplay") == true ? "PLAYING" : "PAUSED"},
+                            {"currentTime", field(request, "currentTime")},
+                            {"media", media}}));
     } else if (field(request, "mediaSessionId") != media_session_) {
         reply(message, {{"type", "INVALID_REQUEST"}, {"reason", "INVALID_MEDIA_SESSION_ID"}});
     } else if (type == "SEEK") {

@@ -1,7 +1,7 @@
-#include "vesko_play/services/cast/discovery.h"
-
 #include "testing/isolation.h"
 #include "testing/paths.h"
+
+#include "vesko_play/services/cast/discovery.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -21,8 +21,9 @@ TEST(CastDiscovery, FindsAServiceAnnouncedByAnotherResponder)
         for (int round = 0; round < 20 && devices.empty(); ++round) {
             devices = discover_devices(std::chrono::milliseconds(2500), {});
         }
-        EXPECT_THAT(devices, testing::ElementsAre(testing::FieldsAre("0a1b2c3d-0000-4000-8000-000000000001",
-                                                                     "Televisão da sala", 0x7F000001U, 8009)));
+        EXPECT_THAT(devices,
+                    testing::ElementsAre(testing::FieldsAre("0a1b2c3d-0000-4000-8000-000000000001",
+                                                            "Televisão da sala", 0x7F000001U, 8009)));
         return;
     }
 
@@ -32,8 +33,9 @@ TEST(CastDiscovery, FindsAServiceAnnouncedByAnotherResponder)
     const test::ScopedVariable inside(INSIDE_NAMESPACE, "1");
     const auto responder = test::source_dir() / "tests/services/cast/announce_receiver.py";
     const QString this_test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    EXPECT_EQ(QProcess::execute("unshare", {"-rn", "/usr/bin/python3", responder.c_str(),
-                                            QCoreApplication::applicationFilePath(), "--gtest_filter=*." + this_test}),
+    EXPECT_EQ(QProcess::execute("unshare",
+                                {"-rn", "/usr/bin/python3", responder.c_str(),
+                                 QCoreApplication::applicationFilePath(), "--gtest_filter=*." + this_test}),
               0);
 }
 

@@ -35,15 +35,19 @@ TEST(CastMedia, TakesTypeAndTwinFromThePathAlone)
 {
     EXPECT_EQ(media_type("http://h/a.MKV;x=1?f=b.ts"), "video/x-matroska");
     EXPECT_EQ(media_type("http://h/a.ts/b"), "video/mp4");
-    EXPECT_THAT(live_candidates("http://h/1.TS#a?b"), ElementsAre("http://h/1.m3u8#a?b", "http://h/1.TS#a?b"));
-    EXPECT_THAT(live_candidates("http://h/1.M3U8?t=1"), ElementsAre("http://h/1.M3U8?t=1", "http://h/1.ts?t=1"));
+    EXPECT_THAT(live_candidates("http://h/1.TS#a?b"),
+                ElementsAre("http://h/1.m3u8#a?b", "http://h/1.TS#a?b"));
+    EXPECT_THAT(live_candidates("http://h/1.M3U8?t=1"),
+                ElementsAre("http://h/1.M3U8?t=1", "http://h/1.ts?t=1"));
     EXPECT_THAT(live_candidates("http://h/1?f=.ts"), ElementsAre("http://h/1?f=.ts"));
 }
 
 TEST(CastStatus, KeepsWhatPartialReportsLeaveOutAndEstimatesOnlyWhilePlaying)
 {
     MediaTracker tracker;
-    const auto apply = [&](const char* report, Clock::Seconds now) { tracker.apply(*parse_json(report), now); };
+    const auto apply = [&](const char* report, Clock::Seconds now) {
+        tracker.apply(*parse_json(report), now);
+    };
 
     apply(R"([{"mediaSessionId":2,"playerState":"PLAYING","currentTime":100,"media":{"duration":600}}])", 0s);
     apply(R"([{"mediaSessionId":1,"playerState":"IDLE","idleReason":"FINISHED"}])", 1s);
@@ -81,8 +85,8 @@ TEST(CastDiscovery, PiecesAReceiverTogetherAndAsksForWhatIsMissing)
     EXPECT_THAT(directory.questions().back().name, ElementsAre("h", "local"));
 
     directory.add(records[3]);
-    EXPECT_THAT(directory.devices(),
-                ElementsAre(testing::FieldsAre("0a1b2c3d-0000-4000-8000-000000000001", "Sala", 0x7F000001U, 8009)));
+    EXPECT_THAT(directory.devices(), ElementsAre(testing::FieldsAre("0a1b2c3d-0000-4000-8000-000000000001",
+                                                                    "Sala", 0x7F000001U, 8009)));
 }
 
 TEST(CastDiscovery, IgnoresCutPacketsAndPointerLoops)

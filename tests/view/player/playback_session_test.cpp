@@ -1,9 +1,8 @@
-#include "vesko_play/view/player/playback_session.h"
-
 #include "fakes/receiver/cast_receiver.h"
 #include "testing/qt_testing.h"
 
 #include "vesko_play/controllers/cast_controller.h"
+#include "vesko_play/view/player/playback_session.h"
 
 #include <QSignalSpy>
 
@@ -71,7 +70,8 @@ protected:
         });
     }
 
-    const QVariantMap series_{{"title", "Série"}, {"episodeItems", QVariantList{card("e1"), card("e2", 7000)}}};
+    const QVariantMap series_{{"title", "Série"},
+                              {"episodeItems", QVariantList{card("e1"), card("e2", 7000)}}};
     ScriptedOutput video_;
     QVariantList saves_;
     PlaybackSession session_;
@@ -93,7 +93,8 @@ TEST_F(Playback, ResumesAndSavesOnPauseSeekAndCloseButNeverBeforeItKnowsWhereItI
     ASSERT_TRUE(wait_until([&] { return saves_.size() == 2; }));
     video_.reach(601);
     session_.close();
-    EXPECT_EQ(saves_, QVariantList({snapshot("film", 410'000), snapshot("film", 600'000), snapshot("film", 601'000)}));
+    EXPECT_EQ(saves_, QVariantList(
+                          {snapshot("film", 410'000), snapshot("film", 600'000), snapshot("film", 601'000)}));
     EXPECT_FALSE(video_.loaded);
 }
 
@@ -130,7 +131,8 @@ TEST_F(Playback, GoesOnToTheNextEpisodeOnlyFromARealEnd)
 
 TEST_F(Playback, GivesTheEngineOnlyNetworkAddressesAndPlainFiles)
 {
-    for (const char* address : {"", "av://lavfi:testsrc", "edl://a;b", "fd://0", "-", "memory://x", "film.mp4"}) {
+    for (const char* address :
+         {"", "av://lavfi:testsrc", "edl://a;b", "fd://0", "-", "memory://x", "film.mp4"}) {
         session_.play_channel({{"streamUrl", address}});
         EXPECT_FALSE(video_.loaded) << address;
         EXPECT_FALSE(session_.error().isEmpty());

@@ -19,7 +19,8 @@ constexpr std::size_t MAX_ADDRESSES = 1024;
 
 bool is_instance_name(const dns::Name& name)
 {
-    return !name.empty() && std::equal(name.begin() + 1, name.end(), SERVICE_TYPE.begin(), SERVICE_TYPE.end());
+    return !name.empty()
+           && std::equal(name.begin() + 1, name.end(), SERVICE_TYPE.begin(), SERVICE_TYPE.end());
 }
 
 std::string value_of(const dns::Text& record, const std::string& key)
@@ -34,7 +35,9 @@ std::string hyphenated(std::string_view id)
     static const Pattern UUID("([0-9a-f]{8})-?([0-9a-f]{4})-?([0-9a-f]{4})-?([0-9a-f]{4})-?([0-9a-f]{12})");
     const std::string lower = text::ascii_lower(id);
     const auto match = UUID.full_match(lower);
-    return match ? fmt::format("{}-{}-{}-{}-{}", (*match)[1], (*match)[2], (*match)[3], (*match)[4], (*match)[5]) : "";
+    return match ? fmt::format("{}-{}-{}-{}-{}", (*match)[1], (*match)[2], (*match)[3], (*match)[4],
+                               (*match)[5])
+                 : "";
 }
 
 } // namespace

@@ -31,7 +31,8 @@ void open(QUdpSocket& socket, const QList<QNetworkInterface>& interfaces)
 {
     socket.setProxy(QNetworkProxy::NoProxy);
     // Where another program holds the port for itself, receivers answer any other port directly.
-    if (!socket.bind(QHostAddress::AnyIPv4, MULTICAST_PORT, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
+    if (!socket.bind(QHostAddress::AnyIPv4, MULTICAST_PORT,
+                     QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
         && !socket.bind(QHostAddress::AnyIPv4, 0)) {
         throw CastError("cast discovery has no socket");
     }
@@ -41,7 +42,8 @@ void open(QUdpSocket& socket, const QList<QNetworkInterface>& interfaces)
     }
 }
 
-void ask(QUdpSocket& socket, const QList<QNetworkInterface>& interfaces, std::span<const dns::Question> questions)
+void ask(QUdpSocket& socket, const QList<QNetworkInterface>& interfaces,
+         std::span<const dns::Question> questions)
 {
     const QByteArray query = QByteArray::fromStdString(dns::encode_query(questions));
     for (const QNetworkInterface& link : interfaces) {

@@ -84,7 +84,8 @@ Text read_text(Reader& data)
     while (!data.at_end()) {
         const std::string_view entry = data.bytes(data.number(1));
         if (const auto equals = entry.find('='); equals != std::string_view::npos) {
-            record.values.emplace(text::ascii_lower(entry.substr(0, equals)), text::mend_utf8(entry.substr(equals + 1)));
+            record.values.emplace(text::ascii_lower(entry.substr(0, equals)),
+                                  text::mend_utf8(entry.substr(equals + 1)));
         }
     }
     return record;

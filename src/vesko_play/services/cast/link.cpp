@@ -86,8 +86,9 @@ void Link::run(const Device& device, const std::stop_token& stop)
     connect(&socket, &QSslSocket::readyRead, &loop, read);
     connect(&socket, &QSslSocket::errorOccurred, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     connect(&silence, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&ping, &QTimer::timeout, &loop,
-            [this] { send(Message::to(PLATFORM_ID, HEARTBEAT_CHANNEL, {{"type", "PING"}})); });
+    connect(&ping, &QTimer::timeout, &loop, [this] {
+        send(Message::to(PLATFORM_ID, HEARTBEAT_CHANNEL, {{"type", "PING"}}));
+    });
 
     // Receivers sign their own certificates, so there is nothing to verify them against.
     socket.setPeerVerifyMode(QSslSocket::VerifyNone);

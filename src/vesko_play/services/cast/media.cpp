@@ -11,8 +11,11 @@ namespace vesko::cast {
 namespace {
 
 constexpr std::pair<std::string_view, std::string_view> MEDIA_TYPES[] = {
-    {"m3u8", "application/x-mpegurl"}, {"mpd", "application/dash+xml"}, {"ts", "video/mp2t"},
-    {"webm", "video/webm"},            {"mkv", "video/x-matroska"},
+    {"m3u8", "application/x-mpegurl"},
+    {"mpd", "application/dash+xml"},
+    {"ts", "video/mp2t"},
+    {"webm", "video/webm"},
+    {"mkv", "video/x-matroska"},
 };
 constexpr std::string_view DEFAULT_MEDIA_TYPE = "video/mp4";
 

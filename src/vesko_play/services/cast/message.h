@@ -43,8 +43,8 @@ class FrameReader {
 public:
     void append(std::string_view bytes) { buffer_ += bytes; }
 
-    /// Nothing until a whole message is there. Throws CastError for an oversized or malformed one, after which
-    /// the stream cannot be trusted.
+    /// Nothing until a whole message is there. Throws CastError for an oversized or malformed one, after
+    /// which the stream cannot be trusted.
     std::optional<Message> next();
 
 private:

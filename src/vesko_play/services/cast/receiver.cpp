@@ -37,7 +37,8 @@ Receiver::Receiver(const Device& device, std::stop_token stop)
 
 void Receiver::wait_until_ready()
 {
-    if (!request(Message::to(PLATFORM_ID, RECEIVER_CHANNEL, {{"type", "GET_STATUS"}}), after(READY_TIMEOUT))) {
+    if (!request(Message::to(PLATFORM_ID, RECEIVER_CHANNEL, {{"type", "GET_STATUS"}}),
+                 after(READY_TIMEOUT))) {
         throw CastError("cast receiver not ready");
     }
 }
@@ -71,7 +72,8 @@ void Receiver::seek(double seconds)
 
 void Receiver::set_volume(double level)
 {
-    command(Message::to(PLATFORM_ID, RECEIVER_CHANNEL, {{"type", "SET_VOLUME"}, {"volume", {{"level", level}}}}));
+    command(
+        Message::to(PLATFORM_ID, RECEIVER_CHANNEL, {{"type", "SET_VOLUME"}, {"volume", {{"level", level}}}}));
 }
 
 void Receiver::stop_media()
@@ -106,7 +108,8 @@ std::optional<Receiver::Player> Receiver::join_player(Deadline deadline)
         const Json launch{{"type", "LAUNCH"}, {"appId", DEFAULT_MEDIA_RECEIVER}};
         const auto reply = request(Message::to(PLATFORM_ID, RECEIVER_CHANNEL, launch), deadline);
         // Some receivers answer first, and announce the player in a later status.
-        if (!reply || field(*reply, "type") == "LAUNCH_ERROR" || !wait(deadline, [this] { return player_.has_value(); })) {
+        if (!reply || field(*reply, "type") == "LAUNCH_ERROR"
+            || !wait(deadline, [this] { return player_.has_value(); })) {
             return std::nullopt;
         }
     }
@@ -197,7 +200,8 @@ void Receiver::on_receiver_status(const Json& status)
     }
     std::optional<Player> running;
     for (const Json& application : applications) {
-        if (text_or(field(application, "appId")) == DEFAULT_MEDIA_RECEIVER && !is_empty(field(application, "transportId"))) {
+        if (text_or(field(application, "appId")) == DEFAULT_MEDIA_RECEIVER
+            && !is_empty(field(application, "transportId"))) {
             running = {text_or(field(application, "transportId")), text_or(field(application, "sessionId"))};
         }
     }

@@ -110,10 +110,16 @@ FocusScope {
         onActiveChanged: {
             root.catalogController.set_playback_active(playback.active);
             if (playback.active)
-                Qt.callLater(surface.forceActiveFocus);
+                focusTaker.restart();
             else
                 root.closed();
         }
+    }
+
+    Deferred {
+        id: focusTaker
+
+        onTriggered: if (playback.error === "") surface.forceActiveFocus()
     }
 
     Timer {

@@ -21,6 +21,7 @@ QtObject {
     readonly property color outlineStrong: "#52FFFFFF"
     readonly property color veil: "#14FFFFFF"
     readonly property color veilStrong: "#2BFFFFFF"
+    readonly property color letterbox: "black"
     readonly property color scrim: "#BF050508"
     readonly property color text: "#F5F4F7"
     readonly property color textSoft: "#C9C7D1"

@@ -6,11 +6,13 @@
 
 namespace vesko {
 
-CastOutput::CastOutput(CastController& controller, QObject* parent) : MediaOutput(parent), controller_(controller)
+CastOutput::CastOutput(CastController& controller, QObject* parent)
+    : MediaOutput(parent), controller_(controller)
 {
     connect(&controller, &CastController::changed, this, &CastOutput::on_changed);
     connect(&controller, &CastController::transferred, this, [this] {
-        edit_state() = {.started = true, .paused = !controller_.playing(), .position = controller_.position()};
+        edit_state() = {
+            .started = true, .paused = !controller_.playing(), .position = controller_.position()};
         Q_EMIT took_over(transferred_url_);
     });
     connect(&controller, &CastController::returned, this, [this](double position, bool playing) {

@@ -1,6 +1,7 @@
 #pragma once
 
-/// Plays on a TV through the Cast controller, which ignores requests while it is busy: here they wait their turn.
+/// Plays on a TV through the Cast controller, which ignores requests while it is busy: here they wait their
+/// turn.
 
 #include "vesko_play/view/player/media_output.h"
 

@@ -27,7 +27,8 @@ constexpr std::pair<const char*, const char*> OPTIONS[] = {
     {"vo", "libmpv"},
     {"hwdec", "auto-safe"},
     {"osd-level", "0"},
-    {"video-timing-offset", "0"}, // rendering must not wait for a frame's time: it would hold up the interface
+    {"video-timing-offset",
+     "0"}, // rendering must not wait for a frame's time: it would hold up the interface
     {"alang", "pt-BR,pob,por,pt"},
     {"audio-client-name", "Vesko Play"},
     {"audio-fallback-to-null", "yes"},

@@ -77,9 +77,12 @@ bool MpvOutput::start_core()
     if (!core_) {
         run_guarded([this] {
             core_ = std::make_shared<MpvCore>();
-            connect(core_.get(), &MpvCore::events_pending, this, &MpvOutput::drain_events, Qt::QueuedConnection);
-            connect(core_.get(), &MpvCore::frame_pending, this, &MpvOutput::repaint_needed, Qt::QueuedConnection);
-            connect(core_.get(), &MpvCore::renderer_changed, this, &MpvOutput::open_when_ready, Qt::QueuedConnection);
+            connect(core_.get(), &MpvCore::events_pending, this, &MpvOutput::drain_events,
+                    Qt::QueuedConnection);
+            connect(core_.get(), &MpvCore::frame_pending, this, &MpvOutput::repaint_needed,
+                    Qt::QueuedConnection);
+            connect(core_.get(), &MpvCore::renderer_changed, this, &MpvOutput::open_when_ready,
+                    Qt::QueuedConnection);
             mpv_observe_property(core_->handle(), 0, "time-pos", MPV_FORMAT_DOUBLE);
             mpv_observe_property(core_->handle(), 0, "duration", MPV_FORMAT_DOUBLE);
             mpv_observe_property(core_->handle(), 0, "paused-for-cache", MPV_FORMAT_FLAG);
@@ -128,7 +131,8 @@ void MpvOutput::drain_events()
 
 void MpvOutput::handle(const mpv_event& event)
 {
-    if (phase_ == Phase::Requested && event.event_id == MPV_EVENT_COMMAND_REPLY && event.reply_userdata == load_id_) {
+    if (phase_ == Phase::Requested && event.event_id == MPV_EVENT_COMMAND_REPLY
+        && event.reply_userdata == load_id_) {
         phase_ = Phase::Accepted;
     } else if (phase_ == Phase::Accepted && event.event_id == MPV_EVENT_START_FILE) {
         phase_ = Phase::Open;

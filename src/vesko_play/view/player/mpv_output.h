@@ -1,6 +1,7 @@
 #pragma once
 
-/// Plays in the window through libmpv. Every call into it is asynchronous, so no stream can block the interface.
+/// Plays in the window through libmpv. Every call into it is asynchronous, so no stream can block the
+/// interface.
 
 #include "vesko_play/view/player/media_output.h"
 

@@ -21,7 +21,9 @@ Playable with_progress(const QVariantMap& card)
 Playable episode_of(const QVariantMap& series, const QVariantMap& episode)
 {
     Playable playable = with_progress(episode);
-    playable.subtitle = QString("T%1 E%2 · %3").arg(episode.value("season").toString(), episode.value("number").toString(), playable.title);
+    playable.subtitle =
+        QString("T%1 E%2 · %3")
+            .arg(episode.value("season").toString(), episode.value("number").toString(), playable.title);
     playable.title = series.value("title").toString();
     return playable;
 }

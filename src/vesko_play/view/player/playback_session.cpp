@@ -28,7 +28,8 @@ PlaybackSession::PlaybackSession(Timing timing, QObject* parent) : QObject(paren
     connect(&save_timer_, &QTimer::timeout, this, &PlaybackSession::save_progress);
     stall_timer_.setSingleShot(true);
     stall_timer_.setInterval(timing.stall_limit);
-    connect(&stall_timer_, &QTimer::timeout, this, [this] { fail(state_.started ? INTERRUPTED : UNREACHABLE); });
+    connect(&stall_timer_, &QTimer::timeout, this,
+            [this] { fail(state_.started ? INTERRUPTED : UNREACHABLE); });
 }
 
 void PlaybackSession::set_video(MediaOutput* video)

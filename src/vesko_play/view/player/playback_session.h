@@ -1,6 +1,7 @@
 #pragma once
 
-/// The rules of playback: where to resume, when to save, when to advance, when to give up, and which output plays.
+/// The rules of playback: where to resume, when to save, when to advance, when to give up, and which output
+/// plays.
 
 #include "vesko_play/view/player/media_output.h"
 #include "vesko_play/view/player/playable.h"

@@ -45,7 +45,8 @@ public:
             return;
         }
         const QOpenGLFramebufferObject& target = *framebufferObject();
-        mpv_opengl_fbo frame{.fbo = static_cast<int>(target.handle()), .w = target.width(), .h = target.height()};
+        mpv_opengl_fbo frame{
+            .fbo = static_cast<int>(target.handle()), .w = target.width(), .h = target.height()};
         mpv_render_param parameters[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &frame}, {}};
         QQuickOpenGLUtils::resetOpenGLState();
         mpv_render_context_render(context_, parameters);
