@@ -80,7 +80,7 @@ TEST_F(InstalledProgram, ExitsWithOneAndLogsWhyWithoutAnInterface)
     std::filesystem::remove(main_qml_);
 
     EXPECT_EQ(run(), 1);
-    EXPECT_THAT(log(), HasSubstr("Main.qml: No such file"));
+    EXPECT_THAT(log(), HasSubstr("Main.qml: Não existe este arquivo"));
 }
 
 TEST_F(InstalledProgram, AppliesItsOwnEnvironmentFileButNotTheOneAboveIt)

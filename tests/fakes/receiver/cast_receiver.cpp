@@ -79,7 +79,8 @@ void CastReceiver::accept()
             handle(*message);
         }
     };
-    QObject::connect(socket_, &QTcpSocket::readyRead, &server_, read);
+    // Queued, since a flush can announce new data in the middle of a message being sent.
+    QObject::connect(socket_, &QTcpSocket::readyRead, &server_, read, Qt::QueuedConnection);
     read();
     send({std::string(cast::PLATFORM_ID), "*", std::string(cast::HEARTBEAT_CHANNEL), {{"type", "PING"}}});
 }

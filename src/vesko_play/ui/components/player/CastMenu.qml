@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesko.View
 import ".."
@@ -21,7 +22,8 @@ AppPopup {
     onPlayerOpenChanged: close()
     onOpened: if (devices.count === 0) castController.discover()
 
-    contentItem: Column {
+    Column {
+        width: parent.width
         spacing: Theme.spaceSmall
 
         AppText {
