@@ -64,7 +64,7 @@ void registrar_mensagem_qt(QtMsgType message_type, const QMessageLogContext& /*c
 {
     // Every real list has covers that no longer load; their cards show a stand-in, and they would flood the
     // log.
-    const bool dead_cover = message.contains(u"QML RemoteImage: Error");
+    const bool dead_cover = message.contains(u"QML RemoteImage: ") && !message.contains(u"Binding loop");
     Logger("vesko_play.qt")
         .write(dead_cover ? LogLevel::Debug : level_of(message_type), message.toStdString());
     if (message_type == QtFatalMsg) {

@@ -49,24 +49,8 @@ ApplicationWindow {
     font.family: Theme.fontFamily
     font.pixelSize: Theme.fontSmall
     title: "Vesko Play"
-
-    // For tool tips, and for the file dialog where the desktop has none of its own.
-    palette {
-        base: Theme.surface
-        button: Theme.surfaceRaised
-        buttonText: Theme.text
-        dark: Theme.numeral
-        highlight: Theme.accent
-        highlightedText: Theme.text
-        light: Theme.surfaceRaised
-        mid: Theme.numeral
-        midlight: Theme.numeral
-        text: Theme.text
-        toolTipBase: Theme.surfaceRaised
-        toolTipText: Theme.text
-        window: Theme.surface
-        windowText: Theme.text
-    }
+    palette.toolTipBase: Theme.surfaceRaised
+    palette.toolTipText: Theme.text
 
     Component.onCompleted: {
         Theme.windowSize = Qt.binding(() => Qt.size(root.width, root.height));

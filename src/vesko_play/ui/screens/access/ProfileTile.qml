@@ -62,6 +62,7 @@ Pressable {
         }
 
         FocusRing {
+            border.color: root.activeFocus && Theme.focusVisible ? Theme.text : Theme.outlineStrong
             innerRadius: root.width / 2
             visible: root.lit
         }
