@@ -40,15 +40,20 @@ void CardListModel::follow_source()
 void CardListModel::refresh()
 {
     const QVariantList cards = followed_.read(source_).toList();
+    entries_.resize(cards.size());
     QList<CardTile> tiles;
     tiles.reserve(cards.size());
-    for (const QVariant& card : cards) {
-        CardTile tile = tile_of(card.toMap());
-        if (content_type_.isEmpty() || tile.content_type == content_type_) {
-            tiles.append(std::move(tile));
+    for (qsizetype place = 0; place < cards.size(); ++place) {
+        Entry& entry = entries_[place];
+        // A grid grows to thousands of cards, nearly all of them the very maps that were read last time.
+        if (const QVariantMap card = cards[place].toMap(); card != entry.card) {
+            entry = {card, tile_of(card)};
+        }
+        if (content_type_.isEmpty() || entry.tile.content_type == content_type_) {
+            tiles.append(entry.tile);
         }
     }
-    set_tiles(std::move(tiles));
+    set_tiles(tiles);
 }
 
 } // namespace vesko

@@ -38,11 +38,17 @@ private Q_SLOTS:
     void refresh();
 
 private:
+    struct Entry {
+        QVariantMap card;
+        CardTile tile;
+    };
+
     void follow_source();
 
     QPointer<QObject> source_;
     QString source_property_;
     QString content_type_;
+    QList<Entry> entries_;
     QMetaProperty followed_;
     QMetaObject::Connection notification_;
 };

@@ -52,7 +52,10 @@ void ChannelListModel::set_controller(QObject* controller)
 void ChannelListModel::set_category(const QString& category)
 {
     if (std::exchange(category_, category) != category) {
-        set_channels(channels_);
+        beginResetModel();
+        rows_ = select_from(channels_);
+        endResetModel();
+        Q_EMIT countChanged();
         Q_EMIT categoryChanged();
     }
 }

@@ -110,7 +110,7 @@ void EpisodeListModel::refresh()
             tiles.append(episode_tile_of(listed_.constLast()));
         }
     }
-    set_tiles(std::move(tiles));
+    set_tiles(tiles);
     Q_EMIT changed();
 }
 

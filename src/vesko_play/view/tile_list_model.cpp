@@ -7,12 +7,19 @@
 namespace vesko {
 namespace {
 
-QSet<QString> keys_of(const auto& rows)
+bool same_title(const CardTile& left, const CardTile& right)
 {
-    QSet<QString> keys;
-    keys.reserve(rows.size());
-    for (const auto& row : rows) {
-        keys.insert(row.key);
+    return left.content_id == right.content_id && left.content_type == right.content_type;
+}
+
+/// A distinct key for each tile from `first` on.
+QStringList keys_of(const QList<CardTile>& tiles, int first)
+{
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (auto tile = tiles.begin() + first; tile != tiles.end(); ++tile) {
+        const QString identity = tile->content_type + u'\n' + tile->content_id + u'\n';
+        keys.append(identity + QString::number(seen[identity]++));
     }
     return keys;
 }
@@ -26,7 +33,7 @@ int TileListModel::rowCount(const QModelIndex& parent) const
 
 QVariant TileListModel::data(const QModelIndex& index, int role) const
 {
-    return index.isValid() && role == TILE_ROLE ? QVariant::fromValue(rows_[index.row()].tile) : QVariant();
+    return index.isValid() && role == TILE_ROLE ? QVariant::fromValue(rows_[index.row()]) : QVariant();
 }
 
 QHash<int, QByteArray> TileListModel::roleNames() const
@@ -34,77 +41,76 @@ QHash<int, QByteArray> TileListModel::roleNames() const
     return {{TILE_ROLE, "tile"}};
 }
 
-void TileListModel::set_tiles(QList<CardTile> tiles)
+void TileListModel::set_tiles(const QList<CardTile>& tiles)
 {
     const int count_before = rowCount();
-    const QList<Row> wanted = keyed(std::move(tiles));
-    remove_rows_missing_from(wanted);
-    arrange_as(wanted);
+    // Most changes append or alter a card, so the rows that kept their place are not searched for.
+    const auto kept = static_cast<int>(std::ranges::mismatch(tiles, rows_, same_title).in1 - tiles.begin());
+    for (int row = 0; row < kept; ++row) {
+        update_row(row, tiles[row]);
+    }
+    QStringList keys = keys_of(rows_, kept);
+    const QStringList wanted_keys = keys_of(tiles, kept);
+    remove_unwanted(kept, keys, wanted_keys);
+    arrange(kept, std::move(keys), wanted_keys, tiles);
     if (rowCount() != count_before) {
         Q_EMIT countChanged();
     }
 }
 
-QList<TileListModel::Row> TileListModel::keyed(QList<CardTile> tiles)
+void TileListModel::update_row(int row, const CardTile& tile)
 {
-    QList<Row> rows;
-    rows.reserve(tiles.size());
-    QHash<QString, int> seen;
-    for (CardTile& tile : tiles) {
-        QString key = tile.content_type + u'\n' + tile.content_id;
-        if (const int repeats = seen[key]++; repeats > 0) {
-            key += u'\n' + QString::number(repeats);
-        }
-        rows.append({std::move(key), std::move(tile)});
+    if (rows_[row] != tile) {
+        rows_[row] = tile;
+        Q_EMIT dataChanged(index(row), index(row));
     }
-    return rows;
 }
 
-void TileListModel::remove_rows_missing_from(const QList<Row>& wanted)
+void TileListModel::remove_unwanted(int first, QStringList& keys, const QStringList& wanted_keys)
 {
-    const QSet<QString> kept = keys_of(wanted);
-    for (int last = rowCount() - 1; last >= 0; --last) {
-        int first = last + 1;
-        while (first > 0 && !kept.contains(rows_[first - 1].key)) {
-            --first;
+    const QSet<QString> wanted(wanted_keys.begin(), wanted_keys.end());
+    for (int end = static_cast<int>(keys.size()); end > 0; --end) {
+        int start = end;
+        while (start > 0 && !wanted.contains(keys[start - 1])) {
+            --start;
         }
-        if (first <= last) {
-            beginRemoveRows({}, first, last);
-            rows_.remove(first, last - first + 1);
+        if (start < end) {
+            beginRemoveRows({}, first + start, first + end - 1);
+            rows_.remove(first + start, end - start);
+            keys.remove(start, end - start);
             endRemoveRows();
-            last = first;
+            end = start;
         }
     }
 }
 
-void TileListModel::arrange_as(const QList<Row>& wanted)
+void TileListModel::arrange(int first, QStringList keys, const QStringList& wanted_keys,
+                            const QList<CardTile>& wanted)
 {
-    const QSet<QString> present = keys_of(rows_);
-    for (int row = 0; row < wanted.size();) {
-        int end_of_new = row;
-        while (end_of_new < wanted.size() && !present.contains(wanted[end_of_new].key)) {
+    const QSet<QString> present(keys.begin(), keys.end());
+    for (int place = 0; place < wanted_keys.size();) {
+        int end_of_new = place;
+        while (end_of_new < wanted_keys.size() && !present.contains(wanted_keys[end_of_new])) {
             ++end_of_new;
         }
-        if (end_of_new > row) {
-            beginInsertRows({}, row, end_of_new - 1);
-            for (; row < end_of_new; ++row) {
-                rows_.insert(row, wanted[row]);
+        if (end_of_new > place) {
+            beginInsertRows({}, first + place, first + end_of_new - 1);
+            for (; place < end_of_new; ++place) {
+                rows_.insert(first + place, wanted[first + place]);
+                keys.insert(place, wanted_keys[place]);
             }
             endInsertRows();
             continue;
         }
 
-        const auto found = std::ranges::find(rows_.cbegin() + row, rows_.cend(), wanted[row].key, &Row::key);
-        if (const int from = static_cast<int>(found - rows_.cbegin()); from != row) {
-            beginMoveRows({}, from, from, {}, row);
-            rows_.move(from, row);
+        if (const auto from = static_cast<int>(keys.indexOf(wanted_keys[place], place)); from != place) {
+            beginMoveRows({}, first + from, first + from, {}, first + place);
+            rows_.move(first + from, first + place);
+            keys.move(from, place);
             endMoveRows();
         }
-        if (rows_[row].tile != wanted[row].tile) {
-            rows_[row].tile = wanted[row].tile;
-            Q_EMIT dataChanged(index(row), index(row));
-        }
-        ++row;
+        update_row(first + place, wanted[first + place]);
+        ++place;
     }
 }
 

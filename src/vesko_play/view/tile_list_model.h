@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace vesko {
@@ -30,19 +31,15 @@ Q_SIGNALS:
 
 protected:
     /// Tiles are told apart by type and id; repeated ones, by their order.
-    void set_tiles(QList<CardTile> tiles);
+    void set_tiles(const QList<CardTile>& tiles);
 
 private:
-    struct Row {
-        QString key;
-        CardTile tile;
-    };
+    void update_row(int row, const CardTile& tile);
+    /// These two work on the rows from `first` on, whose keys are `keys`.
+    void remove_unwanted(int first, QStringList& keys, const QStringList& wanted_keys);
+    void arrange(int first, QStringList keys, const QStringList& wanted_keys, const QList<CardTile>& wanted);
 
-    static QList<Row> keyed(QList<CardTile> tiles);
-    void remove_rows_missing_from(const QList<Row>& wanted);
-    void arrange_as(const QList<Row>& wanted);
-
-    QList<Row> rows_;
+    QList<CardTile> rows_;
 };
 
 } // namespace vesko

@@ -14,8 +14,8 @@ FocusScope {
     readonly property int barHeight: Theme.px(74)
 
     function showCategory(value: string) {
-        channels.category = value;
         grid.rewind();
+        channels.category = value;
     }
 
     objectName: "channelsPage"

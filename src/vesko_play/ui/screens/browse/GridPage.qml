@@ -48,6 +48,8 @@ FocusScope {
 
     function reload() {
         replacing = true;
+        // Before the cards change: a view left far down would make every delegate on its way back.
+        grid.rewind();
         firstPageWanted();
         settle();
     }
