@@ -42,6 +42,10 @@ void isolate_process(const TempDir& home)
                              "METADATA_WIKIPEDIA_URL"}) {
         assign(name, "http://127.0.0.1:1");
     }
+    // Empty rather than absent, so that the developer's ".env" cannot set them either.
+    for (const char* name : {"METADATA_DATABASE_PATH", "METADATA_LOG_PATH", "METADATA_USER_AGENT"}) {
+        assign(name, "");
+    }
     for (const char* name : {"VESKO_ACCOUNT_API_URL", "VESKO_LOG_PATH", "VESKO_LOG_LEVEL", "http_proxy",
                              "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
         assign(name, std::nullopt);
