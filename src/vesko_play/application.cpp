@@ -17,6 +17,7 @@
 #include "vesko_play/services/library/movie_details_cache.h"
 #include "vesko_play/services/library/playback_snapshot_cache.h"
 #include "vesko_play/services/library/watch_progress_store.h"
+#include "vesko_play/services/metadata/metadata_service.h"
 #include "vesko_play/services/profiles/account_service.h"
 #include "vesko_play/services/providers/catalog_service.h"
 #include "vesko_play/services/sync/sync_database.h"
@@ -60,6 +61,7 @@ struct Application::Services {
     WatchProgressStore progress{folders.data / WatchProgressStore::FILE_NAME, clock};
     FavoriteStore favorites{folders.data / FavoriteStore::FILE_NAME};
     FeaturedRotationStore featured{folders.data / "featured.sqlite3"};
+    metadata::MetadataService public_metadata{metadata::MetadataConfig::from_env(folders.data), http, clock};
     MovieDetailsCache movie_details{folders.cache, *protection, clock};
     PlaybackSnapshotCache snapshots{folders.cache, *protection, clock};
     AccountService account{account_api_url(),
@@ -80,6 +82,7 @@ struct Application::Controllers {
                    .featured_store = services.featured,
                    .clock = services.clock,
                    .sync_database = services.folders.data / SyncDatabase::FILE_NAME,
+                   .metadata_service = &services.public_metadata,
                    .movie_details_cache = &services.movie_details}),
           login({.catalog_controller = catalog,
                  .catalog_service = services.catalog,

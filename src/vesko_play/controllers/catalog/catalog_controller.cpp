@@ -214,9 +214,11 @@ void CatalogController::carregar_detalhes_do_filme(const QString& provider_id, c
                                  procurar_backdrop ? Goal::Backdrop : Goal::Description);
 }
 
-void CatalogController::enriquecer_conteudo(const QString& /*content_id*/, const QString& /*title*/,
-                                            const QString& /*display_type*/)
-{}
+void CatalogController::enriquecer_conteudo(const QString& content_id, const QString& title,
+                                            const QString& display_type)
+{
+    session_->enricher.enrich(content_id.toStdString(), title.toStdString(), display_type.toStdString());
+}
 
 void CatalogController::limpar()
 {

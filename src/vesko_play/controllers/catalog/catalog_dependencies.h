@@ -20,6 +20,13 @@ namespace metadata {
 class MetadataService;
 }
 
+/// The pace of the metadata prefetch.
+struct PrefetchDelays {
+    std::chrono::milliseconds first{3500};
+    std::chrono::milliseconds while_busy{800};
+    std::chrono::milliseconds between_jobs{1800};
+};
+
 /// Each collaborator must outlive the controller and the jobs that it leaves on `thread_pool`.
 struct CatalogDependencies {
     CatalogService& catalog_service; ///< Holds the provider session of the catalogue on show.
@@ -34,6 +41,7 @@ struct CatalogDependencies {
     /// How long the work that follows a publication leaves the first screen alone.
     std::chrono::milliseconds follow_up_delay{1500};
     std::chrono::milliseconds sync_interval{20'000};
+    PrefetchDelays prefetch_delays{};
 };
 
 } // namespace vesko

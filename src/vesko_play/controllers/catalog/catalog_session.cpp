@@ -24,6 +24,7 @@ void CatalogSession::publish(PreparedCatalog prepared, bool keep_navigation)
         follow_up([this] { indexes.schedule_rebuild(); });
     }
     announce_everything();
+    prefetch.schedule(home.featured.position(ItemKind::Movie), grids);
 }
 
 void CatalogSession::clear()
@@ -54,6 +55,7 @@ void CatalogSession::install(PreparedCatalog prepared, bool keep_navigation)
     history.open(std::move(prepared.progress_records), same_source);
     indexes.open(std::move(prepared.indexes));
     progress.drop_held_announcements();
+    prefetch.stop();
     series_details.reset();
     install_rows(prepared);
 

@@ -11,6 +11,8 @@
 #include "vesko_play/controllers/catalog/home_rows.h"
 #include "vesko_play/controllers/catalog/library_editor.h"
 #include "vesko_play/controllers/catalog/local_activity.h"
+#include "vesko_play/controllers/catalog/metadata_enricher.h"
+#include "vesko_play/controllers/catalog/metadata_prefetch.h"
 #include "vesko_play/controllers/catalog/movie_details_loader.h"
 #include "vesko_play/controllers/catalog/personal_rows.h"
 #include "vesko_play/controllers/catalog/prepared_catalog.h"
@@ -51,12 +53,14 @@ public:
     CardUpdater cards{context, state, indexes, grids, search, home};
     MovieDetailsLoader movie_details{context, cards};
     SeriesDetailsLoader series_details{context, cards, grids.series, home.featured};
+    MetadataEnricher enricher{context, cards};
     FeaturedRotation featured{context, home.featured, grids, movie_details, series_details};
 
     LocalActivity activity;
     ProgressRecorder progress{context, history, personal, activity, search, series_details.focused()};
     LibraryEditor library{context, history, personal, activity, progress};
     SyncScheduler sync{context, history, personal, cards, activity, progress};
+    MetadataPrefetch prefetch{context, enricher, movie_details, series_details, progress};
 
 private:
     /// Starts a new generation with every part on the new catalogue. The interface does not run meanwhile.

@@ -4,15 +4,31 @@
 #include "vesko_play/services/browsing/recent_additions.h"
 #include "vesko_play/services/catalog/catalog_decoration.h"
 #include "vesko_play/services/library/watch_progress_store.h"
+#include "vesko_play/services/metadata/metadata_service.h"
+#include "vesko_play/support/log.h"
 #include "vesko_play/support/parallel.h"
+#include "vesko_play/support/sqlite.h"
 #include "vesko_play/support/text.h"
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <utility>
 
 namespace vesko {
 namespace {
+
+constexpr Logger LOG("vesko_play.controllers.catalog_controller");
+
+/// A damaged or locked cache costs the catalogue its public metadata, and nothing more.
+void merge_cached_metadata(CatalogBundle& bundle, const metadata::MetadataService& service)
+{
+    try {
+        service.aplicar_cache_catalogo(bundle);
+    } catch (const sqlite::DatabaseError&) {
+        LOG.write(LogLevel::Warning, "O cache de metadados não pôde ser lido.", std::current_exception());
+    }
+}
 
 void run_side_by_side(const std::vector<std::function<void()>>& tasks)
 {
@@ -38,6 +54,9 @@ void prepare_grid(PreparedSection& section, const ItemList& items)
 PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
                                 const CatalogDependencies& dependencies)
 {
+    if (dependencies.metadata_service != nullptr) {
+        merge_cached_metadata(bundle, *dependencies.metadata_service);
+    }
     PreparedCatalog prepared;
     prepared.fingerprint = text::trim(fingerprint);
     prepared.catalog = decorate_catalog(std::move(bundle));
