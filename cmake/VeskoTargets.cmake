@@ -30,8 +30,6 @@ function(_vesko_glob_sources result)
         file(GLOB more CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
         list(APPEND sources ${more})
     endforeach()
-    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/empty.cpp" CONTENT "") # SCAFFOLD
-    list(APPEND sources "${PROJECT_BINARY_DIR}/empty.cpp") # SCAFFOLD
     # CMake runs moc afresh only when a list file changes, so the result of the glob is made into one.
     file(CONFIGURE OUTPUT sources.cmake CONTENT "# ${sources}\n")
     include("${CMAKE_CURRENT_BINARY_DIR}/sources.cmake")
