@@ -28,6 +28,7 @@ Item {
 
         anchors.fill: parent
         address: root.tile.backdropUrl
+        verticalAlignment: Image.AlignTop
     }
 
     Rectangle {
@@ -42,13 +43,13 @@ Item {
             }
 
             GradientStop {
-                color: Theme.faded(Theme.background, 0.72)
-                position: 0.35
+                color: Theme.faded(Theme.background, 0.7)
+                position: 0.42
             }
 
             GradientStop {
                 color: Theme.faded(Theme.background, 0)
-                position: 0.78
+                position: 0.85
             }
         }
     }
