@@ -6,18 +6,24 @@ Item {
     id: root
 
     required property var tile
+    readonly property string standInUrl: tile.backdropUrl && wide.status !== Image.Error ? "" : tile.coverUrl
 
     clip: true
 
     Rectangle {
-        anchors.fill: parent
+        id: stage
+
+        // In a wide window the artwork keeps to the right, rather than being cropped to a strip.
+        x: root.width - width
+        width: Math.min(root.width, Math.round(root.height * 2.3))
+        height: root.height
         color: Qt.tint(root.tile.shade, Theme.faded(root.tile.accent, 0.25))
     }
 
     // Decoded at a few pixels and stretched, the cover is only its colours.
     RemoteImage {
-        anchors.fill: parent
-        address: root.tile.backdropUrl && wide.status !== Image.Error ? "" : root.tile.coverUrl
+        anchors.fill: stage
+        address: root.standInUrl
         fillMode: Image.Stretch
         opacity: ready ? 0.6 : 0
         sourceSize.width: 3
@@ -26,36 +32,35 @@ Item {
     RemoteImage {
         id: wide
 
-        anchors.fill: parent
+        anchors.fill: stage
         address: root.tile.backdropUrl
-        verticalAlignment: Image.AlignTop
     }
 
     Rectangle {
-        anchors.fill: parent
+        anchors.fill: stage
 
         gradient: Gradient {
             orientation: Gradient.Horizontal
 
             GradientStop {
-                color: Theme.faded(Theme.background, 0.96)
+                color: Theme.background
                 position: 0
             }
 
             GradientStop {
                 color: Theme.faded(Theme.background, 0.7)
-                position: 0.42
+                position: Math.max(0.25, (0.42 * root.width - stage.x) / stage.width)
             }
 
             GradientStop {
                 color: Theme.faded(Theme.background, 0)
-                position: 0.85
+                position: Math.max(0.6, (0.8 * root.width - stage.x) / stage.width)
             }
         }
     }
 
     Rectangle {
-        anchors.fill: parent
+        anchors.fill: stage
 
         gradient: Gradient {
             GradientStop {
@@ -91,7 +96,7 @@ Item {
         y: Theme.px(84)
         width: height * 2 / 3
         height: Math.min(root.height - y - Theme.gutter, root.width * 0.33)
-        address: root.tile.backdropUrl && wide.status !== Image.Error ? "" : root.tile.coverUrl
+        address: root.standInUrl
 
         Rectangle {
             anchors.fill: parent

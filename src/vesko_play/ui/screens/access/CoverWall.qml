@@ -52,13 +52,13 @@ Item {
 
         gradient: Gradient {
             GradientStop {
-                color: Theme.faded(Theme.background, 0.78)
+                color: Theme.faded(Theme.background, 0.72)
                 position: 0
             }
 
             GradientStop {
-                color: Theme.faded(Theme.background, 0.9)
-                position: 0.45
+                color: Theme.faded(Theme.background, 0.93)
+                position: 0.36
             }
 
             GradientStop {

@@ -85,7 +85,7 @@ Column {
     FileDialog {
         id: photoDialog
 
-        nameFilters: ["Imagens (*.png *.jpeg *.jpg *.PNG *.JPEG *.JPG)"]
+        nameFilters: ["Imagens (*.png *.jpeg *.PNG *.JPEG)"]
         title: "Escolher foto do perfil"
 
         onAccepted: {
