@@ -1,0 +1,64 @@
+#pragma once
+
+/// Runs the whole program and uses its window as a person would: by looking, clicking and typing.
+
+#include "testing/qt_testing.h"
+
+#include "vesko_play/application.h"
+
+#include <QImage>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace vesko::test {
+
+/// A path such as "favoritesShelf/card:Maré Alta" names an item on show by `objectName`, inside those named
+/// before it. Every step waits for what it needs and throws `std::runtime_error` when that never comes, which
+/// ends the test.
+class Driver {
+public:
+    explicit Driver(platform::UserFolders folders);
+
+    void start();
+    /// Closes the window and takes the program apart, without another turn of the event loop.
+    void quit();
+    void restart();
+
+    /// Scrolls to the item if need be. `across` goes from 0, its left edge, to 1.
+    void click(const QString& path, double across = 0.5);
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    void type(const QString& text);
+    void fill(const QString& path, const QString& text);
+    /// Presses `key` until the focus is inside the item.
+    void press_until_focus(Qt::Key key, const QString& path);
+
+    bool shows(const QString& path) const;
+    void await(const QString& path) const;
+    void await_gone(const QString& path) const;
+    void await_focus(const QString& path) const;
+    /// Until the item, or one inside it, has a text that holds `words`.
+    void await_text(const QString& path, const QString& words) const;
+    void await_that(const QString& expectation, const std::function<bool()>& condition) const;
+
+    /// A property of the player's `PlaybackSession`.
+    QVariant playback(const char* property) const;
+    QImage screenshot() const;
+
+private:
+    QQuickItem* find(const QString& path) const;
+    bool has_focus(const QString& path) const;
+    /// Turns the wheel towards a point of the item; true when none was needed.
+    bool scroll_towards(const QQuickItem& item, QPointF point);
+
+    platform::UserFolders folders_;
+    std::optional<Application> application_;
+    QQuickWindow* window_ = nullptr;
+};
+
+} // namespace vesko::test
