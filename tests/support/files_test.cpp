@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <iterator>
 #include <system_error>
 #include <thread>
@@ -50,6 +51,21 @@ TEST(Files, FailuresAreReportedAndLeaveNoDraft)
     EXPECT_EQ(files::read_if_present(folder / "absent"), std::nullopt);
     EXPECT_THROW(files::read_if_present(folder / "taken"), std::system_error);
     EXPECT_EQ(files::try_read(folder / "taken"), std::nullopt);
+}
+
+TEST(Files, TheDraftOfAKilledWriterIsRemovedOnceItIsOld)
+{
+    const TempDir folder;
+    for (const char* name : {"data.bin.old.tmp", "data.bin.1", "other.bin.old.tmp"}) {
+        files::write_atomically(folder / name, "x");
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::days(1));
+    }
+    files::write_atomically(folder / "data.bin.running.tmp", "x");
+
+    files::write_atomically(folder / "data.bin", "y");
+
+    EXPECT_FALSE(fs::exists(folder / "data.bin.old.tmp"));
+    EXPECT_EQ(entries_in(folder.path()), 4);
 }
 
 TEST(Files, RacingCreatorsAgreeOnOneContent)

@@ -125,11 +125,6 @@ std::string hex(std::span<const std::uint8_t> bytes)
     return text;
 }
 
-std::string sha1_hex(std::string_view bytes)
-{
-    return hex(sha1(bytes));
-}
-
 std::string sha256_hex(std::string_view bytes)
 {
     return hex(sha256(bytes));

@@ -22,7 +22,6 @@ Sha256Digest sha256(std::string_view bytes);
 
 /// Two lower-case hexadecimal digits a byte.
 std::string hex(std::span<const std::uint8_t> bytes);
-std::string sha1_hex(std::string_view bytes);
 std::string sha256_hex(std::string_view bytes);
 
 /// Standard Base64 with "=" padding and no line breaks.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -17,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t READ_STEP = std::size_t{64} * 1024;
+constexpr const char* DRAFT_SUFFIX = ".tmp";
+constexpr std::chrono::minutes LONGEST_WRITE{10};
 
 struct FileCloser {
     void operator()(std::FILE* file) const { static_cast<void>(std::fclose(file)); }
@@ -45,12 +48,28 @@ bool flush_to_disk(std::FILE* file)
     return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
 }
 
+/// A process that is killed while it writes leaves its draft behind, and no later write has the same name.
+void remove_abandoned_drafts(const fs::path& target)
+{
+    const std::string prefix = path_to_utf8(target.filename()) + '.';
+    const auto cutoff = fs::file_time_type::clock::now() - LONGEST_WRITE;
+    std::error_code error;
+    for (fs::directory_iterator entry(fs::absolute(target).parent_path(), error), end; entry != end;
+         entry.increment(error)) {
+        const std::string name = path_to_utf8(entry->path().filename());
+        if (name.starts_with(prefix) && name.ends_with(DRAFT_SUFFIX)
+            && entry->last_write_time(error) < cutoff) {
+            fs::remove(entry->path(), error);
+        }
+    }
+}
+
 /// A uniquely named file beside its target, removed unless it was moved away.
 class Draft {
 public:
     explicit Draft(fs::path target) : path_(std::move(target))
     {
-        path_ += "." + crypto::random_uuid_hex() + ".tmp";
+        path_ += "." + crypto::random_uuid_hex() + DRAFT_SUFFIX;
     }
     Draft(const Draft&) = delete;
     Draft& operator=(const Draft&) = delete;
@@ -125,6 +144,7 @@ std::optional<std::string> read_if_present(const fs::path& path)
 
 void write_atomically(const fs::path& path, std::string_view bytes)
 {
+    remove_abandoned_drafts(path);
     const Draft draft(path);
     draft.write(bytes);
     fs::rename(draft.path(), path);

@@ -7,6 +7,7 @@
 #include <list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vesko {
 
@@ -33,6 +34,14 @@ public:
         if (entries_.size() > capacity_) {
             entries_.pop_back();
         }
+    }
+
+    /// The most recently used first.
+    std::vector<Key> keys() const
+    {
+        std::vector<Key> all(entries_.size());
+        std::ranges::transform(entries_, all.begin(), &Entry::first);
+        return all;
     }
 
     void clear() { entries_.clear(); }

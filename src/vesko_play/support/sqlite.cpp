@@ -1,5 +1,7 @@
 #include "vesko_play/support/sqlite.h"
 
+#include "vesko_play/support/files.h"
+
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -148,10 +150,9 @@ Database::Database(const std::filesystem::path& file, const Options& options)
 {
     create_folder_of(file);
 
-    const std::u8string name = file.u8string();
     sqlite3* connection = nullptr;
     const int status =
-        sqlite3_open_v2(std::string(name.begin(), name.end()).c_str(), &connection,
+        sqlite3_open_v2(files::path_to_utf8(file).c_str(), &connection,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     handle_.reset(connection); // a failed opening also leaves a handle to close
     if (status != SQLITE_OK) {

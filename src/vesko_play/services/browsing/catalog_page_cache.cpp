@@ -8,7 +8,6 @@ namespace vesko {
 namespace {
 
 constexpr int MAX_PAGE_SIZE = 60;
-constexpr std::size_t MAX_VIEWS = 4;
 
 CatalogPage page_slice(std::span<const ItemIndex> ordered, int page, int page_size)
 {
@@ -45,17 +44,14 @@ void CatalogPageCache::invalidate(ItemList items)
 std::vector<CatalogView> CatalogPageCache::cached_views() const
 {
     const std::lock_guard lock(mutex_);
-    std::vector<CatalogView> views(views_.size());
-    std::ranges::transform(views_, views.begin(), &Entry::view);
-    return views;
+    return views_.keys();
 }
 
 CatalogPageCache::Order CatalogPageCache::order_of(const CatalogView& view)
 {
     std::unique_lock lock(mutex_);
-    if (const auto found = std::ranges::find(views_, view, &Entry::view); found != views_.end()) {
-        views_.splice(views_.begin(), views_, found);
-        return found->order;
+    if (const auto kept = views_.find(view)) {
+        return *kept;
     }
     const ItemList items = items_;
     const std::uint64_t revision = revision_;
@@ -65,11 +61,7 @@ CatalogPageCache::Order CatalogPageCache::order_of(const CatalogView& view)
     lock.lock();
 
     if (revision == revision_) {
-        views_.remove_if([&](const Entry& entry) { return entry.view == view; });
-        views_.push_front({view, order});
-        if (views_.size() > MAX_VIEWS) {
-            views_.pop_back();
-        }
+        views_.store(view, order);
     }
     return order;
 }

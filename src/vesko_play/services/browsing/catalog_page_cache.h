@@ -4,10 +4,10 @@
 
 #include "vesko_play/services/browsing/catalog_ordering.h"
 #include "vesko_play/services/catalog/item_list.h"
+#include "vesko_play/support/lru_cache.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -44,16 +44,13 @@ public:
 private:
     using Order = std::shared_ptr<const std::vector<ItemIndex>>;
 
-    struct Entry {
-        CatalogView view;
-        Order order;
-    };
+    static constexpr std::size_t MAX_VIEWS = 4;
 
     [[nodiscard]] Order order_of(const CatalogView& view);
 
     mutable std::mutex mutex_;
     ItemList items_;
-    std::list<Entry> views_;
+    LruCache<CatalogView, Order> views_{MAX_VIEWS};
     std::uint64_t revision_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "vesko_play/services/browsing/title_key.h"
 #include "vesko_play/services/catalog/genre_keys.h"
+#include "vesko_play/services/catalog/identity_maps.h"
 #include "vesko_play/services/catalog/title_versions.h"
 #include "vesko_play/support/sorting.h"
 
@@ -71,7 +72,7 @@ public:
         for (const CatalogItem& seed : seeds) {
             if (seed.type == type_word(kind)) {
                 sieve_.add(identity_digest(seed));
-                seeds_.try_emplace(seed.id.or_else(seed.provider_id), Seed{&seed});
+                seeds_.try_emplace(identity_of(seed), Seed{&seed});
             }
         }
     }
@@ -81,7 +82,7 @@ public:
         if (!sieve_.may_hold(items.facts(index).identity_digest)) {
             return nullptr;
         }
-        const auto found = seeds_.find(items[index].id.or_else(items[index].provider_id));
+        const auto found = seeds_.find(identity_of(items[index]));
         return found == seeds_.end() ? nullptr : &found->second;
     }
 

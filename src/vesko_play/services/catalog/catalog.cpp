@@ -27,13 +27,6 @@ const EpisodeItem* Catalog::episode(Position position) const
     return position.is_episode() && index < episodes.size() ? &episodes[index] : nullptr;
 }
 
-void Catalog::replace_episode(Position position, EpisodeItem episode)
-{
-    SeriesItem changed = item(position);
-    changed.episode_items.edit().at(static_cast<std::size_t>(position.episode)) = std::move(episode);
-    replace(position, std::move(changed));
-}
-
 CatalogBundle Catalog::to_bundle() const
 {
     return {source_type, source_name, copies_of(movies), copies_of(series), copies_of(channels)};

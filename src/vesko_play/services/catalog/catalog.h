@@ -81,8 +81,6 @@ struct Catalog {
     {
         list(position.kind).replace(position.index, std::move(item));
     }
-    /// Replaces the series by one that holds `episode` at that position; throws when it names no episode.
-    void replace_episode(Position position, EpisodeItem episode);
 
     /// Copies of all records, free to be changed.
     [[nodiscard]] CatalogBundle to_bundle() const;

@@ -5,6 +5,7 @@
 #include "vesko_play/services/catalog/genres.h"
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/support/pattern.h"
+#include "vesko_play/support/sorting.h"
 #include "vesko_play/support/text.h"
 
 #include <algorithm>
@@ -37,24 +38,6 @@ int series_category_priority(std::string_view label)
         return 0;
     }
     return PLATFORM_MARKERS.found_in(normalized) ? 2 : 1;
-}
-
-/// Sorts stably by keys that are worked out once for each option.
-template <typename KeyOf>
-std::vector<CategoryOption> sorted_by(std::vector<CategoryOption> options, KeyOf key_of)
-{
-    std::vector<std::pair<decltype(key_of(options.front())), std::size_t>> keys;
-    keys.reserve(options.size());
-    for (const CategoryOption& option : options) {
-        keys.emplace_back(key_of(option), keys.size());
-    }
-    std::ranges::sort(keys);
-    std::vector<CategoryOption> sorted;
-    sorted.reserve(options.size());
-    for (const auto& [key, index] : keys) {
-        sorted.push_back(std::move(options[index]));
-    }
-    return sorted;
 }
 
 CategoryOption all_items_option(const ItemList& items)
@@ -90,7 +73,7 @@ std::vector<CategoryOption> provider_options(const ItemList& items, ValueAt valu
     for (CategoryOption* option : in_order) {
         options.push_back(std::move(*option));
     }
-    return sorted_by(std::move(options), [&](const CategoryOption& option) {
+    return sorted_by(options, [&](const CategoryOption& option) {
         return std::tuple(is_adult_category(option.label),
                           series_genres_first ? series_category_priority(option.label) : 0,
                           text::casefold(option.label), text::casefold(option.value));
@@ -131,8 +114,7 @@ std::vector<CategoryOption> genre_options(const ItemList& items)
             count(GENRE_NAMES[row], listed[row]);
         }
     }
-    return sorted_by(std::move(options),
-                     [](const CategoryOption& option) { return normalize_text(option.label); });
+    return sorted_by(options, [](const CategoryOption& option) { return normalize_text(option.label); });
 }
 
 /// The provider's categories, but for those that only repeat a genre.

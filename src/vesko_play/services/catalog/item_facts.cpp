@@ -2,6 +2,7 @@
 
 #include "vesko_play/services/catalog/adult_content.h"
 #include "vesko_play/services/catalog/category_label.h"
+#include "vesko_play/services/catalog/identity_maps.h"
 #include "vesko_play/support/text.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ std::uint64_t sortable_prefix(std::string_view title)
 
 std::uint32_t identity_digest(const CatalogItem& item)
 {
-    const std::string_view identity = item.id.or_else(item.provider_id);
+    const std::string_view identity = identity_of(item);
     const auto digest = static_cast<std::uint32_t>(std::hash<std::string_view>()(identity));
     return identity.empty() ? 0 : std::max(1U, digest);
 }

@@ -1,6 +1,7 @@
 #include "vesko_play/services/library/watch_progress.h"
 
 #include "vesko_play/services/catalog/catalog_item.h"
+#include "vesko_play/services/catalog/identity_maps.h"
 #include "vesko_play/support/crypto.h"
 #include "vesko_play/support/number.h"
 #include "vesko_play/support/value.h"
@@ -29,7 +30,7 @@ std::string anonymous_digest(const CatalogItem& item)
 
 std::string key_of(std::string_view prefix, const CatalogItem& item)
 {
-    const std::string_view identity = item.id.or_else(item.provider_id);
+    const std::string_view identity = identity_of(item);
     std::string key(prefix);
     return identity.empty() ? key.append(anonymous_digest(item)) : key.append(identity);
 }

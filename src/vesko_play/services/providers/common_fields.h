@@ -11,7 +11,6 @@
 
 namespace vesko {
 
-inline constexpr std::string_view DEFAULT_CATEGORY = "Geral";
 inline constexpr std::string_view UNNAMED_CHANNEL = "Canal sem nome";
 inline constexpr std::string_view DEFAULT_MOVIE_BADGE = "FILME";
 inline constexpr std::string_view DEFAULT_SERIES_STATUS = "Disponível";

@@ -4,6 +4,7 @@
 #include "vesko_play/services/errors.h"
 #include "vesko_play/services/providers/common_fields.h"
 #include "vesko_play/support/parallel.h"
+#include "vesko_play/support/text_map.h"
 
 #include <fmt/format.h>
 
@@ -100,15 +101,11 @@ public:
     std::vector<CatalogItem> take() && { return std::move(items_); }
 
 private:
-    struct Hash {
-        std::size_t operator()(const SharedText& id) const { return std::hash<std::string_view>()(id); }
-    };
-
     bool claim(const SharedText& id) { return taken_.insert(id).second; }
 
     std::string_view kind_;
     std::vector<CatalogItem> items_;
-    std::unordered_set<SharedText, Hash> taken_;
+    std::unordered_set<SharedText, TextHash> taken_;
     std::unordered_map<std::string, int> repeats_;
 };
 

@@ -1,5 +1,6 @@
 #include "vesko_play/services/providers/m3u_scanner.h"
 
+#include "vesko_play/services/catalog/category_label.h"
 #include "vesko_play/services/providers/common_fields.h"
 #include "vesko_play/support/pattern.h"
 #include "vesko_play/support/text.h"
@@ -83,7 +84,7 @@ M3UEntry make_entry(std::string_view info, std::string_view group, std::string_v
     entry.tvg_name = text::trim(entry.attribute("tvg-name"));
     entry.title = first_filled(title, first_filled(entry.tvg_name, UNNAMED_CHANNEL));
     entry.group =
-        first_filled(text::trim(first_filled(entry.attribute("group-title"), group)), DEFAULT_CATEGORY);
+        first_filled(text::trim(first_filled(entry.attribute("group-title"), group)), GENERAL_CATEGORY);
     return entry;
 }
 

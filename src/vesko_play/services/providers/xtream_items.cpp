@@ -1,5 +1,6 @@
 #include "vesko_play/services/providers/xtream_items.h"
 
+#include "vesko_play/services/catalog/category_label.h"
 #include "vesko_play/services/catalog/genres.h"
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/providers/common_fields.h"
@@ -30,7 +31,7 @@ std::vector<CatalogItem> adapt_records(ProviderValue reply, Adapt adapt)
 SharedText category_of(ProviderValue record, const CategoryMap& categories)
 {
     const auto found = categories.find(record["category_id"].text_form());
-    return found == categories.end() ? SharedText(DEFAULT_CATEGORY) : found->second;
+    return found == categories.end() ? SharedText(GENERAL_CATEGORY) : found->second;
 }
 
 std::string text_as_sent(ProviderValue value)
@@ -113,7 +114,7 @@ CategoryMap category_map(ProviderValue reply)
 {
     CategoryMap names;
     for (const ProviderValue record : reply.records()) {
-        names[record["category_id"].text_form()] = record["category_name"].text_or(DEFAULT_CATEGORY);
+        names[record["category_id"].text_form()] = record["category_name"].text_or(GENERAL_CATEGORY);
     }
     return names;
 }
