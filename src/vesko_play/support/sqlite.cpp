@@ -193,6 +193,12 @@ Statement Database::prepare(std::string_view sql)
     return {handle_.get(), sql};
 }
 
+std::string Database::file_token()
+{
+    execute_script("CREATE TABLE IF NOT EXISTS file_token AS SELECT hex(randomblob(16)) AS token");
+    return query_text("SELECT token FROM file_token").value_or("");
+}
+
 void Database::add_missing_column(std::string_view table, std::string_view column,
                                   std::string_view definition)
 {

@@ -134,6 +134,9 @@ public:
     /// A statement to bind and run many times.
     [[nodiscard]] Statement prepare(std::string_view sql);
 
+    /// A random text that the file is given when first asked, and that a file made in its place lacks.
+    [[nodiscard]] std::string file_token();
+
     /// Upgrades a table of an older file. The arguments become SQL: pass literals only.
     void add_missing_column(std::string_view table, std::string_view column, std::string_view definition);
 

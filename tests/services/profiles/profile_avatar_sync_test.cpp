@@ -151,6 +151,17 @@ TEST_F(ProfileAvatarSyncTest, AMascotThatWasUploadedWithoutItsMarkerIsUploadedAg
     EXPECT_EQ(server.avatar(remote).image, encode_photo(red, "nina"));
 }
 
+TEST_F(ProfileAvatarSyncTest, AFirstSyncThatFailedDoesNotTurnIntoTheRemovalOfThePicture)
+{
+    server.intercept([](const Request&, const auto&) { return Reply::empty(503); });
+    EXPECT_THROW(here.sync(slot()), CatalogConnectionError);
+    server.intercept({});
+
+    here.sync(slot());
+
+    EXPECT_EQ(server.avatar(remote).version, 0);
+}
+
 TEST_F(ProfileAvatarSyncTest, ASlotLinkedToAnotherProfileStartsAfresh)
 {
     here.sync(slot(red));

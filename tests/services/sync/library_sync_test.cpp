@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 
 namespace vesko::test {
 namespace {
@@ -157,6 +158,71 @@ TEST_F(LibrarySyncTest, AnUnreadableStoreEndsTheSyncBeforeAnythingIsQueued)
 
     EXPECT_EQ(tombstones_sent(), 0);
     EXPECT_EQ(here.library(), whole);
+}
+
+TEST_F(LibrarySyncTest, AStoreWhoseFileWasLostIsRefilled)
+{
+    const Library whole = share_a_library();
+    for (const std::string_view name : {FavoriteStore::FILE_NAME, WatchProgressStore::FILE_NAME}) {
+        ASSERT_TRUE(std::filesystem::remove(here.folder / name));
+        here.open(numbered_titles());
+
+        sync_both();
+
+        EXPECT_EQ(tombstones_sent(), 0);
+        EXPECT_EQ(here.library().favorites, whole.favorites);
+        EXPECT_THAT(here.library().progress, SizeIs(whole.progress.size()));
+    }
+}
+
+TEST_F(LibrarySyncTest, OfVersionsThatShareAnIdentifierOnlyTheChosenOneIsInTheLibrary)
+{
+    CatalogBundle titles = numbered_titles();
+    titles.movies[2].provider_id = titles.movies[1].provider_id;
+    here.open(titles);
+    here.like(film_favorite(2));
+    here.watch(film_key(2), 10);
+    sync_both();
+    there.watch(film_key(1), 20);
+    there.sync();
+    here.sync();
+
+    EXPECT_THAT(here.library().favorites, ElementsAre(film_favorite(2)));
+    ASSERT_THAT(here.library().progress, ElementsAre(Key(film_key(2))));
+    EXPECT_EQ(here.library().progress.at(film_key(2)).position_ms, 20);
+
+    there.unlike(film_favorite(1));
+    there.forget(film_key(1));
+    there.sync();
+    here.sync();
+    EXPECT_EQ(here.library(), Library());
+}
+
+TEST_F(LibrarySyncTest, AFavouriteThatTheProviderRenamedKeepsItsPlaceAndIsNotDoubled)
+{
+    here.favorites.save_source(here.origin.fingerprint, {film_favorite(1), CHANNEL});
+    here.sync();
+    const Favorite renamed{.id = "film-1-4k", .title = "Filme 1 [4K]", .type = "Filme"};
+    CatalogBundle titles = numbered_titles();
+    titles.movies[1] = {.id = renamed.id, .provider_id = "1", .title = renamed.title};
+    here.open(titles);
+
+    here.sync();
+
+    EXPECT_THAT(here.library().favorites, ElementsAre(renamed, CHANNEL));
+    EXPECT_THAT(server.pushed_changes(), SizeIs(2));
+}
+
+TEST_F(LibrarySyncTest, AProfileDeletedWhileItsSyncWaitsForTheProviderIsNotCreatedAgain)
+{
+    share_a_library();
+    const SyncDatabase database(here.folder / SyncDatabase::FILE_NAME);
+    here.open(numbered_titles());
+    here.while_loading_series = [&] { database.queue_profile_deletion("42", "profile-1"); };
+
+    EXPECT_THROW(here.sync(), std::invalid_argument);
+
+    EXPECT_EQ(database.remote_for_local("42", "profile-1"), std::nullopt);
 }
 
 TEST_F(LibrarySyncTest, AnEditBetweenAPushAndItsEchoIsNotAConflict)

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,11 +102,13 @@ public:
     Catalog catalog{numbered_titles()};
     bool provider_is_down = false;
     int series_requests = 0;
+    std::function<void()> while_loading_series = [] {};
 
 private:
     SeriesDetails load_series()
     {
         ++series_requests;
+        while_loading_series();
         if (provider_is_down) {
             throw CatalogConnectionError("O servidor demorou demais para entregar os episódios.");
         }

@@ -135,6 +135,12 @@ Favorites FavoriteStore::save_edit(std::string_view source_fingerprint, const Fa
     return save_source(source_fingerprint, std::move(edited));
 }
 
+std::string FavoriteStore::file_token() const
+{
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    return connect(path_).file_token();
+}
+
 void FavoriteStore::clear_source(std::string_view source_fingerprint) const
 {
     if (text::is_blank(source_fingerprint)) {

@@ -66,6 +66,9 @@ public:
 
     void clear_source(std::string_view source_fingerprint) const;
 
+    /// Changes when the file is lost and made anew, which tells that apart from the removal of every entry.
+    std::string file_token() const;
+
     /// Trims every text, and drops repetitions and favourites without `id`, `title` or `type`.
     static Favorites sanitize_items(Favorites items);
 

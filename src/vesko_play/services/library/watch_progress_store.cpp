@@ -126,6 +126,12 @@ void WatchProgressStore::remove(std::string_view source_fingerprint, std::string
     connect(path_).execute(REMOVE, text::trim(source_fingerprint), text::trim(content_key));
 }
 
+std::string WatchProgressStore::file_token() const
+{
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    return connect(path_).file_token();
+}
+
 void WatchProgressStore::clear_source(std::string_view source_fingerprint) const
 {
     if (text::is_blank(source_fingerprint)) {

@@ -42,6 +42,9 @@ public:
     void remove(std::string_view source_fingerprint, std::string_view content_key) const;
     void clear_source(std::string_view source_fingerprint) const;
 
+    /// Changes when the file is lost and made anew, which tells that apart from the removal of every entry.
+    std::string file_token() const;
+
 private:
     std::filesystem::path path_;
     const Clock& clock_;

@@ -44,9 +44,9 @@ sqlite::Database connect(const std::filesystem::path& file)
 std::optional<Agreement> agreement_or_reset(const std::filesystem::path& file, const SlotPicture& slot)
 {
     sqlite::Database database = connect(file);
-    if (auto row = database.query(
-            "SELECT version, digest FROM avatar_state WHERE account=? AND local=? AND remote=?", slot.account,
-            slot.local, slot.remote);
+    if (auto row = database.query("SELECT version, digest FROM avatar_state "
+                                  "WHERE account=? AND local=? AND remote=? AND digest IS NOT NULL",
+                                  slot.account, slot.local, slot.remote);
         row.next()) {
         return Agreement{.version = row.integer(0), .digest = row.text(1)};
     }

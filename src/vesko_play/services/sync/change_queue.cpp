@@ -11,6 +11,11 @@ namespace {
 
 constexpr std::int64_t NO_LIMIT = -1;
 
+std::string stores_of(const SnapshotOrigin& origin)
+{
+    return origin.fingerprint + origin.file_tokens;
+}
+
 SyncRecord tombstone_of(SyncRecord record)
 {
     record.deleted = true;
@@ -56,7 +61,7 @@ Snapshot ChangeQueue::remembered(const SnapshotOrigin& origin) const
     if (database.query_text(
             "SELECT fingerprint FROM snapshot_origins WHERE account=? AND local=? AND source=?",
             slot_.account, slot_.local, origin.source)
-        != origin.fingerprint) {
+        != stores_of(origin)) {
         return {};
     }
     Snapshot snapshot = stored_snapshot(database);
@@ -173,7 +178,7 @@ void ChangeQueue::store_snapshot(sqlite::Database& database, const SnapshotOrigi
     database.execute("INSERT OR REPLACE INTO snapshots VALUES(?, ?, ?)", slot_.account, slot_.local,
                      snapshot_text(whole));
     database.execute("INSERT OR REPLACE INTO snapshot_origins VALUES(?, ?, ?, ?)", slot_.account, slot_.local,
-                     origin.source, origin.fingerprint);
+                     origin.source, stores_of(origin));
 }
 
 } // namespace vesko

@@ -21,8 +21,9 @@ struct SyncSlot {
 
 /// Whose library a snapshot describes.
 struct SnapshotOrigin {
-    std::string source;      ///< the provider list, as the account's computers know it
-    std::string fingerprint; ///< the key of that list in this computer's stores
+    std::string source;        ///< the provider list, as the account's computers know it
+    std::string fingerprint;   ///< the key of that list in this computer's stores
+    std::string file_tokens{}; ///< of those stores; the merge fills it in
 };
 
 /// The queue holds the newest change of each record. Every operation is one transaction.
@@ -31,7 +32,8 @@ public:
     ChangeQueue(SyncDatabase database, SyncSlot slot);
 
     /// The library as last captured or remembered. Empty when it was read from other stores: against that
-    /// snapshot, the fresh stores of a new playlist version would look like the removal of everything.
+    /// snapshot, the fresh stores of a new playlist version, or a file that was lost, would look like the
+    /// removal of everything.
     Snapshot remembered(const SnapshotOrigin& origin) const;
 
     /// Queues each record that is new or different, then a tombstone for each that has gone, and remembers

@@ -45,6 +45,17 @@ std::string local_key_of(const Favorite& favorite)
     return favorite.type + ':' + favorite.id;
 }
 
+/// The store entry that stands for each record, by record key. The record alone does not tell: a playlist
+/// gives the qualities of one channel the same identifier, and a title that is renamed gets a new entry.
+std::unordered_map<std::string, std::string> local_keys_in(const Snapshot& snapshot)
+{
+    std::unordered_map<std::string, std::string> keys;
+    for (const SnapshotEntry& entry : snapshot) {
+        keys.emplace(record_key(entry.record), entry.local_key);
+    }
+    return keys;
+}
+
 /// The server stamps changes as they arrive, so sending the oldest first keeps the order of the history.
 std::vector<const ProgressRecords::value_type*> oldest_first(const ProgressRecords& records)
 {
@@ -90,7 +101,6 @@ void LibraryMerge::capture()
     for (const auto& [key, record] : library_.progress) {
         matcher_.hydrate_for(key);
     }
-    remembered_ = queue_.remembered(origin_);
     queue_edits();
 }
 
@@ -110,11 +120,13 @@ void LibraryMerge::apply(std::span<const RemoteChange> changes)
 
     bool favorites_changed = false;
     SyncedProgress writes;
+    auto local_keys = local_keys_in(remembered_);
     for (const RemoteChange* change : unblocked(changes)) {
+        const std::string& local_key = local_keys[record_key(change->record)];
         if (change->record.kind == FAVORITE_KIND) {
-            favorites_changed |= merge_favorite(change->record);
+            favorites_changed |= merge_favorite(change->record, local_key);
         } else if (change->record.kind == PROGRESS_KIND) {
-            merge_progress(*change, writes);
+            merge_progress(*change, local_key, writes);
         }
     }
     if (favorites_changed) {
@@ -173,6 +185,11 @@ Snapshot LibraryMerge::snapshot()
 
 void LibraryMerge::queue_edits()
 {
+    if (std::string tokens = favorites_.file_token() + progress_.file_token();
+        tokens != origin_.file_tokens) {
+        origin_.file_tokens = std::move(tokens);
+        remembered_ = queue_.remembered(origin_);
+    }
     if (Snapshot current = snapshot(); current != remembered_) {
         queue_.capture(origin_, remembered_, current);
         remembered_ = std::move(current);
@@ -195,31 +212,41 @@ std::vector<const RemoteChange*> LibraryMerge::unblocked(std::span<const RemoteC
 }
 
 // A favourite that is already there keeps its place.
-bool LibraryMerge::merge_favorite(const SyncRecord& record)
+bool LibraryMerge::merge_favorite(const SyncRecord& record, const std::string& local_key)
 {
     const std::optional<Favorite> title = matcher_.favorite_of(record.content);
     if (!title) {
         return false;
     }
     const auto is_title = [&](const Favorite& held) {
-        return held.id == title->id && matcher_.identify_favorite(held) == record.content;
+        return (held.id == title->id && matcher_.identify_favorite(held) == record.content)
+               || (local_key.ends_with(held.id) && local_key_of(held) == local_key);
     };
     if (!record.is_favorite || record.deleted) {
         return std::erase_if(library_.favorites, is_title) > 0;
     }
-    if (std::ranges::any_of(library_.favorites, is_title)) {
+    const auto held = std::ranges::find_if(library_.favorites, is_title);
+    if (held != library_.favorites.end() && matcher_.identify_favorite(*held) == record.content) {
         return false;
     }
     const Favorites added = FavoriteStore::sanitize_items({*title});
-    library_.favorites.insert(library_.favorites.end(), added.begin(), added.end());
-    return !added.empty();
+    if (added.empty()) {
+        return false;
+    }
+    // One that the catalogue no longer knows is this title under a former name.
+    (held != library_.favorites.end() ? *held : library_.favorites.emplace_back()) = added.front();
+    return true;
 }
 
-void LibraryMerge::merge_progress(const RemoteChange& change, SyncedProgress& writes)
+void LibraryMerge::merge_progress(const RemoteChange& change, const std::string& local_key,
+                                  SyncedProgress& writes)
 {
-    const std::optional<std::string> key = matcher_.progress_key_of(change.record.content);
+    std::optional<std::string> key = matcher_.progress_key_of(change.record.content);
     if (!key) {
         return;
+    }
+    if (key != local_key && matcher_.identify_progress(local_key) == change.record.content) {
+        key = local_key;
     }
     if (change.record.deleted) {
         if (library_.progress.erase(*key) > 0) {

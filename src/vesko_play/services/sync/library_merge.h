@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace vesko {
@@ -43,8 +44,8 @@ private:
     Snapshot snapshot();
     void queue_edits();
     std::vector<const RemoteChange*> unblocked(std::span<const RemoteChange> changes) const;
-    bool merge_favorite(const SyncRecord& record);
-    void merge_progress(const RemoteChange& change, SyncedProgress& writes);
+    bool merge_favorite(const SyncRecord& record, const std::string& local_key);
+    void merge_progress(const RemoteChange& change, const std::string& local_key, SyncedProgress& writes);
 
     SnapshotOrigin origin_;
     const FavoriteStore& favorites_;

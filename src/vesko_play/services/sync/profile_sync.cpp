@@ -25,6 +25,11 @@ constexpr std::size_t MAX_BATCH_BYTES = 14000;
     throw std::invalid_argument(fmt::format("Sync answer without {}", key));
 }
 
+[[noreturn]] void refuse_removed_profile()
+{
+    throw std::invalid_argument("Profile removed during its sync");
+}
+
 const Json& required(const Json& answer, std::string_view key)
 {
     const Json& value = field(answer, key);
@@ -102,7 +107,8 @@ ProfileSync::ProfileSync(SyncDatabase database, SyncSlot slot, SyncTransport req
     : database_(std::move(database)),
       slot_(std::move(slot)),
       request_(std::move(request)),
-      queue_(database_, slot_)
+      queue_(database_, slot_),
+      was_linked_(database_.remote_for_local(slot_.account, slot_.local).has_value())
 {}
 
 std::vector<Json> ProfileSync::synchronize(std::string_view name, const Apply& apply)
@@ -157,6 +163,9 @@ ProfileSync::Binding ProfileSync::bind_or_create(std::string_view name) const
     sqlite::Database database = database_.connect();
     if (std::optional<Binding> known = binding(database)) {
         return std::move(*known);
+    }
+    if (was_linked_) {
+        refuse_removed_profile();
     }
     const Json answer =
         request_("POST", "/sync/v1/profiles", {{"slot", profile_slot(slot_.local).value()}, {"name", name}});
@@ -262,7 +271,7 @@ void ProfileSync::record_page(const Binding& bound, const Page& page) const
         advance.append(sqlite::Blob{cursor}); // as a text, the integer column would turn "007" into 7
     }
     if (advance.run() == 0) {
-        throw std::invalid_argument("Profile removed during its sync");
+        refuse_removed_profile();
     }
 
     auto store = database.prepare("INSERT OR REPLACE INTO remote_state VALUES(?, ?, ?, ?, ?)");

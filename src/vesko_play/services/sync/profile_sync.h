@@ -27,9 +27,9 @@ public:
 
     const ChangeQueue& queue() const { return queue_; }
 
-    /// Creates the slot's server profile under `name` if it has none. Blocks on the network. Returns the
-    /// server's results for the changes that it did not accept; a call made while another one runs does
-    /// nothing.
+    /// Creates the slot's server profile under `name` if it has none, unless it had one when this object was
+    /// made: that profile was deleted meanwhile. Blocks on the network. Returns the server's results for the
+    /// changes that it did not accept; a call made while another one runs does nothing.
     ///
     /// Errors of the transport, the database and `apply` reach the caller, as does `std::invalid_argument`
     /// for a malformed answer. No queued change is lost by them, and the next call goes on from where this
@@ -66,6 +66,7 @@ private:
     SyncSlot slot_;
     SyncTransport request_;
     ChangeQueue queue_;
+    bool was_linked_; ///< when this object was made
     std::mutex lock_;
 };
 
