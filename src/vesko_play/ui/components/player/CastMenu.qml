@@ -41,15 +41,28 @@ AppPopup {
             model: root.castController.devices
             visible: !root.casting
 
-            delegate: ActionButton {
+            delegate: Pressable {
+                id: device
+
                 required property var modelData
 
                 objectName: "castDevice"
-                flat: true
-                iconName: "cast"
+                width: devices.width
+                height: Theme.controlHeight
+                horizontalPadding: Theme.spaceMedium
                 text: modelData.name
 
                 onClicked: root.session.cast_to(modelData.id)
+
+                background: Rectangle {
+                    color: device.lit ? Theme.veilStrong : "transparent"
+                    radius: Theme.radius
+                }
+
+                contentItem: AppText {
+                    text: device.text
+                    verticalAlignment: Text.AlignVCenter
+                }
             }
         }
 

@@ -66,6 +66,7 @@ Rectangle {
 
             objectName: "playerCast"
             focusPolicy: Qt.TabFocus
+            hoverEnabled: !castMenu.visible // or its tool tip would linger behind the menu
             iconColor: root.session.casting ? Theme.accentBright : Theme.text
             iconName: root.session.casting ? "cast-connected" : "cast"
             text: "Transmitir para a TV"
