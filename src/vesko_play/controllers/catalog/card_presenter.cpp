@@ -1,6 +1,7 @@
 #include "vesko_play/controllers/catalog/card_presenter.h"
 
 #include "vesko_play/controllers/catalog/card_variant.h"
+#include "vesko_play/services/catalog/catalog_decoration.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,11 +25,7 @@ void stamp_progress(Record& record, const std::string& key, const WatchHistory& 
 /// No answer will come for a card that is no longer in the catalogue.
 ItemPtr without_loading_marks(CatalogItem item)
 {
-    for (Flag* loading : {&item.details_loading, &item.metadata_loading}) {
-        if (*loading) {
-            *loading = false;
-        }
-    }
+    clear_loading_flags(item);
     return std::make_shared<const CatalogItem>(std::move(item));
 }
 

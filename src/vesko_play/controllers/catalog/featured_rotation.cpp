@@ -41,7 +41,7 @@ void FeaturedRotation::request_artwork(ItemKind kind)
 void FeaturedRotation::request_synopsis()
 {
     const ItemPtr movie = inquirable(ItemKind::Movie);
-    if (movie && text::is_blank(movie->plot.or_else(movie->extra.text("synopsis")))) {
+    if (movie && lacks_synopsis(*movie)) {
         movie_details_.load(movie->provider_id, movie->id);
     }
 }

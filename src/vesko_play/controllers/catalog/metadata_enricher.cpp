@@ -27,19 +27,19 @@ void MetadataEnricher::enrich(Position card, std::function<void()> failed)
     if (service == nullptr || item.metadata_checked) {
         return;
     }
-    const Request request{
+    const auto request = requests_.begin(
         fmt::format("metadata:{}:{}:{}", state.generation(), content_type_of(card.kind), identity_of(item)),
-        state.generation(), card};
-    if (!running_.insert(request.id).second) {
+        card);
+    if (!request) {
         return;
     }
     const auto type =
         card.kind == ItemKind::Series ? metadata::ContentType::Series : metadata::ContentType::Movie;
     context_.jobs.start(
-        request.id, [service, item, type] { return service->look_up_item(item, type); },
-        [this, request](const metadata::ItemLookup& lookup) { merge(request, lookup); },
+        request->id, [service, item, type] { return service->look_up_item(item, type); },
+        [this, request](const metadata::ItemLookup& lookup) { merge(*request, lookup); },
         [this, request, failed = std::move(failed)](const std::exception_ptr&) {
-            mark_failed(request, failed);
+            mark_failed(*request, failed);
         });
 
     item.metadata_loading = true;
@@ -47,15 +47,9 @@ void MetadataEnricher::enrich(Position card, std::function<void()> failed)
     cards_.replace(card, std::move(item));
 }
 
-bool MetadataEnricher::finish(const Request& request)
+void MetadataEnricher::merge(const CardRequest& request, const metadata::ItemLookup& lookup)
 {
-    running_.erase(request.id);
-    return request.generation == context_.state.generation();
-}
-
-void MetadataEnricher::merge(const Request& request, const metadata::ItemLookup& lookup)
-{
-    if (!finish(request)) {
+    if (!requests_.finish(request)) {
         return;
     }
     // The card as it is now: the provider's details may have filled its gaps while the sources were asked.
@@ -64,9 +58,9 @@ void MetadataEnricher::merge(const Request& request, const metadata::ItemLookup&
     cards_.replace_enriched(request.card, std::move(item));
 }
 
-void MetadataEnricher::mark_failed(const Request& request, const std::function<void()>& failed)
+void MetadataEnricher::mark_failed(const CardRequest& request, const std::function<void()>& failed)
 {
-    if (!finish(request)) {
+    if (!requests_.finish(request)) {
         return;
     }
     if (failed) {

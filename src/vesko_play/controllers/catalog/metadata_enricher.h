@@ -2,13 +2,11 @@
 
 /// Looks a title up in the public sources, and merges the answer into its card.
 
+#include "vesko_play/controllers/catalog/card_requests.h"
 #include "vesko_play/controllers/catalog/card_updater.h"
 #include "vesko_play/controllers/catalog/catalog_context.h"
 
-#include <cstdint>
 #include <functional>
-#include <set>
-#include <string>
 #include <string_view>
 
 namespace vesko {
@@ -28,24 +26,15 @@ public:
     /// catalogue is still on show.
     void enrich(Position card, std::function<void()> failed = {});
 
-    /// Whether any job has yet to report, of whichever catalogue.
-    bool busy() const { return !running_.empty(); }
+    bool busy() const { return requests_.busy(); }
 
 private:
-    struct Request {
-        std::string id;
-        std::uint64_t generation;
-        Position card;
-    };
-
-    /// Forgets the job, and tells whether its catalogue is still on show.
-    bool finish(const Request& request);
-    void merge(const Request& request, const metadata::ItemLookup& lookup);
-    void mark_failed(const Request& request, const std::function<void()>& failed);
+    void merge(const CardRequest& request, const metadata::ItemLookup& lookup);
+    void mark_failed(const CardRequest& request, const std::function<void()>& failed);
 
     const CatalogContext& context_;
     CardUpdater& cards_;
-    std::set<std::string> running_;
+    CardRequests requests_{context_.state};
 };
 
 } // namespace vesko

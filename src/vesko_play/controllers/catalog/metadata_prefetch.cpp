@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::size_t CARDS_PER_GRID = 8;
 
-bool lacks_synopsis(const CatalogItem& item)
-{
-    return text::is_blank(item.plot.or_else(item.extra.text("synopsis")));
-}
-
 bool lacks_plot_or_poster(const CatalogItem& item)
 {
     return text::is_blank(item.plot) || text::is_blank(item.logo_url);

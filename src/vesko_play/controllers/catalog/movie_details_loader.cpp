@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace vesko {
@@ -45,6 +46,11 @@ struct DetailsFetch {
 
 } // namespace
 
+bool lacks_synopsis(const MovieItem& movie)
+{
+    return text::is_blank(movie.plot.or_else(movie.extra.text("synopsis")));
+}
+
 void MovieDetailsLoader::load(std::string_view provider_id, std::string_view content_id, Goal goal)
 {
     provider_id = text::trim(provider_id);
@@ -54,18 +60,18 @@ void MovieDetailsLoader::load(std::string_view provider_id, std::string_view con
     if (provider_id.empty() || !movie || !needs_details(state.item(*movie), goal)) {
         return;
     }
-    const Request request{fmt::format("movie-details:{}:{}:{}", state.generation(), content_id, provider_id),
-                          state.generation(), *movie};
-    if (!running_.insert(request.id).second) {
+    const auto request = requests_.begin(
+        fmt::format("movie-details:{}:{}:{}", state.generation(), content_id, provider_id), *movie);
+    if (!request) {
         return;
     }
     const CatalogDependencies& dependencies = context_.dependencies;
     context_.jobs.start(
-        request.id,
+        request->id,
         DetailsFetch{dependencies.catalog_service.detached(), dependencies.movie_details_cache,
                      state.fingerprint(), std::string(provider_id), goal},
-        [this, request](const MovieDetails& details) { merge(request, details); },
-        [this, request](const std::exception_ptr&) { mark_failed(request); });
+        [this, request](const MovieDetails& details) { merge(*request, details); },
+        [this, request](const std::exception_ptr&) { mark_failed(*request); });
 
     MovieItem loading = state.item(*movie);
     loading.details_loading = true;
@@ -73,34 +79,28 @@ void MovieDetailsLoader::load(std::string_view provider_id, std::string_view con
     cards_.replace(*movie, std::move(loading));
 }
 
-bool MovieDetailsLoader::finish(const Request& request)
+void MovieDetailsLoader::merge(const CardRequest& request, const MovieDetails& details)
 {
-    running_.erase(request.id);
-    return request.generation == context_.state.generation();
-}
-
-void MovieDetailsLoader::merge(const Request& request, const MovieDetails& details)
-{
-    if (!finish(request)) {
+    if (!requests_.finish(request)) {
         return;
     }
-    MovieItem movie = merge_non_empty(context_.state.item(request.movie), details);
+    MovieItem movie = merge_non_empty(context_.state.item(request.card), details);
     movie.backdrop_checked = true;
     movie.details_loaded = true;
     movie.details_loading = false;
     movie.details_load_failed = false;
-    cards_.replace_enriched(request.movie, std::move(movie));
+    cards_.replace_enriched(request.card, std::move(movie));
 }
 
-void MovieDetailsLoader::mark_failed(const Request& request)
+void MovieDetailsLoader::mark_failed(const CardRequest& request)
 {
-    if (!finish(request)) {
+    if (!requests_.finish(request)) {
         return;
     }
-    MovieItem movie = context_.state.item(request.movie);
+    MovieItem movie = context_.state.item(request.card);
     movie.details_loading = false;
     movie.details_load_failed = true;
-    cards_.replace(request.movie, std::move(movie));
+    cards_.replace(request.card, std::move(movie));
 }
 
 } // namespace vesko

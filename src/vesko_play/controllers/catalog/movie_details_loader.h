@@ -2,15 +2,17 @@
 
 /// Fetches a film's description from the provider, or from the day's cache, and merges it into its card.
 
+#include "vesko_play/controllers/catalog/card_requests.h"
 #include "vesko_play/controllers/catalog/card_updater.h"
 #include "vesko_play/controllers/catalog/catalog_context.h"
 
 #include <cstdint>
-#include <set>
-#include <string>
 #include <string_view>
 
 namespace vesko {
+
+/// Whether the card tells nothing of the film's story.
+bool lacks_synopsis(const MovieItem& movie);
 
 /// The card's flags tell how far it is: `detailsLoading`, `detailsLoaded`, `detailsLoadFailed`.
 class MovieDetailsLoader {
@@ -25,24 +27,15 @@ public:
 
     void load(std::string_view provider_id, std::string_view content_id, Goal goal = Goal::Description);
 
-    /// Whether any job has yet to report, of whichever catalogue.
-    bool busy() const { return !running_.empty(); }
+    bool busy() const { return requests_.busy(); }
 
 private:
-    struct Request {
-        std::string id;
-        std::uint64_t generation;
-        Position movie;
-    };
-
-    /// Forgets the job, and tells whether its catalogue is still on show.
-    bool finish(const Request& request);
-    void merge(const Request& request, const MovieDetails& details);
-    void mark_failed(const Request& request);
+    void merge(const CardRequest& request, const MovieDetails& details);
+    void mark_failed(const CardRequest& request);
 
     const CatalogContext& context_;
     CardUpdater& cards_;
-    std::set<std::string> running_;
+    CardRequests requests_{context_.state};
 };
 
 } // namespace vesko

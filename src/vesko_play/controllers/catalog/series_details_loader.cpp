@@ -42,49 +42,47 @@ void SeriesDetailsLoader::close_if_adult()
 
 void SeriesDetailsLoader::fetch(Position series)
 {
-    const std::uint64_t generation = context_.state.generation();
-    const Request request{fmt::format("{}:{}", generation, focused_.provider_id), generation,
-                          focused_.provider_id, series};
-    if (!running_.insert(request.id).second) {
+    const auto request =
+        requests_.begin(fmt::format("{}:{}", context_.state.generation(), focused_.provider_id), series);
+    if (!request) {
         return;
     }
     context_.jobs.start(
-        request.id,
-        [provider = context_.dependencies.catalog_service.detached(), id = request.provider_id] {
+        request->id,
+        [provider = context_.dependencies.catalog_service.detached(), id = focused_.provider_id] {
             return provider->load_xtream_series_details(id);
         },
-        [this, request](const SeriesDetails& details) { merge(request, details); },
-        [this, request](const std::exception_ptr& error) { report_failure(request, error); });
+        [this, request](const SeriesDetails& details) { merge(*request, details); },
+        [this, request](const std::exception_ptr& error) { report_failure(*request, error); });
 }
 
-bool SeriesDetailsLoader::finish(const Request& request)
+bool SeriesDetailsLoader::is_focused(Position series) const
 {
-    running_.erase(request.id);
-    return request.generation == context_.state.generation();
+    return focused_.card && focused_.card->position() == series;
 }
 
-void SeriesDetailsLoader::merge(const Request& request, const SeriesDetails& details)
+void SeriesDetailsLoader::merge(const CardRequest& request, const SeriesDetails& details)
 {
-    if (!finish(request)) {
+    if (!requests_.finish(request)) {
         return;
     }
-    cards_.store_series(request.series, merge_series_details(context_.state.item(request.series), details));
+    cards_.store_series(request.card, merge_series_details(context_.state.item(request.card), details));
 
-    const bool is_featured = featured_.position(ItemKind::Series) == request.series;
-    const bool is_focused = focused_.provider_id == request.provider_id;
-    const bool is_in_grid = holds(grid_.cards(), request.series);
-    if (is_focused) {
+    const bool is_featured = featured_.position(ItemKind::Series) == request.card;
+    const bool is_open = is_focused(request.card);
+    const bool is_in_grid = holds(grid_.cards(), request.card);
+    if (is_open) {
         focused_.loading = false;
         focused_.error.clear();
     }
     context_.announce_if(is_featured, Change::Featured);
-    context_.announce_if(is_focused, Change::OpenSeries);
+    context_.announce_if(is_open, Change::OpenSeries);
     context_.announce_if(is_in_grid, Change::Pages);
 }
 
-void SeriesDetailsLoader::report_failure(const Request& request, const std::exception_ptr& error)
+void SeriesDetailsLoader::report_failure(const CardRequest& request, const std::exception_ptr& error)
 {
-    if (!finish(request) || focused_.provider_id != request.provider_id) {
+    if (!requests_.finish(request) || !is_focused(request.card)) {
         return;
     }
     focused_.loading = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace vesko {
 namespace {
@@ -73,7 +74,7 @@ void WatchHistory::edit(std::string_view key, const std::optional<ProgressRecord
     edited_at_[own_key] = ++revision_;
 }
 
-std::vector<std::string> WatchHistory::replace(const ProgressRecords& records)
+void WatchHistory::replace(const ProgressRecords& records)
 {
     std::vector<std::string> changed;
     for (const auto& [key, record] : records_) {
@@ -89,7 +90,6 @@ std::vector<std::string> WatchHistory::replace(const ProgressRecords& records)
     for (const std::string& key : changed) {
         edit(key, find_record(records, key));
     }
-    return changed;
 }
 
 void WatchHistory::erase_all()

@@ -11,7 +11,6 @@
 #include <ranges>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vesko {
 
@@ -33,8 +32,8 @@ public:
     void open(ProgressRecords stored, bool same_source);
     /// Sets the record of a key, or removes it.
     void edit(std::string_view key, const std::optional<ProgressRecord>& record);
-    /// Makes `records` the whole history and returns the keys whose record changed, came or went.
-    std::vector<std::string> replace(const ProgressRecords& records);
+    /// Makes `records` the whole history.
+    void replace(const ProgressRecords& records);
     void erase_all();
 
     /// Grows with every change.

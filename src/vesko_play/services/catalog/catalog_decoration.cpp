@@ -24,20 +24,10 @@ void decorate_title(CatalogItem& item, ItemKind kind)
     }
 }
 
-/// A stored catalogue may have caught a request in flight, which nothing would ever end.
-void end_requests(CatalogItem& item)
-{
-    for (Flag* loading : {&item.details_loading, &item.metadata_loading}) {
-        if (*loading) {
-            *loading = false;
-        }
-    }
-}
-
 ItemList decorate_list(std::vector<CatalogItem> items, ItemKind kind)
 {
     return {std::move(items), [kind](CatalogItem& item) {
-                end_requests(item);
+                clear_loading_flags(item);
                 decorate_title(item, kind);
                 ItemFacts facts = derive_facts(item);
                 item.is_adult = facts.adult;
@@ -46,6 +36,15 @@ ItemList decorate_list(std::vector<CatalogItem> items, ItemKind kind)
 }
 
 } // namespace
+
+void clear_loading_flags(CatalogItem& item)
+{
+    for (Flag* loading : {&item.details_loading, &item.metadata_loading}) {
+        if (*loading) {
+            *loading = false;
+        }
+    }
+}
 
 Catalog decorate_catalog(CatalogBundle bundle)
 {

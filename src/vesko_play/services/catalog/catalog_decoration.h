@@ -8,6 +8,9 @@
 
 namespace vesko {
 
+/// For a record that was caught with a request in flight, which nothing would ever end.
+void clear_loading_flags(CatalogItem& item);
+
 /// Decorates every record and derives its facts, in one parallel pass. A record that has both its category
 /// and its genres keeps them; channels only get their adult flag. Loading flags left in a stored record are
 /// cleared.
