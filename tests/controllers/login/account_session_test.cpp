@@ -162,6 +162,22 @@ TEST_F(AccountSessionTest, ALoadOrASignInOvertakenByASignOutLeavesNoTrace)
     EXPECT_THAT(computer.files("cache"), IsEmpty());
 }
 
+TEST_F(AccountSessionTest, SigningOutFromInsideASignalOfALoadEndsThatLoad)
+{
+    server.add_profile(account.id, 0, "Ana");
+    for (const auto signal : {&LoginController::contaAlterada, &LoginController::perfilAtivoAlterado,
+                              &LoginController::carregandoAlterado}) {
+        sign_in(computer);
+        computer.reports.clear();
+        login().conectar_perfil("profile-1");
+        QObject::connect(&login(), signal, &login(), &LoginController::sair_conta, Qt::SingleShotConnection);
+        computer.settle();
+
+        expect_nothing_open();
+        EXPECT_THAT(computer.reports, IsEmpty());
+    }
+}
+
 TEST_F(AccountSessionTest, TheServerCannotPointAProfileAtAFileOfThisComputer)
 {
     files::write_atomically(computer.folder / "privada.m3u",

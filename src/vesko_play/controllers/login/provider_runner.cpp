@@ -2,6 +2,7 @@
 
 #include "vesko_play/controllers/background_worker.h"
 #include "vesko_play/controllers/catalog/catalog_controller.h"
+#include "vesko_play/controllers/catalog/job_queue.h"
 #include "vesko_play/controllers/login/account_session.h"
 #include "vesko_play/controllers/login/active_profile.h"
 #include "vesko_play/controllers/login/catalog_loading.h"
@@ -63,12 +64,14 @@ void ProviderRunner::start_operation(const AccessRecord& access, const QString& 
     const auto succeeded = [this, generation, failed](LoadOutcome outcome) {
         try {
             if (generation == session_.generation()) {
-                on_success(std::move(outcome));
+                on_success(outcome);
             }
         } catch (...) {
             report_exception(std::current_exception());
             failed(std::current_exception());
         }
+        // One that was not published still holds its whole catalogue.
+        JobQueue(dependencies_.thread_pool, this).dispose(std::move(outcome));
     };
     BackgroundWorker::start(
         dependencies_.thread_pool, this, "",
@@ -77,7 +80,7 @@ void ProviderRunner::start_operation(const AccessRecord& access, const QString& 
     set_loading(true, progress);
 }
 
-void ProviderRunner::on_success(LoadOutcome outcome)
+void ProviderRunner::on_success(LoadOutcome& outcome)
 {
     const AccessRecord& access = outcome.access;
     if (access.account && !stores_.access().load_profile(access.profile_id).configured()) {
@@ -85,10 +88,19 @@ void ProviderRunner::on_success(LoadOutcome outcome)
         return;
     }
     const std::string message = success_message(outcome);
-    const std::uint64_t generation = session_.generation();
-    publish(outcome);
-    if (generation != session_.generation()) {
-        return; // The interface answered one of the publication's signals by signing out.
+    // The interface may answer any signal by signing out, which ends the load at that point.
+    const auto overtaken = [this, generation = session_.generation()] {
+        return generation != session_.generation();
+    };
+    prepare_publication(outcome);
+    if (overtaken()) {
+        return;
+    }
+    dependencies_.catalog_service.install_session(std::move(outcome.session));
+    dependencies_.catalog_controller.aplicar_catalogo_preparado(std::move(outcome.prepared),
+                                                                access.refresh == Refresh::Background);
+    if (overtaken()) {
+        return;
     }
 
     const bool remembered = remember_access_if_requested(access);
@@ -97,12 +109,17 @@ void ProviderRunner::on_success(LoadOutcome outcome)
     }
     configure_library_sync(access);
     active_.open(access.profile_id, safe_server(access.provider));
+    if (overtaken()) {
+        return;
+    }
     Q_EMIT opened(access, remembered && outcome.refresh_in_background);
     finish_operation();
     if (!access.profile_id.empty()) {
         stores_.announce();
     }
-    Q_EMIT finished(remembered, to_qstring(remembered ? message : VAULT_REFUSED));
+    if (!overtaken()) {
+        Q_EMIT finished(remembered, to_qstring(remembered ? message : VAULT_REFUSED));
+    }
 }
 
 void ProviderRunner::on_failure(const std::exception_ptr& error, Refresh refresh)
@@ -121,15 +138,12 @@ void ProviderRunner::on_failure(const std::exception_ptr& error, Refresh refresh
     }
 }
 
-void ProviderRunner::publish(LoadOutcome& outcome)
+void ProviderRunner::prepare_publication(const LoadOutcome& outcome)
 {
-    dependencies_.catalog_service.install_session(std::move(outcome.session));
     if (outcome.account_result) {
         session_.adopt_loaded_list(*outcome.account_result);
     }
     active_.set_adult_content_unlocked(false);
-    dependencies_.catalog_controller.aplicar_catalogo_preparado(
-        std::move(outcome.prepared), outcome.access.refresh == Refresh::Background);
 }
 
 bool ProviderRunner::remember_access_if_requested(const AccessRecord& access)

@@ -42,9 +42,9 @@ Q_SIGNALS:
     void finished(bool ok, const QString& message);
 
 private:
-    void on_success(LoadOutcome outcome);
+    void on_success(LoadOutcome& outcome);
     void on_failure(const std::exception_ptr& error, Refresh refresh);
-    void publish(LoadOutcome& outcome);
+    void prepare_publication(const LoadOutcome& outcome);
     /// False when the vault refused.
     bool remember_access_if_requested(const AccessRecord& access);
     void record_download(const AccessRecord& access);
