@@ -2,6 +2,13 @@
 
 include(GoogleTest)
 
+# The subfolder that holds a library's sources for this system.
+if(WIN32)
+    set(VESKO_SYSTEM windows)
+else()
+    set(VESKO_SYSTEM linux)
+endif()
+
 # Precompiled headers, built once and reused by every target of their kind.
 function(_vesko_precompiled kind)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;LINKS")

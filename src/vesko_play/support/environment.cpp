@@ -2,22 +2,13 @@
 
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/pattern.h"
+#include "vesko_play/support/system_calls.h"
 #include "vesko_play/support/text.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace vesko {
 namespace {
-
-void set_variable(const std::string& name, const std::string& value)
-{
-#ifdef _WIN32
-    ::_putenv_s(name.c_str(), value.c_str());
-#else
-    ::setenv(name.c_str(), value.c_str(), 1);
-#endif
-}
 
 std::string unquoted(std::string_view value)
 {
@@ -33,8 +24,7 @@ std::string unquoted(std::string_view value)
 
 std::optional<std::string> environment_variable(const char* name)
 {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    return system_calls::get_variable(name);
 }
 
 std::vector<std::pair<std::string, std::string>> parse_environment_file(std::string_view content)
@@ -55,7 +45,7 @@ void apply_environment_file(const std::filesystem::path& file)
 {
     for (const auto& [name, value] : parse_environment_file(files::try_read(file).value_or(""))) {
         if (!environment_variable(name.c_str())) {
-            set_variable(name, value);
+            system_calls::set_variable(name, value);
         }
     }
 }

@@ -1,14 +1,12 @@
 #include "vesko_play/support/files.h"
 
 #include "vesko_play/support/crypto.h"
-
-#include <unistd.h>
+#include "vesko_play/support/system_calls.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -21,31 +19,10 @@ constexpr std::size_t READ_STEP = std::size_t{64} * 1024;
 constexpr const char* DRAFT_SUFFIX = ".tmp";
 constexpr std::chrono::minutes LONGEST_WRITE{10};
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { static_cast<void>(std::fclose(file)); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 [[noreturn]] void throw_last_error(const char* action, const fs::path& path)
 {
     const std::error_code code(errno, std::generic_category());
     throw fs::filesystem_error(action, path, code);
-}
-
-File open_file(const fs::path& path, const char* mode)
-{
-    File file(std::fopen(path.string().c_str(), mode));
-    if (!file) {
-        throw_last_error("cannot open", path);
-    }
-    return file;
-}
-
-/// The standard library stops at the system's buffers; without this a power cut just after the
-/// rename can leave an empty file.
-bool flush_to_disk(std::FILE* file)
-{
-    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
 }
 
 /// A process that is killed while it writes leaves its draft behind, and no later write has the same name.
@@ -84,10 +61,13 @@ public:
         if (path_.has_parent_path()) {
             fs::create_directories(path_.parent_path());
         }
-        const File file = open_file(path_, "wbx");
+        const auto file = system_calls::create_to_write(path_);
+        if (!file) {
+            throw_last_error("cannot create", path_);
+        }
         fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
         const bool written = bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file.get()) == 1;
-        if (!written || !flush_to_disk(file.get())) {
+        if (!written || !system_calls::flush_to_disk(file.get())) {
             throw_last_error("cannot write", path_);
         }
     }
@@ -102,7 +82,10 @@ private:
 
 std::string read(const fs::path& path, std::size_t limit)
 {
-    const File file = open_file(path, "rb");
+    const auto file = system_calls::open_to_read(path);
+    if (!file) {
+        throw_last_error("cannot open", path);
+    }
     std::error_code size_unknown;
     const std::size_t size = fs::file_size(path, size_unknown);
     // One byte beyond the size meets the end of the file in the first pass.

@@ -1,6 +1,5 @@
 #include "vesko_play/platform/device.h"
 
-#include "vesko_play/support/crypto.h"
 #include "vesko_play/support/files.h"
 
 #include <unistd.h>
@@ -16,15 +15,15 @@ constexpr std::size_t MACHINE_ID_SIZE = 32;
 
 } // namespace
 
-std::string device_id(const std::filesystem::path& data_folder)
+std::string machine_id()
 {
     for (const char* file : MACHINE_ID_FILES) {
-        const std::string machine_id = files::try_read(file).value_or("");
-        if (machine_id.size() >= MACHINE_ID_SIZE) {
-            return crypto::sha256_hex("vesko-play-device:" + machine_id.substr(0, MACHINE_ID_SIZE));
+        const std::string content = files::try_read(file).value_or("");
+        if (content.size() >= MACHINE_ID_SIZE) {
+            return content.substr(0, MACHINE_ID_SIZE);
         }
     }
-    return files::read_or_create(data_folder / "device-id", crypto::random_uuid());
+    return {};
 }
 
 std::string computer_name()

@@ -1,0 +1,42 @@
+#include "testing/temp_dir.h"
+
+#include "vesko_play/support/system_calls.h"
+
+#include <gmock/gmock.h>
+
+#include <cerrno>
+
+namespace vesko::test {
+namespace {
+
+TEST(SystemCalls, AFileOfAnyNameIsCreatedOnceAndKeepsItsBytes)
+{
+    const TempDir folder;
+    const std::filesystem::path path = folder / u8"programação 日本.bin";
+    const std::string bytes = "one\ntwo\r\n\x1a three";
+    EXPECT_EQ(system_calls::open_to_read(path), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+
+    const auto writer = system_calls::create_to_write(path);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_GE(std::fputs(bytes.c_str(), writer.get()), 0);
+    EXPECT_TRUE(system_calls::flush_to_disk(writer.get()));
+    EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
+    EXPECT_EQ(system_calls::create_to_write(path), nullptr);
+
+    const auto reader = system_calls::open_to_read(path);
+    ASSERT_NE(reader, nullptr);
+    std::string seen(100, '\0');
+    seen.resize(std::fread(seen.data(), 1, seen.size(), reader.get()));
+    EXPECT_EQ(seen, bytes);
+}
+
+TEST(SystemCalls, VariablesKeepAnyLetter)
+{
+    EXPECT_EQ(system_calls::get_variable("VESKO_TEST_NEVER_SET"), std::nullopt);
+    system_calls::set_variable("VESKO_TEST_LETTERS", "João 日本 📺");
+    EXPECT_EQ(system_calls::get_variable("VESKO_TEST_LETTERS"), "João 日本 📺");
+}
+
+} // namespace
+} // namespace vesko::test
