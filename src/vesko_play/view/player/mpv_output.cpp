@@ -7,6 +7,7 @@
 
 #include <mpv/client.h>
 
+#include <chrono>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ constexpr Logger LOG("vesko_play.view.player");
 
 /// mpv reports the position with every frame; the interface needs it a few times a second.
 constexpr double POSITION_STEP = 0.2;
+
+/// For this long after a seek, a position farther than `SEEK_REACH` from the one shown dates from before it.
+/// No event can end the wait: those of successive seeks look alike, and an impossible seek has none.
+constexpr std::chrono::seconds SEEK_SETTLING(3);
+constexpr double SEEK_REACH = 1;
 
 QByteArray seconds_text(double seconds)
 {
@@ -47,7 +53,7 @@ void MpvOutput::stop()
         command({"stop"});
     }
     phase_ = Phase::Idle;
-    seeking_ = false;
+    seek_settled_ = {};
     edit_state() = {};
 }
 
@@ -60,7 +66,7 @@ void MpvOutput::set_paused(bool paused)
 
 void MpvOutput::seek(double position)
 {
-    seeking_ = true;
+    seek_settled_.setRemainingTime(SEEK_SETTLING);
     edit_state().position = position;
     command({"seek", seconds_text(position).constData(), "absolute"});
     Q_EMIT changed();
@@ -145,14 +151,10 @@ void MpvOutput::handle_file_event(const mpv_event& event)
 {
     switch (event.event_id) {
     case MPV_EVENT_PLAYBACK_RESTART:
-        seeking_ = false;
         edit_state().started = true;
         // Observers hear nothing when this file is exactly as long as the last one.
         mpv_get_property_async(core_->handle(), 0, "duration", MPV_FORMAT_DOUBLE);
         Q_EMIT changed();
-        break;
-    case MPV_EVENT_COMMAND_REPLY:
-        seeking_ = seeking_ && event.error >= 0; // a stream that cannot seek just plays on
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
     case MPV_EVENT_GET_PROPERTY_REPLY:
@@ -184,7 +186,8 @@ void MpvOutput::handle_property(const mpv_event_property& property)
     } else if (const double seconds = *static_cast<const double*>(property.data);
                property.name == std::string_view("duration")) {
         edit_state().duration = seconds;
-    } else if (!seeking_ && std::abs(seconds - state().position) >= POSITION_STEP) {
+    } else if (const double moved = std::abs(seconds - state().position);
+               moved >= POSITION_STEP && (moved < SEEK_REACH || seek_settled_.hasExpired())) {
         edit_state().position = seconds;
     } else {
         return;

@@ -5,6 +5,8 @@
 
 #include "vesko_play/view/player/media_output.h"
 
+#include <QDeadlineTimer>
+
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -53,7 +55,7 @@ private:
     QString url_;
     Phase phase_ = Phase::Idle;
     std::uint64_t load_id_ = 0;
-    bool seeking_ = false;
+    QDeadlineTimer seek_settled_;
     double volume_ = 1;
 };
 
