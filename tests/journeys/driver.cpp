@@ -211,7 +211,7 @@ QImage Driver::screenshot() const
 
 QQuickItem* Driver::find(const QString& path) const
 {
-    return find_below(window_->contentItem(), path.split('/'));
+    return find_below(window_->contentItem(), path.split('/', Qt::SkipEmptyParts));
 }
 
 bool Driver::has_focus(const QString& path) const

@@ -19,8 +19,8 @@ class QQuickWindow;
 namespace vesko::test {
 
 /// A path such as "favoritesShelf/card:Maré Alta" names an item on show by `objectName`, inside those named
-/// before it. Every step waits for what it needs and throws `std::runtime_error` when that never comes, which
-/// ends the test.
+/// before it; the empty path is the whole window. Every step waits for what it needs and throws
+/// `std::runtime_error` when that never comes, which ends the test.
 class Driver {
 public:
     explicit Driver(platform::UserFolders folders);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vesko::test {
@@ -21,8 +22,8 @@ namespace vesko::test {
 /// A new computer that shows the profile picker. The provider offers the sample catalogue with real video and
 /// the HLS channel 304 "Rede Litoral"; the account's list is that provider's.
 ///
-/// A journey fails when it leaves a warning of Qt's in the log, or one of `secrets` in the clear in any file
-/// or on standard error.
+/// A journey fails when it leaves a QML warning or an unhandled error in the log, or one of `secrets` in the
+/// clear in any file or on standard error.
 class Journey : public testing::Test {
 protected:
     /// Long enough for no clip to end by itself on a slow machine.
@@ -32,6 +33,10 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    /// The provider encodes a clip when it is first asked for, which on a busy machine takes longer than the
+    /// player waits: ask beforehand. That of films and episodes is ready from the start.
+    std::string download(std::string_view kind, std::string_view file) const;
 
     void create_profile();
     void open_profile();

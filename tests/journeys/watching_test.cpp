@@ -1,4 +1,7 @@
+#include "fakes/media_library.h"
 #include "journeys/journey.h"
+
+#include <algorithm>
 
 namespace vesko::test {
 namespace {
@@ -7,6 +10,18 @@ class Watching : public Journey {
 protected:
     /// `share` goes from 0 to 1.
     void seek_to(double share) { app.click("playerSeekBar", share); }
+
+    void put_channels_on_air()
+    {
+        serve_media(provider);
+        download("live", "304-0.ts");
+    }
+
+    bool provider_was_asked_for(const std::string& file)
+    {
+        return std::ranges::any_of(provider.http().requests(),
+                                   [&file](const Request& request) { return request.path.ends_with(file); });
+    }
 };
 
 TEST_F(Watching, AFilmIsFoundFavouritedPlayedAndResumedAfterARestart)
@@ -37,6 +52,152 @@ TEST_F(Watching, AFilmIsFoundFavouritedPlayedAndResumedAfterARestart)
     open_profile();
     app.await("favoritesShelf/card:Eu, Robô (2004)");
     play("resumeShelf/card:Eu, Robô (2004)", stopped_at);
+}
+
+TEST_F(Watching, QuittingInTheMiddleOfAFilmKeepsThePositionAndTheListOpensWithoutItsProvider)
+{
+    create_profile();
+    app.click("recentShelf/card:Eu, Robô (2004)");
+    play("movieDetails/playButton");
+    app.await_that("the list to be stored", [this] {
+        std::error_code absent;
+        return std::ranges::any_of(std::filesystem::directory_iterator(folders.cache / "snapshots", absent),
+                                   [](const auto& entry) { return entry.path().extension() == ".bin"; });
+    });
+    app.press(Qt::Key_Right);
+    app.press(Qt::Key_Right);
+    const double left_at = position();
+    ASSERT_GT(left_at, 20);
+
+    provider.override_reply(XtreamServer::SIGN_IN, Reply::empty(503));
+    app.restart();
+    open_profile();
+    play("resumeShelf/card:Eu, Robô (2004)", left_at);
+}
+
+TEST_F(Watching, AFinishedFilmClosesThePlayerAndCanBeWatchedAgain)
+{
+    create_profile();
+    app.click("recentShelf/card:Eu, Robô (2004)");
+    play("movieDetails/playButton");
+    seek_to(1);
+    app.await_text("movieDetails/playButton", "Assistir de novo");
+
+    play("movieDetails/playButton");
+    seek_to(0.5);
+    app.press(Qt::Key_Escape);
+    app.await_text("movieDetails/playButton", "Continuar");
+    play("movieDetails/restartButton");
+}
+
+TEST_F(Watching, AFilmPlaysOnWhenItsServerCannotSeek)
+{
+    const std::string clip = download("movie", "101.mp4");
+    provider.serve_streams([&http = provider.http(), third = clip.substr(0, clip.size() / 3)](const auto&) {
+        return Reply{.content_type = "video/mp4", .stream = [&http, third](const Reply::Write& write) {
+                         write(third);
+                         http.pause(CLIP_LENGTH);
+                     }};
+    });
+    create_profile();
+    app.click("recentShelf/card:Eu, Robô (2004)");
+    play("movieDetails/playButton");
+    seek_to(0.8);
+    app.await_that("the true position", [this] { return position() < CLIP_LENGTH.count() * 0.5; });
+    watch_a_moment();
+}
+
+TEST_F(Watching, ASeriesGoesOnToItsNextEpisodeAndIsResumedThere)
+{
+    create_profile();
+    app.click("recentShelf/card:Maré Alta");
+    play("episode:3");
+    app.await_text("player", "T1 E3");
+    seek_to(1);
+    app.await_text("player", "T2 E1");
+    watch_a_moment();
+    EXPECT_TRUE(provider_was_asked_for(fmt::format("/{}.mp4", XtreamCatalog::episode_id(201, 2, 1))));
+
+    app.click("playerNext");
+    app.await_text("player", "T2 E2");
+    watch_a_moment();
+    EXPECT_FALSE(app.shows("playerNext"));
+    seek_to(0.5);
+    const double left_at = position();
+    app.press(Qt::Key_Escape);
+    app.click("seasonDropdown");
+    app.click("option:Temporada 1");
+    app.await_text("episode:3", "Assistido");
+
+    app.restart();
+    open_profile();
+    play("resumeShelf/card:Maré Alta", left_at);
+    app.await_text("player", "T2 E2");
+}
+
+TEST_F(Watching, ChannelsPlayFromAnEndlessStreamAndFromHlsAndKeepNoProgress)
+{
+    put_channels_on_air();
+    create_profile();
+    app.click("nav:channels");
+    for (const auto& [name, file] : {std::pair("Canal Aurora", "/301.ts"), {"Rede Litoral", "/304.m3u8"}}) {
+        app.click(QString("channelGrid/card:") + name);
+        watch_a_moment();
+        EXPECT_TRUE(provider_was_asked_for(file));
+        app.await_text("player", "AO VIVO");
+        EXPECT_FALSE(app.shows("playerSeekBar"));
+        app.press(Qt::Key_Escape);
+    }
+
+    app.click("channelGrid/card:Canal Aurora/cardCornerButton");
+    app.restart();
+    open_profile();
+    EXPECT_FALSE(app.shows("resumeShelf"));
+    app.click("favoritesShelf/card:Canal Aurora");
+    watch_a_moment();
+}
+
+TEST_F(Watching, ADeadStreamShowsItsMessageAndPlaysWhenRetried)
+{
+    serve_media(provider, {.dead = {"302"}});
+    create_profile();
+    app.click("nav:channels");
+    app.click("channelGrid/card:Esporte Total");
+    app.await_text("playerError", "O servidor não entregou o vídeo");
+    app.await_focus("playerErrorAction");
+
+    put_channels_on_air();
+    app.click("playerErrorAction");
+    watch_a_moment();
+    EXPECT_FALSE(app.shows("playerError"));
+
+    provider.http().stop();
+    app.await_text("playerError", "A transmissão foi interrompida");
+    app.press(Qt::Key_Escape);
+    app.await("channelsPage");
+}
+
+TEST_F(Watching, APlaylistOpensWithoutAProfileAndItsSeriesPlays)
+{
+    provider.serve_playlist(fmt::format("#EXTM3U\n"
+                                        "#EXTINF:-1 group-title=\"Séries\",Farol S01E01\n{}\n"
+                                        "#EXTINF:-1 group-title=\"Séries\",Farol S01E02\n{}\n",
+                                        provider.stream_url("series", "1.mp4"),
+                                        provider.stream_url("series", "2.mp4")));
+    app.click("quickAccessButton");
+    app.click("m3uChip");
+    app.fill("originField", QString::fromStdString(provider.playlist_url()));
+    app.click("rememberOption");
+    app.click("submitButton");
+
+    app.click("nav:search");
+    app.fill("searchField", "farol");
+    app.click("seriesResults/card:Farol");
+    play("seriesDetails/playButton");
+    app.press(Qt::Key_N);
+    app.await_text("player", "T1 E2");
+    watch_a_moment();
+    EXPECT_TRUE(provider_was_asked_for("/2.mp4"));
 }
 
 } // namespace

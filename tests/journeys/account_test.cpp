@@ -1,0 +1,77 @@
+#include "journeys/journey.h"
+
+#include <algorithm>
+
+namespace vesko::test {
+namespace {
+
+class SignedIn : public Journey {
+protected:
+    void submit_sign_in(const QString& password)
+    {
+        app.fill("emailField", ACCOUNT_EMAIL);
+        app.fill("passwordField", password);
+        app.click("submitButton");
+    }
+
+    void await_account() { app.await_text("accountEmail", ACCOUNT_EMAIL); }
+
+    bool account_server_was_told(const std::string& route, const std::string& words)
+    {
+        return std::ranges::any_of(accounts.http().requests(), [&](const Request& request) {
+            return request.path.ends_with(route) && request.body.find(words) != std::string::npos;
+        });
+    }
+};
+
+TEST_F(SignedIn, AProfileOfTheAccountPlaysItsListAndSurvivesARestartUntilSignOut)
+{
+    app.click("signInButton");
+    submit_sign_in("errada");
+    app.await_text("accountForm/statusLine", "senha");
+    submit_sign_in(ACCOUNT_PASSWORD);
+    await_account();
+
+    app.click("profile:profile-1");
+    app.fill("profileNameField", "Ana");
+    EXPECT_FALSE(app.shows("serverField"));
+    app.click("submitButton");
+    open_profile();
+    app.click("recentShelf/card:Eu, Robô (2004)");
+    app.click("movieDetails/favoriteButton");
+    play("movieDetails/playButton");
+    app.await_that("the health report", [this] { return account_server_was_told("/health", "playing"); });
+    app.press(Qt::Key_Escape);
+    app.await_that("the favourite to be sent",
+                   [this] { return account_server_was_told("/profile-state", "favorite"); });
+
+    app.restart();
+    await_account();
+    open_profile();
+    app.await("favoritesShelf/card:Eu, Robô (2004)");
+    app.click("nav:settings");
+    app.click("signOutButton");
+    app.await("profilePicker/signInButton");
+    app.await_text("profile:profile-1", "Adicionar");
+    app.await_that("the session to be revoked", [this] { return accounts.session_count() == 0; });
+}
+
+TEST_F(SignedIn, AnEndedSessionClosesTheListWithItsMessage)
+{
+    accounts.add_profile(ServerAccount().id, 0, "Ana");
+    app.click("signInButton");
+    submit_sign_in(ACCOUNT_PASSWORD);
+    open_profile();
+
+    accounts.end_sessions();
+    app.click("nav:settings");
+    app.click("refreshListButton");
+    app.await_text("", "Acesso recusado. Entre novamente");
+    app.await_focus("confirmButton");
+    app.press(Qt::Key_Return);
+    app.await_focus("profilePicker");
+    EXPECT_TRUE(app.shows("signInButton"));
+}
+
+} // namespace
+} // namespace vesko::test

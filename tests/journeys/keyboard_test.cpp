@@ -1,0 +1,52 @@
+#include "journeys/journey.h"
+
+namespace vesko::test {
+namespace {
+
+using Keyboard = Journey;
+
+TEST_F(Keyboard, AloneLeadsFromAnEmptyPickerToAFilmAndBack)
+{
+    app.await_focus("profile:profile-1");
+    app.press(Qt::Key_Return);
+    app.await_focus("profileNameField");
+    app.type("Ana");
+    app.press_until_focus(Qt::Key_Tab, "serverField");
+    app.type(QString::fromStdString(provider.url()));
+    app.press(Qt::Key_Tab);
+    app.type(XtreamServer::USERNAME);
+    app.press(Qt::Key_Tab);
+    app.type("errada");
+    app.press(Qt::Key_Return);
+    app.await_text("profileForm/statusLine", "senha");
+    app.await_focus("passwordField");
+    app.press(Qt::Key_A, Qt::ControlModifier);
+    app.type(XtreamServer::PASSWORD);
+    app.press(Qt::Key_Return);
+
+    app.press_until_focus(Qt::Key_Down, "recentShelf");
+    app.press(Qt::Key_Escape);
+    app.await_focus("nav:home");
+    app.press(Qt::Key_Down);
+    app.press(Qt::Key_Return);
+    app.await_focus("searchField");
+    app.type("chefao");
+    app.press_until_focus(Qt::Key_Down, "movieResults/card:O Poderoso Chefão (1972)");
+    app.press(Qt::Key_Return);
+
+    app.await_focus("movieDetails/playButton");
+    app.press(Qt::Key_Return);
+    watch_a_moment();
+    app.press(Qt::Key_Space);
+    app.await_text("playerPause", "Reproduzir");
+    app.press(Qt::Key_M);
+    EXPECT_EQ(app.playback("volume").toDouble(), 0);
+
+    app.press(Qt::Key_Escape);
+    app.await_focus("movieDetails/playButton");
+    app.press(Qt::Key_Escape);
+    app.await_focus("movieResults/card:O Poderoso Chefão (1972)");
+}
+
+} // namespace
+} // namespace vesko::test
