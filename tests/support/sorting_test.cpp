@@ -20,5 +20,18 @@ TEST(Sorting, EqualKeysKeepTheirOrderInEitherDirectionAndUnderALimit)
     EXPECT_THAT(sorted_by(values, tens, 0), ElementsAre());
 }
 
+TEST(Sorting, AListLongEnoughForSeveralThreadsIsSortedAlike)
+{
+    std::vector<int> values;
+    for (int index = 0; index < 20'003; ++index) {
+        values.push_back(index * 7919 % 20'003);
+    }
+    const auto tens = [](int value) { return value / 10; };
+    std::vector<int> expected = values;
+    std::ranges::stable_sort(expected, {}, tens);
+
+    EXPECT_EQ(sorted_by(values, tens), expected);
+}
+
 } // namespace
 } // namespace vesko::test

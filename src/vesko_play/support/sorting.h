@@ -2,17 +2,42 @@
 
 /// Stable sorting by a key that is worked out once for each value.
 
+#include "vesko_play/support/parallel.h"
+
 #include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <span>
 #include <type_traits>
 #include <vector>
 
 namespace vesko {
 
 enum class Direction { Ascending, Descending };
+
+/// Like `std::sort`. A long sequence is sorted in four quarters side by side.
+template <typename Value, typename Precedes>
+void parallel_sort(std::span<Value> values, Precedes precedes)
+{
+    constexpr std::size_t WORTH_THREADS = 20'000;
+    const auto at = [&](std::size_t offset) {
+        return values.begin() + static_cast<std::ptrdiff_t>(std::min(offset, values.size()));
+    };
+    if (values.size() < WORTH_THREADS) {
+        std::sort(values.begin(), values.end(), precedes);
+        return;
+    }
+    const std::size_t quarter = values.size() / 4 + 1;
+    parallel_for(values.size(), quarter,
+                 [&](std::size_t begin, std::size_t end) { std::sort(at(begin), at(end), precedes); });
+    for (const std::size_t run : {quarter, 2 * quarter}) {
+        parallel_for(values.size(), 2 * run, [&](std::size_t begin, std::size_t end) {
+            std::inplace_merge(at(begin), at(begin + run), at(end), precedes);
+        });
+    }
+}
 
 /// The first `limit` values in the order of their keys. Equal keys keep their order in either direction.
 /// A small limit takes one pass and little memory.
@@ -48,7 +73,7 @@ template <Direction direction = Direction::Ascending, typename Value, typename K
             }
         }
     }
-    std::sort(rows.begin(), rows.end(), precedes);
+    parallel_sort(std::span(rows), precedes);
 
     std::vector<Value> sorted;
     sorted.reserve(count);
