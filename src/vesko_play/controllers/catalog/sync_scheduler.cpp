@@ -140,7 +140,10 @@ void SyncScheduler::show(LibrarySyncResult result)
 {
     const bool series_changed = adopt_episodes(result.series);
     const bool watching_changed = adopt_progress(result.library.progress) || series_changed;
-    const FavoritesRow::Difference favorites = rows_.favorites.show(std::move(result.library.favorites));
+    const FavoritesRow::Difference favorites =
+        result.library.favorites == rows_.favorites.entries()
+            ? FavoritesRow::Difference{}
+            : rows_.favorites.show(std::move(result.library.favorites));
     const bool taste_changed = watching_changed || favorites.titles;
     if (taste_changed) {
         rows_.rebuild_recommendations();

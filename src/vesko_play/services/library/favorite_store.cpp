@@ -108,7 +108,7 @@ Favorites FavoriteStore::save_source(std::string_view source_fingerprint, Favori
 {
     items = sanitize_items(std::move(items));
     if (!text::is_blank(source_fingerprint)) {
-        const std::scoped_lock lock(LIBRARY_LOCK);
+        const LibraryWrite writing;
         connect(path_).execute("INSERT OR REPLACE INTO favorites VALUES (?, ?, unixepoch())",
                                text::trim(source_fingerprint), to_stored_text(items));
     }
@@ -146,7 +146,7 @@ void FavoriteStore::clear_source(std::string_view source_fingerprint) const
     if (text::is_blank(source_fingerprint)) {
         return;
     }
-    const std::scoped_lock lock(LIBRARY_LOCK);
+    const LibraryWrite writing;
     connect(path_).execute("DELETE FROM favorites WHERE source_fingerprint = ?",
                            text::trim(source_fingerprint));
 }

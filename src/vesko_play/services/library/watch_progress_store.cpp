@@ -89,7 +89,7 @@ void WatchProgressStore::save(std::string_view source_fingerprint, std::string_v
         return;
     }
     const std::int64_t now = clock_.unix_nanoseconds();
-    const std::scoped_lock lock(LIBRARY_LOCK);
+    const LibraryWrite writing;
     connect(path_).execute(SAVE_PLAYED, text::trim(source_fingerprint), text::trim(content_key), position_ms,
                            duration_ms, completed, now, restart);
 }
@@ -100,7 +100,7 @@ void WatchProgressStore::save_synced(std::string_view source_fingerprint, const 
     if (source.empty() || entries.empty()) {
         return;
     }
-    const std::scoped_lock lock(LIBRARY_LOCK);
+    const LibraryWrite writing;
     sqlite::Database database = connect(path_);
     sqlite::Transaction transaction(database);
     sqlite::Statement save = database.prepare(SAVE_SYNCED);
@@ -122,7 +122,7 @@ void WatchProgressStore::remove(std::string_view source_fingerprint, std::string
     if (text::is_blank(source_fingerprint) || text::is_blank(content_key)) {
         return;
     }
-    const std::scoped_lock lock(LIBRARY_LOCK);
+    const LibraryWrite writing;
     connect(path_).execute(REMOVE, text::trim(source_fingerprint), text::trim(content_key));
 }
 
@@ -137,7 +137,7 @@ void WatchProgressStore::clear_source(std::string_view source_fingerprint) const
     if (text::is_blank(source_fingerprint)) {
         return;
     }
-    const std::scoped_lock lock(LIBRARY_LOCK);
+    const LibraryWrite writing;
     connect(path_).execute("DELETE FROM watch_progress WHERE source_fingerprint = ?",
                            text::trim(source_fingerprint));
 }

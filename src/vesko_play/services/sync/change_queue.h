@@ -24,6 +24,8 @@ struct SnapshotOrigin {
     std::string source;        ///< the provider list, as the account's computers know it
     std::string fingerprint;   ///< the key of that list in this computer's stores
     std::string file_tokens{}; ///< of those stores; the merge fills it in
+
+    friend bool operator==(const SnapshotOrigin&, const SnapshotOrigin&) = default;
 };
 
 /// The queue holds the newest change of each record. Every operation is one transaction.

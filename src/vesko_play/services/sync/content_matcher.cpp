@@ -132,6 +132,12 @@ bool ContentMatcher::hydrate_for(const ContentIdentity& content)
     return series && catalog_.item(*series).episode_items.empty() && hydrate(*series);
 }
 
+bool ContentMatcher::missed_a_series() const
+{
+    return std::ranges::any_of(hydrated_,
+                               [&](ItemIndex series) { return !index_.loaded_episodes().contains(series); });
+}
+
 LoadedEpisodes ContentMatcher::take_stock_of_episodes()
 {
     LoadedEpisodes missing;

@@ -40,6 +40,9 @@ public:
     bool hydrate_for(std::string_view progress_key);
     bool hydrate_for(const ContentIdentity& content);
 
+    /// Whether a series could not be loaded, so that the next sync has to ask again.
+    bool missed_a_series() const;
+
     /// The loaded lists that hold an episode which the catalogue lacks.
     LoadedEpisodes take_stock_of_episodes();
 

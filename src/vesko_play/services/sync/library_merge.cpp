@@ -137,6 +137,7 @@ void LibraryMerge::apply(std::span<const RemoteChange> changes)
         remembered_ = snapshot(); // or the next capture would send the server's own values back
         queue_.remember(origin_, remembered_);
     }
+    writes_seen_ = LibraryWrite::count();
 }
 
 Library LibraryMerge::read_stores() const

@@ -7,6 +7,7 @@
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/services/sync/change_queue.h"
 #include "vesko_play/services/sync/content_matcher.h"
+#include "vesko_play/services/sync/library.h"
 
 #include <cstdint>
 #include <map>
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace vesko {
-
-/// What the two stores hold for one source.
-struct Library {
-    Favorites favorites;
-    ProgressRecords progress;
-
-    friend bool operator==(const Library&, const Library&) = default;
-};
 
 /// A store that cannot be read ends an operation before it has queued or written anything.
 class LibraryMerge {
@@ -38,6 +31,8 @@ public:
 
     /// The stores as the last operation left them.
     const Library& library() const { return library_; }
+    /// `LibraryWrite::count()` as the last `apply` left it.
+    std::uint64_t writes_seen() const { return writes_seen_; }
 
 private:
     Library read_stores() const;
@@ -54,6 +49,7 @@ private:
     ContentMatcher& matcher_;
 
     Library library_;
+    std::uint64_t writes_seen_ = 0;
     Snapshot remembered_;
     std::map<std::int64_t, std::int64_t> written_at_; ///< how many entries got each of the server's times
 };

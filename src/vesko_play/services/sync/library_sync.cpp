@@ -1,5 +1,6 @@
 #include "vesko_play/services/sync/library_sync.h"
 
+#include "vesko_play/services/library/library_lock.h"
 #include "vesko_play/services/sync/content_matcher.h"
 #include "vesko_play/support/pattern.h"
 
@@ -22,13 +23,31 @@ std::optional<LibrarySyncResult> LibrarySync::run(std::string_view name, const S
     ContentMatcher matcher(origin.source, catalog, index, load_series_);
     LibraryMerge merge(origin, favorites_, progress_, protocol_.queue(), matcher);
 
-    merge.capture();
-    protocol_.synchronize(name, [&](std::span<const RemoteChange> changes) { merge.apply(changes); });
-    // Catches up on what could not be applied when it came: its title was missing, or a local edit blocked
-    // it.
-    merge.apply(protocol_.state());
+    // Nearly every sync finds nothing new on either side, and then matches no record at all.
+    std::optional<SettledSync> settled = std::exchange(index.settled(), std::nullopt);
+    bool idle = settled && settled->origin == origin && catalog.series.changed_since(settled->series).empty()
+                && settled->library_writes == LibraryWrite::count() && protocol_.imported();
+    if (!idle) {
+        merge.capture();
+    }
+    protocol_.synchronize(name, [&](std::span<const RemoteChange> changes) {
+        if (std::exchange(idle, false)) {
+            merge.capture();
+        }
+        merge.apply(changes);
+    });
+    if (!idle) {
+        // Catches up on what could not be applied when it came: its title was missing, or a local edit
+        // blocked it.
+        merge.apply(protocol_.state());
+        settled = SettledSync{origin, merge.library(), merge.writes_seen(), catalog.series};
+    }
 
-    return LibrarySyncResult{.library = merge.library(), .series = matcher.take_stock_of_episodes()};
+    LibrarySyncResult result{.library = settled->library, .series = matcher.take_stock_of_episodes()};
+    if (idle || (!matcher.missed_a_series() && protocol_.queue().pending_changes(1).empty())) {
+        index.settled() = std::move(settled);
+    }
+    return result;
 }
 
 } // namespace vesko

@@ -4,9 +4,12 @@
 
 #include "vesko_play/services/catalog/catalog.h"
 #include "vesko_play/services/catalog/identity_maps.h"
+#include "vesko_play/services/sync/change_queue.h"
+#include "vesko_play/services/sync/library.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -18,8 +21,15 @@ namespace vesko {
 /// Episode lists by the position of their series.
 using LoadedEpisodes = std::map<ItemIndex, SharedList<EpisodeItem>>;
 
-/// It holds positions and no record, so it serves every later state of its catalogue. One sync uses it at a
-/// time.
+/// How things stood when a sync ended with nothing left to do. While they still do, only the server has news.
+struct SettledSync {
+    SnapshotOrigin origin;
+    Library library;
+    std::uint64_t library_writes = 0;
+    ItemList series; ///< new episodes may match what was unmatched
+};
+
+/// It finds records by position, so it serves every later state of its catalogue. One sync uses it at a time.
 class SyncIndex {
 public:
     explicit SyncIndex(IdentityMaps identities) : identities_(std::move(identities)) {}
@@ -37,6 +47,8 @@ public:
     /// The series that a sync has loaded. A list is emptied once the catalogue holds its episodes.
     LoadedEpisodes& loaded_episodes() { return loaded_episodes_; }
 
+    std::optional<SettledSync>& settled() { return settled_; }
+
 private:
     /// Sorted pairs of a provider identifier's hash and the index of its record.
     using HashedIndexes = std::vector<std::pair<std::size_t, ItemIndex>>;
@@ -44,6 +56,7 @@ private:
     IdentityMaps identities_;
     std::array<HashedIndexes, ITEM_KINDS.size()> by_provider_id_; ///< each built on first use
     LoadedEpisodes loaded_episodes_;
+    std::optional<SettledSync> settled_;
 };
 
 } // namespace vesko
