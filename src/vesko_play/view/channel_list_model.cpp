@@ -2,12 +2,15 @@
 
 #include "vesko_play/controllers/catalog/card_variant.h"
 #include "vesko_play/controllers/catalog/catalog_controller.h"
+#include "vesko_play/controllers/catalog/job_queue.h"
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/services/catalog/adult_content.h"
 #include "vesko_play/services/catalog/catalog.h"
 #include "vesko_play/services/catalog/category_label.h"
 #include "vesko_play/services/catalog/category_options.h"
 #include "vesko_play/view/tile_list_model.h"
+
+#include <QThreadPool>
 
 #include <algorithm>
 #include <utility>
@@ -88,7 +91,8 @@ void ChannelListModel::set_channels(ItemList channels)
     if (added > 0) {
         beginInsertRows({}, static_cast<int>(head), static_cast<int>(head + added - 1));
     }
-    channels_ = std::move(channels);
+    // After a refresh this is the last holder of the former records, which take several frames to free.
+    JobQueue(*QThreadPool::globalInstance(), this).dispose(std::exchange(channels_, std::move(channels)));
     rows_ = std::move(rows);
     if (added > 0) {
         endInsertRows();
