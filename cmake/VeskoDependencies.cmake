@@ -17,6 +17,7 @@ pkg_check_modules(gumbo REQUIRED IMPORTED_TARGET gumbo)
 pkg_check_modules(mpv REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(pcre2 REQUIRED IMPORTED_TARGET libpcre2-8)
 if(NOT WIN32)
+    pkg_check_modules(jemalloc REQUIRED IMPORTED_TARGET jemalloc)
     pkg_check_modules(secret REQUIRED IMPORTED_TARGET libsecret-1)
 endif()
 
