@@ -1,0 +1,23 @@
+#pragma once
+
+/// What a user does in an open catalogue, timed through the catalogue controller's slots.
+
+#include "bench/measured_program.h"
+#include "bench/measures.h"
+
+namespace vesko::bench {
+
+/// Milliseconds from asking for a search to its results.
+double time_search(MeasuredProgram& program, const QString& query);
+
+Figures measure_search(MeasuredProgram& program);
+Figures measure_grids(MeasuredProgram& program);
+/// Recommendations, related titles, a card replaced and a progress save: the GUI thread's time for each.
+Figures measure_card_actions(MeasuredProgram& program);
+
+/// The cards of `count` films from all over the catalogue, none adult and none with its details loaded.
+QList<QVariantMap> sample_films(const CatalogController& controller, int count);
+/// What the player reports halfway through a film.
+QVariantMap halfway_through(const QVariantMap& film);
+
+} // namespace vesko::bench

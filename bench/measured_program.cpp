@@ -1,0 +1,96 @@
+#include "bench/measured_program.h"
+
+#include "bench/measures.h"
+#include "testing/paths.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace vesko::bench {
+
+using namespace std::chrono_literals;
+
+MeasuredProgram::MeasuredProgram(int& argc, char** argv) : QGuiApplication(argc, argv)
+{
+    application_.emplace(
+        platform::Locations{.package = test::source_dir() / "bench", .root = test::source_dir()},
+        platform::user_folders());
+    const QObject* root = application_->load_interface();
+    if (root == nullptr) {
+        throw std::runtime_error("The interface did not load.");
+    }
+    login_ = root->property("loginController").value<LoginController*>();
+    catalog_ = root->property("catalogController").value<CatalogController*>();
+}
+
+double MeasuredProgram::turn(const std::function<void()>& action)
+{
+    const double time = time_of(action);
+    longest_turn_ = std::max(longest_turn_, time);
+    return time;
+}
+
+double MeasuredProgram::time_until(const std::function<void()>& request, const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(3min);
+    QTimer look_again; // for what happens without an event, such as a file being written
+    look_again.start(100ms);
+    return time_of([&] {
+        turn(request);
+        while (!done()) {
+            if (deadline.hasExpired()) {
+                throw std::runtime_error("What was waited for never happened.");
+            }
+            processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    });
+}
+
+double MeasuredProgram::time_login(const std::function<void()>& request)
+{
+    std::optional<std::pair<bool, QString>> report;
+    const QObject listener;
+    for (const auto signal : {&LoginController::validacaoConcluida, &LoginController::loginContaConcluido}) {
+        connect(login_, signal, &listener,
+                [&](bool ok, const QString& message) { report.emplace(ok, message); });
+    }
+    const double time = time_until(request, [&] { return report.has_value(); });
+    if (!report->first) {
+        throw std::runtime_error(report->second.toStdString());
+    }
+    return time;
+}
+
+double MeasuredProgram::longest_turn_of(const std::function<void()>& work)
+{
+    const double before = std::exchange(longest_turn_, 0);
+    work();
+    return std::exchange(longest_turn_, std::max(before, longest_turn_));
+}
+
+void MeasuredProgram::idle(std::chrono::milliseconds duration)
+{
+    QEventLoop loop;
+    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool MeasuredProgram::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    const auto deliver = [&] { handled = QGuiApplication::notify(receiver, event); };
+    if (QThread::currentThread() == thread()) {
+        turn(deliver);
+    } else {
+        deliver();
+    }
+    return handled;
+}
+
+} // namespace vesko::bench

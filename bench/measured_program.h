@@ -1,0 +1,50 @@
+#pragma once
+
+/// The shipped application with an interface that has no window, and a stopwatch on its GUI thread.
+
+#include "vesko_play/application.h"
+#include "vesko_play/controllers/catalog/catalog_controller.h"
+#include "vesko_play/controllers/login/login_controller.h"
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace vesko::bench {
+
+/// A turn is one event handled, or one call made, on the GUI thread: the screen stands still for that long.
+class MeasuredProgram : public QGuiApplication {
+public:
+    MeasuredProgram(int& argc, char** argv);
+
+    LoginController& login() const { return *login_; }
+    CatalogController& catalog() const { return *catalog_; }
+
+    /// Calls the controllers as the interface would, and gives the milliseconds of that turn.
+    double turn(const std::function<void()>& action);
+    /// Milliseconds from `request` until `done`, handling events meanwhile. Throws when it never is.
+    double time_until(const std::function<void()>& request, const std::function<bool()>& done);
+    /// Milliseconds from `request` until the login controller reports success. Throws on a refusal.
+    double time_login(const std::function<void()>& request);
+    /// The longest turn that `work` leads to.
+    double longest_turn_of(const std::function<void()>& work);
+    double longest_turn() const { return longest_turn_; }
+
+    void wait_until(const std::function<bool()>& done)
+    {
+        time_until([] {}, done);
+    }
+    static void idle(std::chrono::milliseconds duration);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    double longest_turn_ = 0;
+    std::optional<Application> application_;
+    LoginController* login_ = nullptr;
+    CatalogController* catalog_ = nullptr;
+};
+
+} // namespace vesko::bench

@@ -1,0 +1,54 @@
+#include "bench/measures.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+
+namespace vesko::bench {
+namespace {
+
+double status_mebibytes(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(name)) {
+            return std::stod(line.substr(name.size())) / 1024;
+        }
+    }
+    throw std::runtime_error("The system does not report " + name);
+}
+
+} // namespace
+
+double time_of(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double cpu_time()
+{
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double resident_memory()
+{
+    return status_mebibytes("VmRSS:");
+}
+
+double peak_memory()
+{
+    return status_mebibytes("VmHWM:");
+}
+
+double percentile(std::vector<double> samples, double share)
+{
+    std::ranges::sort(samples);
+    return samples.at(static_cast<std::size_t>(std::ceil(share * static_cast<double>(samples.size()))) - 1);
+}
+
+} // namespace vesko::bench

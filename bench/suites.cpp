@@ -1,0 +1,179 @@
+#include "bench/suites.h"
+
+#include "bench/floors.h"
+#include "bench/scenarios.h"
+#include "fakes/account_server.h"
+#include "fakes/invented_text.h"
+#include "fakes/reference_catalog.h"
+#include "fakes/xtream_server.h"
+#include "testing/isolation.h"
+
+#include "vesko_play/controllers/qt_convert.h"
+#include "vesko_play/services/metadata/config.h"
+#include "vesko_play/services/metadata/repository.h"
+#include "vesko_play/support/json.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace vesko::bench {
+namespace {
+
+using test::XtreamServer;
+
+constexpr std::size_t CACHED_MATCHES = 20'000;
+
+/// Empty user folders, which the scenarios run from now on share.
+struct NewUser {
+    NewUser() { test::isolate_process(home); }
+
+    test::TempDir home;
+};
+
+/// Runs a scenario in a new process, and names its figures after `label`.
+Figures run(const std::string& label, const QString& scenario, const std::string& url)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {"--scenario", scenario, "--url", to_qstring(url)});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        throw std::runtime_error("The scenario " + label + " failed.");
+    }
+    Figures figures;
+    for (const auto& [name, value] : Json::parse(process.readAll().toStdString()).get<Figures>()) {
+        figures[fmt::format("{}.{}", label, name)] = value;
+    }
+    return figures;
+}
+
+Figures medians(int runs, const std::function<Figures()>& one_run)
+{
+    std::map<std::string, std::vector<double>> samples;
+    for (; runs > 0; --runs) {
+        for (const auto& [name, value] : one_run()) {
+            samples[name].push_back(value);
+        }
+    }
+    Figures figures;
+    for (const auto& [name, values] : samples) {
+        figures[name] = median(values);
+    }
+    return figures;
+}
+
+Figures catalogue_suite(int runs)
+{
+    const test::XtreamReplies replies = test::reference_catalog();
+    XtreamServer provider;
+    provider.serve(replies);
+    return medians(runs, [&] {
+        const NewUser user;
+        Figures figures = run("first", "first-load", provider.url());
+        const std::filesystem::directory_iterator snapshots(platform::user_folders().cache / "snapshots");
+        figures["floor.snapshot"] = snapshot_floor(snapshots->path());
+        figures["floor.parsing"] = parsing_floor(replies);
+        figures.merge(run("snapshot", "browse", provider.url()));
+        return figures;
+    });
+}
+
+Figures growth_suite(int runs)
+{
+    XtreamServer provider;
+    provider.serve(test::reference_catalog({.scale = 2}));
+    return medians(runs, [&] {
+        const NewUser user;
+        Figures figures = run("double_first", "first-load", provider.url());
+        figures.merge(run("double_snapshot", "reopen", provider.url()));
+        return figures;
+    });
+}
+
+Figures playlist_suite(int runs)
+{
+    XtreamServer provider;
+    provider.serve_playlist(test::reference_playlist());
+    return medians(runs, [&] {
+        const NewUser user;
+        return run("playlist", "playlist", provider.playlist_url());
+    });
+}
+
+/// Gives the first films a match in the user's metadata cache.
+void cache_matches(const std::string& movie_list)
+{
+    const Clock clock;
+    const auto path = metadata::MetadataConfig::from_env(platform::user_folders().data).database_path;
+    metadata::MetadataRepository repository(path, clock);
+    sqlite::Database database(path); // while it is open, each save is spared a checkpoint
+    test::InventedText invented(2);
+    std::set<std::string> works;
+    for (const Json& film : Json::parse(movie_list)) {
+        const auto name = film.at("name").get<std::string>();
+        if (works.size() < CACHED_MATCHES && works.insert(name.substr(0, name.find('('))).second) {
+            repository.save({{.nome_servidor = name,
+                              .titulo = name,
+                              .sinopse = invented.synopsis(400),
+                              .generos = {"Drama", "Thriller"},
+                              .fonte = "Wikipedia",
+                              .licenca = "CC BY-SA 4.0"},
+                             1.0});
+        }
+    }
+}
+
+Figures metadata_suite(int runs)
+{
+    const test::XtreamReplies replies = test::reference_catalog();
+    XtreamServer provider;
+    provider.serve(replies);
+    const NewUser user;
+    cache_matches(replies.at("get_vod_streams"));
+    run("first", "first-load", provider.url());
+    return medians(runs, [&] { return run("metadata", "reopen", provider.url()); });
+}
+
+/// One run only: it has to sit through a whole period of the sync.
+Figures sync_suite(int /*runs*/)
+{
+    test::AccountServer accounts;
+    XtreamServer provider;
+    provider.serve(test::reference_catalog());
+    const test::ServerAccount account{.playlist = {{"type", "xtream"},
+                                                   {"server", provider.url()},
+                                                   {"username", XtreamServer::USERNAME},
+                                                   {"password", XtreamServer::PASSWORD}}};
+    accounts.put_account(account);
+    provider.serve_others([&, profile = accounts.add_profile(account.id, 0, "Ana")](const test::Request&) {
+        const auto requests = accounts.http().requests();
+        return test::Reply::json(
+            dump_json({{"records", accounts.records(profile).size()},
+                       {"requests", requests.size()},
+                       {"posts", std::ranges::count(requests, "POST", &test::Request::method)}}));
+    });
+
+    const NewUser user;
+    const test::ScopedVariable account_server("VESKO_ACCOUNT_API_URL", accounts.api_url());
+    const test::ScopedVariable no_prefetch("METADATA_ENABLED", "false");
+    return run("sync", "sync", provider.url());
+}
+
+} // namespace
+
+const std::map<std::string, Suite>& suites()
+{
+    static const std::map<std::string, Suite> SUITES{{"catalogue", catalogue_suite},
+                                                     {"growth", growth_suite},
+                                                     {"metadata", metadata_suite},
+                                                     {"playlist", playlist_suite},
+                                                     {"sync", sync_suite}};
+    return SUITES;
+}
+
+} // namespace vesko::bench
