@@ -35,7 +35,7 @@ InstalledMain {
             root.quickAccess = true;
             root.browsing = true;
             dialog.open();
-            icon.parent.grabToImage(() => root.finish());
+            icon.grabToImage(() => root.finish()); // called once the next frame is drawn
         }
 
         target: root.loginController
@@ -49,6 +49,7 @@ InstalledMain {
         id: icon
 
         source: "file:///usr/share/icons/hicolor/scalable/apps/vesko-play.svg"
-        visible: false
+        width: 32
+        height: 32
     }
 }
