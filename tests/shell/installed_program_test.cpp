@@ -1,67 +1,18 @@
 #include "fakes/http_server.h"
+#include "shell/installed_program.h"
 #include "testing/isolation.h"
-#include "testing/paths.h"
 #include "testing/qt_testing.h"
-#include "testing/temp_dir.h"
 
 #include "vesko_play/support/files.h"
-
-#include <QProcess>
 
 #include <gmock/gmock.h>
 
 namespace vesko {
 namespace {
 
+using test::InstalledProgram;
 using testing::HasSubstr;
 using testing::Not;
-
-/// The program as `cmake --install` lays it out, moved to another folder.
-class InstalledProgram : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        QProcess cmake;
-        cmake.start("cmake",
-                    {"--install", test::binary_dir().c_str(), "--prefix", (folder_ / "first").c_str()});
-        ASSERT_TRUE(cmake.waitForFinished(-1) && cmake.exitCode() == 0);
-        std::filesystem::rename(folder_ / "first", program_);
-    }
-
-    /// An interface of the test's own, which takes the six initial properties.
-    void use_interface(const std::string& body)
-    {
-        files::write_atomically(main_qml_, R"(import QtQuick
-            Window {
-                id: root
-                required property var loginController
-                required property var catalogController
-                required property var updateController
-                required property var windowController
-                required property var castController
-                required property url veskoLogoUrl
-                visible: true
-                )" + body + "}");
-    }
-
-    int run()
-    {
-        QProcess process;
-        process.start((program_ / "VeskoPlay").c_str(), QStringList());
-        EXPECT_TRUE(process.waitForFinished(120'000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        errors_ = process.readAllStandardError().toStdString();
-        return process.exitCode();
-    }
-
-    std::string log() const { return files::try_read(folder_ / "log").value_or(""); }
-
-    const test::TempDir folder_;
-    const std::filesystem::path program_ = folder_ / "moved";
-    const std::filesystem::path main_qml_ = program_ / "vesko_play/ui/Main.qml";
-    const test::ScopedVariable log_path_{"VESKO_LOG_PATH", (folder_ / "log").string()};
-    std::string errors_;
-};
 
 TEST_F(InstalledProgram, LogsItsStartAndQmlMessagesAndExitsWithZero)
 {

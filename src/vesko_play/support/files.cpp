@@ -152,7 +152,10 @@ std::string read_or_create(const fs::path& path, std::string_view initial)
 void create_private_folder(const fs::path& folder)
 {
     fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_all);
+    // A read-only disk refuses even a change that changes nothing.
+    if (fs::status(folder).permissions() != fs::perms::owner_all) {
+        fs::permissions(folder, fs::perms::owner_all);
+    }
 }
 
 fs::path path_from_utf8(std::string_view text)

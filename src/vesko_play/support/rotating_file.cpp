@@ -1,6 +1,8 @@
 #include "vesko_play/support/rotating_file.h"
 
+#include <cerrno>
 #include <string>
+#include <system_error>
 
 namespace vesko {
 
@@ -9,10 +11,14 @@ namespace fs = std::filesystem;
 RotatingFile::RotatingFile(fs::path path, std::uintmax_t max_bytes, int backups)
     : path_(std::move(path)), max_bytes_(max_bytes), backups_(backups)
 {
-    fs::create_directories(fs::absolute(path_).parent_path());
-    open();
-    if (!stream_) {
-        throw fs::filesystem_error("cannot open the log", path_, std::make_error_code(std::errc::io_error));
+    std::error_code error;
+    fs::create_directories(fs::absolute(path_).parent_path(), error);
+    if (!error) {
+        open();
+        error.assign(stream_ ? 0 : errno, std::generic_category());
+    }
+    if (error && error != std::errc::no_space_on_device && error != std::errc::read_only_file_system) {
+        throw fs::filesystem_error("cannot open the log", path_, error);
     }
 }
 

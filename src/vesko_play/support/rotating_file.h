@@ -12,7 +12,8 @@ namespace vesko {
 /// Not thread-safe.
 class RotatingFile {
 public:
-    /// Creates the folder and opens the file for appending; throws std::filesystem::filesystem_error.
+    /// Creates the folder and opens the file for appending; throws std::filesystem::filesystem_error. A full
+    /// or read-only disk is no error here: it only makes `append` fail.
     RotatingFile(std::filesystem::path path, std::uintmax_t max_bytes, int backups);
 
     const std::filesystem::path& path() const { return path_; }
