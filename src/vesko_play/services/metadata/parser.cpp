@@ -20,10 +20,11 @@ constexpr std::string_view TRAILING_YEAR_PATTERN =
 constexpr std::string_view LEADING_ORDER_PATTERN = R"(^\s*(?:\d{1,3}(?![-.|]\d)\s*[-.|]\s*)+)";
 constexpr std::string_view LEADING_TYPE_PATTERN = R"(^\s*(?:(?:filme|movie|vod)\s*[-.:|]\s*)+)";
 // The run never begins in the middle of a word: "Individual" does not end in the tag "dual".
+// A run that stops short of the end is skipped whole; trying again from each of its tags would be quadratic.
 constexpr std::string_view TRAILING_TECHNICAL_PATTERN =
     R"((?!(?<=[\p{L}\p{M}])\w)(?:\s*(?:)"
     R"(\[(?:L|LEG|LEGENDADO|DUB|DUBLADO|DUAL|4K|UHD|FHD|HD|SD|HDR|CINEMA|HDCAM|CAM|WEB[- ]?DL|BLU[- ]?RAY)\])"
-    R"(|4K|UHD|FHD|HD|SD|HDR|LEGENDADO|DUBLADO|DUAL))+\z)";
+    R"(|4K|UHD|FHD|HDR?|SD|LEGENDADO|DUBLADO|DUAL))++(*SKIP)\z)";
 constexpr std::string_view EPISODE_MARKER_PATTERN = R"(\b(?:[ST]\d{1,2}\s*E\d{1,3}|temporada\s+\d+)\b)";
 
 constexpr std::string_view EDGE_CHARACTERS = " -–—|\t";
