@@ -10,9 +10,30 @@
 #include <utility>
 
 namespace vesko {
+namespace {
 
-/// What the two threads share. Each hand-over goes through an atomic of ours, since the thread sanitizer
-/// cannot see the locks inside Qt.
+// Each hand-over between the two threads goes through an atomic of ours, since the thread sanitizer cannot
+// see the locks inside Qt.
+
+class Notifier : public BackgroundWorkerSignals {
+public:
+    using BackgroundWorkerSignals::BackgroundWorkerSignals;
+    ~Notifier() override { static_cast<void>(retired_.load()); }
+
+    /// The pool thread's last use of it.
+    void retire()
+    {
+        retired_ = true;
+        deleteLater();
+    }
+
+private:
+    std::atomic<bool> retired_ = false;
+};
+
+} // namespace
+
+/// What the two threads share.
 struct BackgroundWorker::Job {
     enum class Stage { Queued, Withdrawn, Running, Succeeded, Failed };
 
@@ -29,7 +50,7 @@ struct BackgroundWorker::Job {
 class BackgroundWorker::Runnable : public QRunnable {
 public:
     Runnable(std::shared_ptr<Job> job, std::string task_id, std::function<void()> operation,
-             BackgroundWorkerSignals* notifier)
+             Notifier* notifier)
         : job_(std::move(job)), task_id_(std::move(task_id)), operation_(std::move(operation))
     {
         notifier_ = notifier;
@@ -37,12 +58,12 @@ public:
 
     void run() override
     {
-        BackgroundWorkerSignals* const notifier = notifier_;
+        Notifier* const notifier = notifier_;
         if (job_->leave_queue(Job::Stage::Running)) {
             job_->stage = perform();
             Q_EMIT notifier->finished();
         }
-        notifier->deleteLater();
+        notifier->retire();
     }
 
 private:
@@ -61,7 +82,7 @@ private:
     std::shared_ptr<Job> job_;
     std::string task_id_;
     std::function<void()> operation_;
-    std::atomic<BackgroundWorkerSignals*> notifier_;
+    std::atomic<Notifier*> notifier_;
 };
 
 BackgroundWorker::BackgroundWorker(QThreadPool& pool, QObject* context, std::string task_id,
@@ -72,7 +93,7 @@ BackgroundWorker::BackgroundWorker(QThreadPool& pool, QObject* context, std::str
     job_ = job;
 
     // The application outlives every pool, and frees the notifiers of jobs that end after its event loop.
-    auto* const notifier = new BackgroundWorkerSignals(QCoreApplication::instance());
+    auto* const notifier = new Notifier(QCoreApplication::instance());
     auto deliver = [job, on_success = std::move(succeeded), on_failure = std::move(failed)]() mutable {
         run_guarded([&] {
             if (job->stage == Job::Stage::Succeeded) {
