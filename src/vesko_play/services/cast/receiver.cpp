@@ -52,7 +52,9 @@ bool Receiver::load(const Media& media)
     }
     Json payload = load_request(media);
     payload["sessionId"] = target->session_id;
-    return is_status(request(Message::to(target->transport_id, MEDIA_CHANNEL, std::move(payload)), deadline));
+    const auto reply =
+        request(Message::to(target->transport_id, MEDIA_CHANNEL, std::move(payload)), deadline);
+    return is_status(reply) && status().state != PlayerState::Failed;
 }
 
 void Receiver::play()
@@ -114,7 +116,8 @@ std::optional<Receiver::Player> Receiver::join_player(Deadline deadline)
         }
     }
     auto target = player();
-    if (target && target->transport_id != joined_transport_id_) {
+    if (target) {
+        // Every time: the player may have closed the last one, and takes a second one as the same.
         joined_transport_id_ = target->transport_id;
         link_.send(connection_message(joined_transport_id_, "CONNECT"));
     }
