@@ -87,9 +87,11 @@ function(vesko_tests name)
     target_link_libraries(${name} PRIVATE ${arg_LINKS})
 
     set(label unit)
+    set(processors 1)
     if(arg_DISPLAY)
         set(arg_QT TRUE)
         set(label display)
+        set(processors 2) # the X server, software rendering and video decoding run beside the test
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tools/with-display")
     endif()
     if(arg_QT)
@@ -99,7 +101,7 @@ function(vesko_tests name)
     endif()
     _vesko_set_up_target(${name} "${arg_QT}" _tests)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${label})
+        PROPERTIES LABELS ${label} PROCESSORS ${processors})
 endfunction()
 
 # Fails the build when a library includes a header of one that it does not link, directly or through another.
