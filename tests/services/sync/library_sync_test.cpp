@@ -231,17 +231,17 @@ TEST_F(LibrarySyncTest, AnEditBetweenAPushAndItsEchoIsNotAConflict)
     int film = 0;
     for (const bool feed_names_operations : {true, false}) {
         for (const Loss loss : {Loss::Nothing, Loss::Answer, Loss::Echo}) {
-            std::atomic<int> after_push = 0;
+            const auto after_push = std::make_shared<std::atomic<int>>(0);
             const Favorite title = film_favorite(++film);
-            server.intercept([&](const Request& request, const auto& serve) {
+            server.intercept([=, this](const Request& request, const auto& serve) {
                 const Reply reply = serve();
                 Json answer = Json::parse(*reply.body);
-                if (answer.contains("results") && after_push == 0) {
-                    ++after_push;
+                if (answer.contains("results") && *after_push == 0) {
+                    ++*after_push;
                     here.unlike(title);
                     return loss == Loss::Answer ? reply.cut_short() : reply;
                 }
-                if (request.method == "GET" && after_push == 1 && ++after_push && loss == Loss::Echo) {
+                if (request.method == "GET" && *after_push == 1 && ++*after_push && loss == Loss::Echo) {
                     return reply.cut_short();
                 }
                 if (!feed_names_operations) {
