@@ -111,7 +111,9 @@ void cache_matches(const std::string& movie_list)
     const Clock clock;
     const auto path = metadata::MetadataConfig::from_env(platform::user_folders().data).database_path;
     metadata::MetadataRepository repository(path, clock);
-    sqlite::Database database(path); // while it is open, each save is spared a checkpoint
+    // While a connection that has read stays open, each save is spared a checkpoint.
+    sqlite::Database database(path);
+    database.execute_script("SELECT count(*) FROM sqlite_schema");
     test::InventedText invented(2);
     std::set<std::string> works;
     for (const Json& film : Json::parse(movie_list)) {
