@@ -74,8 +74,9 @@ void ChannelListModel::set_adult_unlocked(bool unlocked)
 void ChannelListModel::set_channels(ItemList channels)
 {
     std::vector<ItemIndex> rows = select_from(channels);
+    // By digest, to read no record: a rare false match only keeps a row, which is redrawn below anyway.
     const auto same = [&](ItemIndex before, ItemIndex now) {
-        return channels_[before].id.view() == channels[now].id.view();
+        return channels_.facts(before).identity_digest == channels.facts(now).identity_digest;
     };
     const auto head = std::ranges::mismatch(rows_, rows, same).in1 - rows_.begin();
     const auto tail =
