@@ -184,8 +184,8 @@ Snapshot parse_snapshot(std::string_view text)
     }
     Snapshot snapshot;
     snapshot.reserve(list.size());
-    for (simdjson::dom::element element : list) {
-        const Members members(std::move(element));
+    for (const simdjson::dom::element element : list) {
+        const Members members{simdjson::dom::element(element)};
         snapshot.push_back(
             {.record = read_record(members), .local_key = members.text("localKey").value_or("")});
     }
