@@ -45,6 +45,17 @@ void wait_for_snapshot(MeasuredProgram& program)
     program.wait_until([&] { return !QDir(snapshots).entryList({"*.bin"}).isEmpty(); });
 }
 
+/// Details are prefetched for the first screens, and each answer may have the search index rebuilt.
+void wait_for_background_work()
+{
+    constexpr double BUSY_MILLISECONDS = 100;
+    double before = 0;
+    do {
+        before = cpu_time();
+        MeasuredProgram::idle(FOLLOW_UPS);
+    } while (cpu_time() - before > BUSY_MILLISECONDS);
+}
+
 Figures first_load(MeasuredProgram& program, const std::string& provider_url)
 {
     Figures figures = measure_opening(program, [&] {
@@ -124,7 +135,7 @@ Figures idle_sync(MeasuredProgram& program, const std::string& provider_url)
     };
     program.wait_until([&] { return count("records") == LIBRARY_ENTRIES; });
     wait_for_snapshot(program);
-    MeasuredProgram::idle(FOLLOW_UPS);
+    wait_for_background_work();
 
     const auto spies = spy_on(program.catalog());
     const double requests = count("requests");
