@@ -122,7 +122,7 @@ void CastController::submit(const QString& message, Work work, Done done, std::f
         } else if (failed) {
             failed();
         }
-        Q_EMIT changed(); // NOLINT(readability-misleading-indentation): misled by the empty macro
+        Q_EMIT changed();
     };
     BackgroundWorker::start(
         pool_, this, "cast", [work]() mutable { return attempt(work); }, std::move(finish));
@@ -321,7 +321,7 @@ void CastController::refresh()
         playing_ = false;
         Q_EMIT finished();
     }
-    Q_EMIT changed(); // NOLINT(readability-misleading-indentation): misled by the empty macro
+    Q_EMIT changed();
 }
 
 void CastController::handle_receiver_error(const cast::MediaStatus& status)

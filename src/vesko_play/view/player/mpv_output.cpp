@@ -181,18 +181,20 @@ void MpvOutput::handle_property(const mpv_event_property& property)
 {
     if (property.format == MPV_FORMAT_FLAG) {
         edit_state().buffering = *static_cast<const int*>(property.data) != 0;
-    } else if (property.format != MPV_FORMAT_DOUBLE || !state().started) {
-        return;
-    } else if (const double seconds = *static_cast<const double*>(property.data);
-               property.name == std::string_view("duration")) {
-        edit_state().duration = seconds;
-    } else if (const double moved = std::abs(seconds - state().position);
-               moved >= POSITION_STEP && (moved < SEEK_REACH || seek_settled_.hasExpired())) {
-        edit_state().position = seconds;
-    } else {
+        Q_EMIT changed();
+    }
+    if (property.format != MPV_FORMAT_DOUBLE || !state().started) {
         return;
     }
-    Q_EMIT changed();
+    const double seconds = *static_cast<const double*>(property.data);
+    const double moved = std::abs(seconds - state().position);
+    if (property.name == std::string_view("duration")) {
+        edit_state().duration = seconds;
+        Q_EMIT changed();
+    } else if (moved >= POSITION_STEP && (moved < SEEK_REACH || seek_settled_.hasExpired())) {
+        edit_state().position = seconds;
+        Q_EMIT changed();
+    }
 }
 
 } // namespace vesko
