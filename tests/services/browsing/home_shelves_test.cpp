@@ -8,6 +8,7 @@
 #include "vesko_play/services/browsing/related_titles.h"
 #include "vesko_play/support/files.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,42 @@ TEST(Recommendations, PublicGenresTakeThePlaceOfStoredOnesAndAreNotTranslated)
     const Titles row = titles(catalog, personal_recommendations(catalog, std::vector{catalog.series[0]}));
     ASSERT_EQ(row.size(), 18U);
     EXPECT_THAT(Titles(row.begin(), row.begin() + 3), ElementsAre("Obra 129", "Obra 128", "Obra 101"));
+}
+
+// Both catalogues hold more candidates than the leaders that are ranked first, as a real one does.
+TEST(Recommendations, AWorkRanksByItsBestVersionThoughAnotherVersionWouldLead)
+{
+    std::vector<CatalogItem> films = numbered_works(400, {.genre = "Terror e Comédia"});
+    films.push_back({.id = "semente", .title = "Semente", .genre = "Terror e Comédia"});
+    films.push_back({.id = "dupla", .title = "Dupla", .genre = "Terror e Comédia"});
+    films.push_back({.id = "dupla-4k", .title = "Dupla 4K", .logo_url = "capa", .genre = "Drama"});
+    const Catalog catalog = catalog_of(std::move(films));
+    const std::vector<CatalogItem> seeds{{.id = "semente", .title = "Semente", .type = "Filme"}};
+
+    const Titles row = titles(catalog, personal_recommendations(catalog, seeds));
+    ASSERT_EQ(row.size(), 18U);
+    EXPECT_EQ(row.front(), "Obra 100");
+    EXPECT_EQ(row.back(), "Obra 117");
+}
+
+TEST(Recommendations, ManyVersionsOfFewWorksLeaveRoomForTheNextWorks)
+{
+    std::vector<CatalogItem> films = numbered_works(200, {.genre = "Comédia"});
+    for (int copy = 0; copy < 30; ++copy) {
+        for (int work = 0; work < 10; ++work) {
+            films.push_back({.id = fmt::format("medo-{}-{}", work, copy),
+                             .title = fmt::format("Medo {}", work),
+                             .genre = "Terror e Comédia"});
+        }
+    }
+    films.push_back({.id = "semente", .title = "Semente", .genre = "Terror e Comédia"});
+    const Catalog catalog = catalog_of(std::move(films));
+    const std::vector<CatalogItem> seeds{{.id = "semente", .title = "Semente", .type = "Filme"}};
+
+    EXPECT_THAT(titles(catalog, personal_recommendations(catalog, seeds)),
+                ElementsAre("Medo 0", "Medo 1", "Medo 2", "Medo 3", "Medo 4", "Medo 5", "Medo 6", "Medo 7",
+                            "Medo 8", "Medo 9", "Obra 100", "Obra 101", "Obra 102", "Obra 103", "Obra 104",
+                            "Obra 105", "Obra 106", "Obra 107"));
 }
 
 TEST(RelatedTitles, ShareEnoughGenresAndKeepAnimationAndAdultTitlesApart)

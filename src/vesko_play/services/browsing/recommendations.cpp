@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vesko {
 namespace {
@@ -136,17 +138,73 @@ auto rank_key(const ItemFacts& facts, const GenreKeys& interests)
                       TitleKey::of_title_or_name(facts));
 }
 
+/// The best representatives, found among the works of the leading candidates alone, which spares organising
+/// the versions of every candidate. A representative outside those works ranks below the last leader, so the
+/// row is the same once enough representatives rank above it. Empty where too few do.
+template <typename KeyOf>
+std::optional<std::vector<Position>>
+leading_representatives(const Catalog& catalog, const Candidates& candidates, const KeyOf& key_of)
+{
+    constexpr std::size_t LEADERS = 16 * ROW_SIZE;
+    const std::vector<Position>& fresh = candidates.fresh;
+    if (fresh.size() <= LEADERS) {
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> places(fresh.size());
+    for (std::uint32_t place = 0; place < places.size(); ++place) {
+        places[place] = place;
+    }
+    std::vector<std::uint32_t> members = sorted_by(
+        places, [&](std::uint32_t place) { return key_of(fresh[place]); }, LEADERS);
+    const auto last_leader = key_of(fresh[members.back()]);
+
+    // The members of the leaders' works, in the order of the candidates. A title without a name is a work of
+    // its own, which only a leader needs.
+    DigestSieve sieve;
+    std::unordered_set<std::uint64_t> names;
+    std::erase_if(members, [&](std::uint32_t place) {
+        const std::uint64_t name = catalog.facts(fresh[place]).version.work.name;
+        sieve.add(name);
+        names.insert(name);
+        return name != 0;
+    });
+    for (std::uint32_t place = 0; place < fresh.size(); ++place) {
+        const std::uint64_t name = catalog.facts(fresh[place]).version.work.name;
+        if (name != 0 && sieve.may_hold(name) && names.contains(name)) {
+            members.push_back(place);
+        }
+    }
+    std::ranges::sort(members);
+
+    std::vector<Position> versions;
+    versions.reserve(members.size());
+    for (const std::uint32_t place : members) {
+        versions.push_back(fresh[place]);
+    }
+    const std::vector<Position> representatives = organize_versions(versions, [&](Position position) {
+                                                      return catalog.facts(position).version;
+                                                  }).representatives;
+    std::vector<Position> row = sorted_by(representatives, key_of, ROW_SIZE);
+    if (row.size() < ROW_SIZE || !(key_of(row.back()) < last_leader)) {
+        return std::nullopt;
+    }
+    return row;
+}
+
 } // namespace
 
 std::vector<Position> personal_recommendations(const Catalog& catalog, std::span<const CatalogItem> seeds)
 {
     const Candidates candidates = gather_candidates(catalog, seeds);
-    const auto fresh = organize_versions(candidates.fresh,
-                                         [&](Position position) { return catalog.facts(position).version; });
     const auto key_of = [&](Position position) {
         return rank_key(catalog.facts(position), candidates.interests);
     };
+    if (std::optional<std::vector<Position>> row = leading_representatives(catalog, candidates, key_of)) {
+        return std::move(*row);
+    }
 
+    const auto fresh = organize_versions(candidates.fresh,
+                                         [&](Position position) { return catalog.facts(position).version; });
     std::vector<Position> row;
     for (const auto* group : {&fresh.representatives, &fresh.other_versions, &candidates.known}) {
         const std::vector<Position> best = sorted_by(*group, key_of, ROW_SIZE - row.size());
