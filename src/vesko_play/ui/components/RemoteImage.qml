@@ -9,6 +9,9 @@ Image {
     property string address
 
     asynchronous: true
+    // With the engine's cache, every different cover that a long grid had shown stayed about 3 KiB in memory, and
+    // did not level off after 15,000 of them. Pictures come back from the disk cache.
+    cache: false
     fillMode: Image.PreserveAspectCrop
     opacity: ready ? 1 : 0
     source: width > 0 && height > 0 ? address : ""

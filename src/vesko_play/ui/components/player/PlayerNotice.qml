@@ -16,7 +16,8 @@ Column {
 
     signal triggered
 
-    width: Theme.px(520)
+    // Wide enough for the player's longest message on one line, at every size.
+    width: Theme.px(580)
     spacing: Theme.spaceMedium
 
     onVisibleChanged: if (visible && urgent) action.forceActiveFocus()
