@@ -1,6 +1,7 @@
 #pragma once
 
-/// The shipped application with an interface that has no window, and a stopwatch on its GUI thread.
+/// The shipped application, with an interface that has no window or with the real one, and a stopwatch on its
+/// GUI thread.
 
 #include "vesko_play/application.h"
 #include "vesko_play/controllers/catalog/catalog_controller.h"
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -17,8 +19,10 @@ namespace vesko::bench {
 /// A turn is one event handled, or one call made, on the GUI thread: the screen stands still for that long.
 class MeasuredProgram : public QGuiApplication {
 public:
-    MeasuredProgram(int& argc, char** argv);
+    /// `package` holds the "ui" folder whose Main.qml is loaded.
+    MeasuredProgram(int& argc, char** argv, const std::filesystem::path& package);
 
+    QObject& interface_root() const { return *root_; }
     LoginController& login() const { return *login_; }
     CatalogController& catalog() const { return *catalog_; }
 
@@ -43,6 +47,7 @@ public:
 private:
     double longest_turn_ = 0;
     std::optional<Application> application_;
+    QObject* root_ = nullptr;
     LoginController* login_ = nullptr;
     CatalogController* catalog_ = nullptr;
 };
