@@ -51,6 +51,8 @@ double MeasuredProgram::time_until(const std::function<void()>& request, const s
                 throw std::runtime_error("What was waited for never happened.");
             }
             processEvents(QEventLoop::WaitForMoreEvents);
+            // Outside a running event loop, what was deleted later would otherwise never go.
+            sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     });
 }
