@@ -34,9 +34,11 @@ MeasuredProgram::MeasuredProgram(int& argc, char** argv, const std::filesystem::
 
 double MeasuredProgram::turn(const std::function<void()>& action)
 {
+    const double work_before = thread_cpu_time();
     const double time = time_of(action);
-    longest_turn_ = std::max(longest_turn_, time);
-    return time;
+    const double held = work_only_ ? thread_cpu_time() - work_before : time;
+    longest_turn_ = std::max(longest_turn_, held);
+    return held;
 }
 
 double MeasuredProgram::time_until(const std::function<void()>& request, const std::function<bool()>& done)

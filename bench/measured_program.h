@@ -28,6 +28,9 @@ public:
 
     /// Calls the controllers as the interface would, and gives the milliseconds of that turn.
     double turn(const std::function<void()>& action);
+    /// From now on a turn lasts as long as the GUI thread works in it. A window drawn by software makes it
+    /// wait for the render thread's previous frame, which is drawing, not a stall.
+    void count_work_only() { work_only_ = true; }
     /// Milliseconds from `request` until `done`, handling events meanwhile. Throws when it never is.
     double time_until(const std::function<void()>& request, const std::function<bool()>& done);
     /// Milliseconds from `request` until the login controller reports success. Throws on a refusal.
@@ -46,6 +49,7 @@ public:
 
 private:
     double longest_turn_ = 0;
+    bool work_only_ = false;
     std::optional<Application> application_;
     QObject* root_ = nullptr;
     LoginController* login_ = nullptr;

@@ -124,6 +124,7 @@ int count_of(const QQuickItem& view)
 Figures measure_window(MeasuredProgram& program)
 {
     Window window(program);
+    program.count_work_only();
     CatalogController& catalog = program.catalog();
     Figures figures;
 
