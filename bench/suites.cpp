@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <set>
 #include <stdexcept>

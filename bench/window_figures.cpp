@@ -36,8 +36,9 @@ public:
     /// The item of that name on show. Pages and their parts have a QObject parent; delegates do not.
     QQuickItem* find(const char* name) const
     {
-        auto* const item = window_->findChild<QQuickItem*>(name);
-        return item != nullptr && item->isVisible() ? item : nullptr;
+        const auto items = window_->findChildren<QQuickItem*>(name);
+        const auto shown = std::ranges::find_if(items, &QQuickItem::isVisible);
+        return shown != items.end() ? *shown : nullptr;
     }
 
     QQuickItem& await(const char* name) const
