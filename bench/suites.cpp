@@ -179,6 +179,9 @@ Figures window_suite(int runs)
     }
     XtreamServer provider;
     provider.serve(test::reference_catalog());
+    // Every cover is the same picture, so that each card has one to decode.
+    const std::string cover = files::read(test::source_dir() / "resources/avatars/mascots/nova.png");
+    provider.serve_others([&](const test::Request&) { return test::Reply::content(cover, "image/png"); });
     return medians(runs, [&] {
         const NewUser user;
         run("first", "first-load", provider.url());
