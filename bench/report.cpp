@@ -55,7 +55,7 @@ constexpr Row ROWS[] = {
     {"... first visit of Séries", "window.series_stall", "ms", 50},
     {"... first visit of Canais", "window.channels_stall", "ms", 50},
     {"... a channel category", "window.category_stall", "ms", 50},
-    {"... a search typed", "window.search_stall", "ms", 50},
+    {"... Buscar opened, and a search typed", "window.search_stall", "ms", 50},
     {"... 5,000 cards of a grid scrolled", "window.scroll_stall", "ms", 50},
     {"... memory with the catalogue open", "window.memory", "MiB", 500},
     {"... memory after the scrolling", "window.memory_scrolled", "MiB", 500},

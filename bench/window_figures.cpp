@@ -148,9 +148,10 @@ Figures measure_window(MeasuredProgram& program)
         },
         [&] { return count_of(window.view_of("channelGrid")) > 0; });
 
-    window.visit("search", "searchPage");
+    const double search_page = window.visit("search", "searchPage");
     figures["search_stall"] =
-        window.step([&] { window.type("aventura"); }, [&] { return window.find("searchTotal") != nullptr; });
+        std::max(search_page, window.step([&] { window.type("aventura"); },
+                                          [&] { return window.find("searchTotal") != nullptr; }));
 
     window.visit("movies", "moviesPage");
     QQuickItem& grid = window.view_of("titleGrid");
