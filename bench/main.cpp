@@ -4,6 +4,7 @@
 #include "bench/suites.h"
 
 #include "vesko_play/platform/user_folders.h"
+#include "vesko_play/startup.h"
 #include "vesko_play/support/app_logging.h"
 #include "vesko_play/support/json.h"
 
@@ -29,9 +30,12 @@ struct Options {
 
 void measure_scenario(const Options& options, int& argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!shows_window(options.scenario)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     configure_application_logging(default_log_path(platform::user_folders().data));
-    MeasuredProgram program(argc, argv);
+    route_qt_messages();
+    MeasuredProgram program(argc, argv, interface_of(options.scenario));
     fmt::print("{}\n", dump_json(run_scenario(options.scenario, program, options.url)));
 }
 
@@ -40,9 +44,9 @@ void measure_suites(const Options& options, int& argc, char** argv)
     const QCoreApplication application(argc, argv);
     Figures figures;
     for (const auto& [name, suite] : suites()) {
-        if (options.only.empty() || options.only.contains(name)) {
+        if (options.only.empty() ? suite.by_default : options.only.contains(name)) {
             fmt::print(stderr, "Measuring: {}\n", name);
-            figures.merge(suite(options.runs));
+            figures.merge(suite.measure(options.runs));
         }
     }
     fmt::print("{}", report(figures));

@@ -3,6 +3,8 @@
 #include "bench/measures.h"
 #include "testing/paths.h"
 
+#include "vesko_play/startup.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -16,24 +18,27 @@ namespace vesko::bench {
 
 using namespace std::chrono_literals;
 
-MeasuredProgram::MeasuredProgram(int& argc, char** argv) : QGuiApplication(argc, argv)
+MeasuredProgram::MeasuredProgram(int& argc, char** argv, const std::filesystem::path& package)
+    : QGuiApplication(argc, argv)
 {
-    application_.emplace(
-        platform::Locations{.package = test::source_dir() / "bench", .root = test::source_dir()},
-        platform::user_folders());
-    const QObject* root = application_->load_interface();
-    if (root == nullptr) {
+    const platform::Locations locations{.package = package, .root = test::source_dir()};
+    configurar_aplicacao(*this, locations);
+    application_.emplace(locations, platform::user_folders());
+    root_ = application_->load_interface();
+    if (root_ == nullptr) {
         throw std::runtime_error("The interface did not load.");
     }
-    login_ = root->property("loginController").value<LoginController*>();
-    catalog_ = root->property("catalogController").value<CatalogController*>();
+    login_ = root_->property("loginController").value<LoginController*>();
+    catalog_ = root_->property("catalogController").value<CatalogController*>();
 }
 
 double MeasuredProgram::turn(const std::function<void()>& action)
 {
+    const double work_before = thread_cpu_time();
     const double time = time_of(action);
-    longest_turn_ = std::max(longest_turn_, time);
-    return time;
+    const double held = work_only_ ? thread_cpu_time() - work_before : time;
+    longest_turn_ = std::max(longest_turn_, held);
+    return held;
 }
 
 double MeasuredProgram::time_until(const std::function<void()>& request, const std::function<bool()>& done)
@@ -48,6 +53,8 @@ double MeasuredProgram::time_until(const std::function<void()>& request, const s
                 throw std::runtime_error("What was waited for never happened.");
             }
             processEvents(QEventLoop::WaitForMoreEvents);
+            // Outside a running event loop, what was deleted later would otherwise never go.
+            sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-/// The shipped application with an interface that has no window, and a stopwatch on its GUI thread.
+/// The shipped application, with an interface that has no window or with the real one, and a stopwatch on its
+/// GUI thread.
 
 #include "vesko_play/application.h"
 #include "vesko_play/controllers/catalog/catalog_controller.h"
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -17,13 +19,18 @@ namespace vesko::bench {
 /// A turn is one event handled, or one call made, on the GUI thread: the screen stands still for that long.
 class MeasuredProgram : public QGuiApplication {
 public:
-    MeasuredProgram(int& argc, char** argv);
+    /// `package` holds the "ui" folder whose Main.qml is loaded.
+    MeasuredProgram(int& argc, char** argv, const std::filesystem::path& package);
 
+    QObject& interface_root() const { return *root_; }
     LoginController& login() const { return *login_; }
     CatalogController& catalog() const { return *catalog_; }
 
     /// Calls the controllers as the interface would, and gives the milliseconds of that turn.
     double turn(const std::function<void()>& action);
+    /// From now on a turn lasts as long as the GUI thread works in it. A window drawn by software makes it
+    /// wait for the render thread's previous frame, which is drawing, not a stall.
+    void count_work_only() { work_only_ = true; }
     /// Milliseconds from `request` until `done`, handling events meanwhile. Throws when it never is.
     double time_until(const std::function<void()>& request, const std::function<bool()>& done);
     /// Milliseconds from `request` until the login controller reports success. Throws on a refusal.
@@ -42,7 +49,9 @@ public:
 
 private:
     double longest_turn_ = 0;
+    bool work_only_ = false;
     std::optional<Application> application_;
+    QObject* root_ = nullptr;
     LoginController* login_ = nullptr;
     CatalogController* catalog_ = nullptr;
 };

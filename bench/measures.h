@@ -16,8 +16,9 @@ using Figures = std::map<std::string, double>;
 /// How many milliseconds `work` takes.
 double time_of(const std::function<void()>& work);
 
-/// Milliseconds used so far by all threads together.
+/// Milliseconds used so far by all threads together, and by the calling thread.
 double cpu_time();
+double thread_cpu_time();
 
 /// Mebibytes in memory now, and the most so far.
 double resident_memory();

@@ -50,6 +50,15 @@ constexpr Row ROWS[] = {
     {"... open from the snapshot", "double_snapshot.open", "x", 2.3, "snapshot.open"},
     {"... memory", "double_snapshot.memory", "x", 2.3, "snapshot.memory"},
     {"... peak memory of the first load", "double_first.peak", "x", 2.3, "first.peak"},
+    {"Real window, longest stall: profile opened to home", "window.open_stall", "ms", 50},
+    {"... first visit of Filmes", "window.movies_stall", "ms", 50},
+    {"... first visit of Séries", "window.series_stall", "ms", 50},
+    {"... first visit of Canais", "window.channels_stall", "ms", 50},
+    {"... a channel category", "window.category_stall", "ms", 50},
+    {"... Buscar opened, and a search typed", "window.search_stall", "ms", 50},
+    {"... 5,000 cards of a grid scrolled", "window.scroll_stall", "ms", 50},
+    {"... memory with the catalogue open", "window.memory", "MiB", 500},
+    {"... memory after the scrolling", "window.memory_scrolled", "MiB", 500},
 };
 
 std::optional<double> greatest(const Figures& figures, std::string_view names)

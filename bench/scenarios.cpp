@@ -1,8 +1,10 @@
 #include "bench/scenarios.h"
 
 #include "bench/browsing_figures.h"
+#include "bench/window_figures.h"
 #include "fakes/account_server.h"
 #include "fakes/xtream_server.h"
+#include "testing/paths.h"
 
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/support/http_client.h"
@@ -153,21 +155,33 @@ Figures idle_sync(MeasuredProgram& program, const std::string& provider_url)
     return figures;
 }
 
+Figures window(MeasuredProgram& program, const std::string& /*provider_url*/)
+{
+    return measure_window(program);
+}
+
 } // namespace
 
 Figures run_scenario(const std::string& name, MeasuredProgram& program, const std::string& provider_url)
 {
     const std::map<std::string, Figures (*)(MeasuredProgram&, const std::string&)> scenarios{
-        {"first-load", first_load},
-        {"reopen", reopen},
-        {"browse", browse},
-        {"playlist", playlist},
-        {"sync", idle_sync}};
+        {"first-load", first_load}, {"reopen", reopen},  {"browse", browse},
+        {"playlist", playlist},     {"sync", idle_sync}, {"window", window}};
 
     Figures figures = scenarios.at(name)(program, provider_url);
     figures["stall"] = program.longest_turn();
     figures["peak"] = peak_memory();
     return figures;
+}
+
+bool shows_window(const std::string& name)
+{
+    return name == "window";
+}
+
+std::filesystem::path interface_of(const std::string& name)
+{
+    return shows_window(name) ? test::source_dir() / "src/vesko_play" : test::source_dir() / "bench";
 }
 
 } // namespace vesko::bench

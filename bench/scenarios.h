@@ -5,6 +5,7 @@
 #include "bench/measured_program.h"
 #include "bench/measures.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,12 @@ namespace vesko::bench {
 /// has.
 inline constexpr std::string_view ACCOUNT_COUNTS_PATH = "/account-counts";
 
-/// `name` is "first-load", "reopen" or "browse" (both after "first-load"), "playlist" or "sync".
+/// `name` is "first-load", "reopen", "browse" or "window" (all after "first-load"), "playlist" or "sync".
 Figures run_scenario(const std::string& name, MeasuredProgram& program, const std::string& provider_url);
+
+/// Whether the scenario shows the real interface in a window, rather than one without a window.
+bool shows_window(const std::string& name);
+/// The folder that holds the "ui" of that scenario's interface.
+std::filesystem::path interface_of(const std::string& name);
 
 } // namespace vesko::bench

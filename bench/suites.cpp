@@ -7,14 +7,18 @@
 #include "fakes/reference_catalog.h"
 #include "fakes/xtream_server.h"
 #include "testing/isolation.h"
+#include "testing/paths.h"
 
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/services/metadata/config.h"
 #include "vesko_play/services/metadata/repository.h"
+#include "vesko_play/support/files.h"
 #include "vesko_play/support/json.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <set>
@@ -166,15 +170,32 @@ Figures sync_suite(int /*runs*/)
     return run("sync", "sync", provider.url());
 }
 
+/// The real interface on a display, opened from the snapshot that a first load left.
+Figures window_suite(int runs)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        throw std::runtime_error(
+            "The window suite needs a display: tools/with-display tools/bench --only window");
+    }
+    XtreamServer provider;
+    provider.serve(test::reference_catalog());
+    // Every cover is the same picture, so that each card has one to decode.
+    const std::string cover = files::read(test::source_dir() / "resources/avatars/mascots/nova.png");
+    provider.serve_others([&](const test::Request&) { return test::Reply::content(cover, "image/png"); });
+    return medians(runs, [&] {
+        const NewUser user;
+        run("first", "first-load", provider.url());
+        return run("window", "window", provider.url());
+    });
+}
+
 } // namespace
 
 const std::map<std::string, Suite>& suites()
 {
-    static const std::map<std::string, Suite> SUITES{{"catalogue", catalogue_suite},
-                                                     {"growth", growth_suite},
-                                                     {"metadata", metadata_suite},
-                                                     {"playlist", playlist_suite},
-                                                     {"sync", sync_suite}};
+    static const std::map<std::string, Suite> SUITES{
+        {"catalogue", {catalogue_suite}}, {"growth", {growth_suite}}, {"metadata", {metadata_suite}},
+        {"playlist", {playlist_suite}},   {"sync", {sync_suite}},     {"window", {window_suite, false}}};
     return SUITES;
 }
 

@@ -10,7 +10,11 @@
 namespace vesko::bench {
 
 /// Each suite's figures are named "scenario.figure", and are the median of so many runs.
-using Suite = Figures (*)(int runs);
+struct Suite {
+    Figures (*measure)(int runs);
+    /// Whether it runs when no suite is named.
+    bool by_default = true;
+};
 
 const std::map<std::string, Suite>& suites();
 

@@ -95,7 +95,10 @@ ApplicationWindow {
         id: screen
 
         anchors.fill: parent
-        component: root.browsing ? catalog : access
+        // The catalogue takes long to build; the picker stays on show meanwhile. The component follows
+        // `asynchronous` rather than `browsing`, so that the slot knows how to build it when it changes.
+        asynchronous: root.browsing
+        component: asynchronous ? catalog : access
         focus: !player.active
         visible: !player.active
     }

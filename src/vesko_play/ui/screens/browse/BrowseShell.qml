@@ -93,6 +93,8 @@ FocusArea {
             }
 
             Section {
+                // Light, and typed into at once: no key may come before its field.
+                asynchronous: false
                 current: root.section === "search"
 
                 page: SearchPage {

@@ -13,6 +13,7 @@ Slot {
     }
 
     anchors.fill: parent
+    asynchronous: true
     focus: current
     visible: current
 

@@ -1,0 +1,163 @@
+#include "bench/window_figures.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace vesko::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Long enough for what follows a publication: the search index, the first prefetched details.
+constexpr auto FOLLOW_UPS = 5s;
+/// For pictures to arrive and delegates to settle after a step has been drawn.
+constexpr auto SETTLE = 1s;
+constexpr int SCROLLED_CARDS = 5000;
+
+/// The window, seen through the names of its items, and the frames that it has shown.
+class Window {
+public:
+    explicit Window(MeasuredProgram& program) : program_(program)
+    {
+        window_ = qobject_cast<QQuickWindow*>(&program.interface_root());
+        if (window_ == nullptr) {
+            throw std::runtime_error("The interface has no window.");
+        }
+        QObject::connect(window_, &QQuickWindow::frameSwapped, &counter_, [this] { ++frames_; });
+        window_->requestActivate(); // there is no window manager to do it
+        program.wait_until([this] { return window_->isExposed() && window_->isActive(); });
+    }
+
+    /// The item of that name on show. Pages and their parts have a QObject parent; delegates do not.
+    QQuickItem* find(const char* name) const
+    {
+        const auto items = window_->findChildren<QQuickItem*>(name);
+        const auto shown = std::ranges::find_if(items, &QQuickItem::isVisible);
+        return shown != items.end() ? *shown : nullptr;
+    }
+
+    QQuickItem& await(const char* name) const
+    {
+        program_.wait_until([&] { return find(name) != nullptr; });
+        return *find(name);
+    }
+
+    /// The view that scrolls the cards of a grid such as "titleGrid".
+    QQuickItem& view_of(const char* grid) const
+    {
+        for (QQuickItem* child : await(grid).childItems()) {
+            if (child->property("cellHeight").isValid()) {
+                return *child;
+            }
+        }
+        throw std::runtime_error(std::string(grid) + " has no view.");
+    }
+
+    void await_frames(int count)
+    {
+        const int target = frames_ + count;
+        program_.wait_until([&] { return frames_ >= target; });
+    }
+
+    /// The longest turn from `action` until `drawn` holds, that state is on the screen and it has settled.
+    double step(const std::function<void()>& action, const std::function<bool()>& drawn,
+                std::chrono::milliseconds settling = SETTLE)
+    {
+        return program_.longest_turn_of([&] {
+            program_.time_until(action, drawn);
+            await_frames(2);
+            MeasuredProgram::idle(settling);
+        });
+    }
+
+    double visit(const QString& section, const char* page)
+    {
+        return step(
+            [&] { QMetaObject::invokeMethod(&await("browseShell"), "showSection", Q_ARG(QString, section)); },
+            [&] { return find(page) != nullptr; });
+    }
+
+    void type(const QString& text) const
+    {
+        for (const QChar letter : text) {
+            QTest::sendKeyEvent(QTest::Click, window_, static_cast<Qt::Key>(letter.toUpper().unicode()),
+                                letter, {});
+        }
+    }
+
+    /// A grid's view moved down a row each frame until it has passed `cards`, pages loading on the way.
+    void scroll(QQuickItem& view, int cards)
+    {
+        const double row = view.property("cellHeight").toDouble();
+        const auto columns = std::floor(view.width() / view.property("cellWidth").toDouble());
+        const auto at = [&](const char* property) { return view.property(property).toDouble(); };
+        while ((at("contentY") - at("originY")) / row * columns < cards) {
+            const double end = at("originY") + at("contentHeight") - view.height();
+            if (at("contentY") < end) {
+                view.setProperty("contentY", std::min(end, at("contentY") + row));
+                await_frames(1);
+            } else {
+                program_.wait_until(
+                    [&, height = at("contentHeight")] { return at("contentHeight") > height; });
+            }
+        }
+    }
+
+private:
+    MeasuredProgram& program_;
+    QQuickWindow* window_ = nullptr;
+    QObject counter_;
+    int frames_ = 0;
+};
+
+int count_of(const QQuickItem& view)
+{
+    return view.property("count").toInt();
+}
+
+} // namespace
+
+Figures measure_window(MeasuredProgram& program)
+{
+    Window window(program);
+    program.count_work_only();
+    CatalogController& catalog = program.catalog();
+    Figures figures;
+
+    QQuickItem& picker = window.await("profilePicker");
+    const QVariant profile = program.login().carregar_perfis().constFirst();
+    figures["open_stall"] =
+        window.step([&] { QMetaObject::invokeMethod(&picker, "choose", Q_ARG(QVariant, profile)); },
+                    [&] { return window.find("homePage") != nullptr; }, FOLLOW_UPS);
+    figures["memory"] = resident_memory();
+
+    figures["movies_stall"] = window.visit("movies", "moviesPage");
+    figures["series_stall"] = window.visit("series", "seriesPage");
+    figures["channels_stall"] = window.visit("channels", "channelsPage");
+
+    const QString category = catalog.channel_categories().at(1).toMap()["value"].toString();
+    figures["category_stall"] = window.step(
+        [&] {
+            QMetaObject::invokeMethod(&window.await("channelsPage"), "showCategory",
+                                      Q_ARG(QString, category));
+        },
+        [&] { return count_of(window.view_of("channelGrid")) > 0; });
+
+    const double search_page = window.visit("search", "searchPage");
+    figures["search_stall"] =
+        std::max(search_page, window.step([&] { window.type("aventura"); },
+                                          [&] { return window.find("searchTotal") != nullptr; }));
+
+    window.visit("movies", "moviesPage");
+    QQuickItem& grid = window.view_of("titleGrid");
+    figures["scroll_stall"] = program.longest_turn_of([&] { window.scroll(grid, SCROLLED_CARDS); });
+    figures["memory_scrolled"] = resident_memory();
+    return figures;
+}
+
+} // namespace vesko::bench

@@ -1,0 +1,14 @@
+#pragma once
+
+/// A sitting in the real window: the longest turn of the GUI thread in each step, and the memory.
+
+#include "bench/measured_program.h"
+#include "bench/measures.h"
+
+namespace vesko::bench {
+
+/// Opens the first profile from the picker, visits each section and a channel category, searches, and scrolls
+/// a grid through thousands of cards. Needs the real interface, on a display.
+Figures measure_window(MeasuredProgram& program);
+
+} // namespace vesko::bench
