@@ -99,6 +99,16 @@ void Driver::restart()
 
 void Driver::click(const QString& path, double across)
 {
+    QTest::mouseClick(window_, Qt::LeftButton, {}, reach(path, across));
+}
+
+void Driver::point_at(const QString& path)
+{
+    QTest::mouseMove(window_, reach(path, 0.5));
+}
+
+QPoint Driver::reach(const QString& path, double across)
+{
     QPointF point;
     await_that(path + " to take a click", [&] {
         if (!shows(path)) {
@@ -112,7 +122,7 @@ void Driver::click(const QString& path, double across)
         point = item->mapToScene({(item->width() - 1) * across, item->height() / 2});
         return scroll_towards(*item, point);
     });
-    QTest::mouseClick(window_, Qt::LeftButton, {}, point.toPoint());
+    return point.toPoint();
 }
 
 bool Driver::scroll_towards(const QQuickItem& item, QPointF point)

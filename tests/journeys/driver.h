@@ -32,6 +32,8 @@ public:
 
     /// Scrolls to the item if need be. `across` goes from 0, its left edge, to 1.
     void click(const QString& path, double across = 0.5);
+    /// Moves the pointer over the middle of the item, scrolling to it if need be.
+    void point_at(const QString& path);
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     void type(const QString& text);
     void fill(const QString& path, const QString& text);
@@ -54,6 +56,8 @@ private:
     QQuickItem* find(const QString& path) const;
     bool has_focus(const QString& path) const;
     /// Turns the wheel towards a point of the item; true when none was needed.
+    /// Where to click or point on the item, once it is on show and scrolled to.
+    QPoint reach(const QString& path, double across);
     bool scroll_towards(const QQuickItem& item, QPointF point);
 
     platform::UserFolders folders_;

@@ -149,6 +149,7 @@ TEST_F(Watching, ChannelsPlayFromAnEndlessStreamAndFromHlsAndKeepNoProgress)
         app.press(Qt::Key_Escape);
     }
 
+    app.point_at("channelGrid/card:Canal Aurora"); // its corner button shows under the pointer
     app.click("channelGrid/card:Canal Aurora/cardCornerButton");
     app.restart();
     open_profile();

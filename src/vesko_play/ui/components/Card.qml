@@ -13,10 +13,14 @@ Pressable {
     property string cornerIcon
     property string cornerText
     property bool cornerPinned: false
+    // The corner button under the pointer or the focus, which keeps it made.
+    property bool cornerLit: false
     readonly property int faceHeight: Math.round((width - faceInset) * aspect)
     default property alias face: faceContent.data
 
     readonly property Component cornerButton: IconButton {
+        id: button
+
         objectName: "cardCornerButton"
         iconColor: root.cornerPinned ? Theme.accentBright : Theme.text
         iconName: root.cornerIcon
@@ -26,6 +30,12 @@ Pressable {
         text: root.cornerText
 
         onClicked: root.cornerClicked()
+
+        Binding {
+            property: "cornerLit"
+            target: root
+            value: button.lit
+        }
     }
 
     signal cornerClicked
@@ -72,7 +82,8 @@ Pressable {
                 anchors.top: parent.top
                 width: Theme.px(32)
                 height: width
-                component: root.cornerIcon ? root.cornerButton : null
+                // Made only while it shows: the button is most of a card, and a grid makes dozens of cards at once.
+                component: root.cornerIcon && (root.lit || root.cornerPinned || root.cornerLit) ? root.cornerButton : null
             }
         },
         AppText {
