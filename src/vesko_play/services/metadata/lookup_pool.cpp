@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -55,11 +56,16 @@ void run_lookups(std::size_t count, std::size_t workers,
     const auto work = [&](const std::stop_token& stop, std::size_t number) {
         set_thread_name(fmt::format("vesko-metadata_{}", number));
         while (const auto index = jobs.pop(stop)) {
+            std::exception_ptr error;
             try {
                 outcomes.push({.index = *index, .match = look_up(*index)});
+                continue;
             } catch (...) {
-                outcomes.push({.index = *index, .error = std::current_exception()});
+                error = std::current_exception();
             }
+            // Handed over once the handler has let go of the exception, so that the collector, which reads
+            // it, is also the one that frees it.
+            outcomes.push({.index = *index, .error = std::move(error)});
         }
     };
 
