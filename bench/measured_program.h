@@ -16,6 +16,9 @@
 
 namespace vesko::bench {
 
+/// Long enough for all that follows a publication: the search index, the first prefetched details.
+inline constexpr std::chrono::seconds FOLLOW_UPS{5};
+
 /// A turn is one event handled, or one call made, on the GUI thread: the screen stands still for that long.
 class MeasuredProgram : public QGuiApplication {
 public:

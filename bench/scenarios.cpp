@@ -24,8 +24,6 @@ using namespace std::chrono_literals;
 using test::XtreamServer;
 
 constexpr const char* PROFILE = "profile-1";
-/// Long enough for all that follows a publication, the first metadata prefetch included.
-constexpr auto FOLLOW_UPS = 5s;
 constexpr int LIBRARY_ENTRIES = 2000;
 
 /// The time to the published home screen, then to the results of a search made at that very moment.

@@ -13,8 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Long enough for what follows a publication: the search index, the first prefetched details.
-constexpr auto FOLLOW_UPS = 5s;
 /// For pictures to arrive and delegates to settle after a step has been drawn.
 constexpr auto SETTLE = 1s;
 constexpr int SCROLLED_CARDS = 5000;

@@ -24,7 +24,6 @@ Pressable {
         objectName: "cardCornerButton"
         iconColor: root.cornerPinned ? Theme.accentBright : Theme.text
         iconName: root.cornerIcon
-        opacity: root.lit || lit || root.cornerPinned ? 1 : 0
         restColor: Theme.scrim
         size: Theme.px(32)
         text: root.cornerText
