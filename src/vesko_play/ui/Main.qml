@@ -74,9 +74,9 @@ ApplicationWindow {
 
     Connections {
         function onSessaoContaEncerrada(reason: string) {
-            // A refused sign-in ends the session too, but its form already says why.
+            // The account's list has closed by itself; a list of this computer stays open. The account form
+            // says why by itself.
             if (!(screen.item as AccessFlow)?.signingIn) {
-                root.leaveCatalog();
                 sessionEnded.message = reason;
                 sessionEnded.open();
             }
