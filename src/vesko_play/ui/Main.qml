@@ -20,8 +20,6 @@ ApplicationWindow {
     required property url veskoLogoUrl
 
     property bool browsing: false
-    // The list was opened without a profile; `perfilAtivo` then still names the one that was open before.
-    property bool quickAccess: false
     property bool maximizedBeforeFullScreen: false
     readonly property bool fullScreen: visibility === Window.FullScreen
 
@@ -111,10 +109,7 @@ ApplicationWindow {
             login: root.loginController
             logoUrl: root.veskoLogoUrl
 
-            onOpened: withoutProfile => {
-                root.quickAccess = withoutProfile;
-                root.browsing = true;
-            }
+            onOpened: root.browsing = true
         }
     }
 
@@ -128,7 +123,7 @@ ApplicationWindow {
                 catalog: root.catalogController
                 login: root.loginController
                 playerScreen: player
-                profile: root.quickAccess ? ({}) : root.loginController.perfilAtivo
+                profile: root.loginController.perfilAtivo
 
                 onLeaveRequested: root.leaveCatalog()
             }

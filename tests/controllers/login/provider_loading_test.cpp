@@ -114,6 +114,25 @@ TEST_F(ProviderLoading, AStaleSnapshotOpensAtOnceAndIsRefreshedKeepingPageAndSea
               accepted("Catálogo local carregado: 6 filmes, 2 séries e 3 canais."));
 }
 
+TEST_F(ProviderLoading, AQuickLoginClosesTheProfileThatWasOpen)
+{
+    create_profile();
+    ASSERT_TRUE(computer
+                    .outcome_of([&] {
+                        login().validar_xtream(to_qstring(provider.url()), XtreamServer::USERNAME,
+                                               XtreamServer::PASSWORD, false);
+                    })
+                    .ok);
+
+    EXPECT_THAT(computer["perfilAtivo"].toMap(), IsEmpty());
+    EXPECT_EQ(computer["pinAdultoConfigurado"], false);
+    EXPECT_FALSE(login().desbloquear_conteudo_adulto("0000")) << "the list belongs to no profile";
+    EXPECT_EQ(computer.outcome_of([&] { login().atualizar_lista_ativa(); }),
+              refused("Nenhum perfil ativo para atualizar."));
+    EXPECT_TRUE(login().remover_perfil("profile-1"));
+    EXPECT_EQ(computer["possuiCatalogo"], true) << "the quick list stays on show";
+}
+
 TEST_F(ProviderLoading, EpisodesLoadDuringARefreshAndAfterItFailsInSilence)
 {
     open_stale_profile();
