@@ -114,6 +114,18 @@ TEST_F(ProviderLoading, AStaleSnapshotOpensAtOnceAndIsRefreshedKeepingPageAndSea
               accepted("Catálogo local carregado: 6 filmes, 2 séries e 3 canais."));
 }
 
+TEST_F(ProviderLoading, TheSnapshotHoldsTheLoadedListThoughTheScreenWasClearedMeanwhile)
+{
+    QObject::connect(&computer.catalog(), &CatalogController::catalogoAlterado, &computer.catalog(),
+                     &CatalogController::limpar, Qt::SingleShotConnection);
+    ASSERT_EQ(type_login(), accepted("Conectado" + SAMPLE_COUNTS));
+    computer.settle();
+    provider.http().stop();
+    computer.restart();
+
+    EXPECT_EQ(computer.open("profile-1"), accepted("Catálogo local carregado" + SAMPLE_COUNTS));
+}
+
 TEST_F(ProviderLoading, AQuickLoginClosesTheProfileThatWasOpen)
 {
     create_profile();
