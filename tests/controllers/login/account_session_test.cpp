@@ -157,11 +157,13 @@ TEST_F(AccountSessionTest, ThePeriodicCheckReloadsTheOpenProfileWhenTheAccountsL
     open_account_profile();
     check_the_session_often();
     ASSERT_TRUE(computer.open("profile-1").ok);
+    ASSERT_TRUE(login().desbloquear_conteudo_adulto("0000"));
     provider.serve(sample_catalog().add_channel(304, "Canal Novo", "Abertos"));
     account.playlist_version = 2;
 
     EXPECT_EQ(computer.outcome_of([&] { server.put_account(account); }),
               accepted("Lista atualizada em segundo plano: 5 filmes, 2 séries e 4 canais."));
+    EXPECT_EQ(computer["conteudoAdultoDesbloqueado"], true) << "the list on show was only renewed";
 }
 
 TEST_F(AccountSessionTest, ADeviceLoadOvertakenByASignInPublishesAndStoresNothing)

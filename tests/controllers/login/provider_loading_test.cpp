@@ -2,6 +2,8 @@
 
 #include "vesko_play/support/files.h"
 
+#include <functional>
+
 namespace vesko::test {
 namespace {
 
@@ -112,6 +114,32 @@ TEST_F(ProviderLoading, AStaleSnapshotOpensAtOnceAndIsRefreshedKeepingPageAndSea
     computer.restart();
     EXPECT_EQ(computer.open("profile-1"),
               accepted("Catálogo local carregado: 6 filmes, 2 séries e 3 canais."));
+}
+
+TEST_F(ProviderLoading, OnlyTheBackgroundRefreshOfTheListOnShowKeepsAdultTitlesUnlocked)
+{
+    open_stale_profile();
+    const struct {
+        const char* load;
+        std::function<Report()> run;
+        bool keeps_unlock;
+    } loads[] = {
+        {"background refresh", [&] { return computer.outcome_of([&] { provider.http().release(); }); }, true},
+        {"refresh asked for", [&] { return computer.outcome_of([&] { login().atualizar_lista_ativa(); }); },
+         false},
+        {"same profile opened again", [&] { return computer.open("profile-1"); }, false},
+        {"another profile opened", [&] { return type_login("profile-2"); }, false},
+    };
+
+    for (const auto& [load, run, keeps_unlock] : loads) {
+        ASSERT_TRUE(login().desbloquear_conteudo_adulto("0000")) << load;
+        computer.catalog().carregar_pagina_de_filmes(0, 20, "Adultos +18", "");
+        ASSERT_TRUE(wait_until([&] { return computer["totalFilmesDaPagina"] == 1; })) << load;
+        ASSERT_TRUE(run().ok) << load;
+        computer.settle();
+        EXPECT_EQ(computer["conteudoAdultoDesbloqueado"], keeps_unlock) << load;
+        EXPECT_EQ(column(computer["filmesDaPagina"], "providerId").contains("105"), keeps_unlock) << load;
+    }
 }
 
 TEST_F(ProviderLoading, TheSnapshotHoldsTheLoadedListThoughTheScreenWasClearedMeanwhile)

@@ -147,7 +147,11 @@ void ProviderRunner::prepare_publication(const LoadOutcome& outcome)
     if (outcome.account_result) {
         session_.adopt_loaded_list(*outcome.account_result);
     }
-    active_.set_adult_content_unlocked(false);
+    // What the user unlocked stays so while the list on show is renewed behind it; any other load locks.
+    const AccessRecord& access = outcome.access;
+    if (access.refresh != Refresh::Background || access.profile_id != active_.id()) {
+        active_.set_adult_content_unlocked(false);
+    }
 }
 
 bool ProviderRunner::remember_access_if_requested(const AccessRecord& access)
