@@ -56,6 +56,30 @@ TEST_F(SignedIn, AProfileOfTheAccountPlaysItsListAndSurvivesARestartUntilSignOut
     app.await_that("the session to be revoked", [this] { return accounts.session_count() == 0; });
 }
 
+TEST_F(SignedIn, AMistypedPasswordWhileAListIsOpenKeepsTheRememberedSession)
+{
+    app.click("signInButton");
+    submit_sign_in(ACCOUNT_PASSWORD);
+    await_account();
+    accounts.intercept([](const Request& request, const auto& serve) {
+        return request.path.ends_with("/session") ? Reply::empty(503) : serve();
+    });
+    app.restart();
+    app.await("profilePicker/restoreSessionButton");
+    accounts.intercept({});
+    create_profile();
+
+    app.click("switchProfileButton");
+    app.click("signInButton");
+    submit_sign_in("errada");
+    app.await_text("accountForm/statusLine", "E-mail ou senha incorretos.");
+    app.click("accountForm/backButton");
+    app.await("profilePicker");
+    EXPECT_FALSE(app.shows("sessionEndedDialog"));
+    app.click("profilePicker/restoreSessionButton");
+    await_account();
+}
+
 TEST_F(SignedIn, AnEndedSessionClosesTheListWithItsMessage)
 {
     accounts.add_profile(ServerAccount().id, 0, "Ana");

@@ -20,11 +20,13 @@ protected:
         app.click("confirmButton");
     }
 
-    std::string stored_pin_hash() const
+    ProfileRecord stored_profile() const
     {
         const auto vault = platform::open_credential_vault(folders.data);
-        return AccessStore(*vault).load_profile("profile-1").fields.at("adultPinHash");
+        return AccessStore(*vault).load_profile("profile-1");
     }
+
+    std::string stored_pin_hash() const { return stored_profile().fields.at("adultPinHash"); }
 };
 
 TEST_F(ParentalControl, AdultTitlesNeedTheProfilesOwnPinOnEachVisit)
@@ -56,6 +58,31 @@ TEST_F(ParentalControl, AdultTitlesNeedTheProfilesOwnPinOnEachVisit)
     choose_adult_films();
     app.await("pinField");
     EXPECT_FALSE(app.shows("card:Noite Reservada (2020)"));
+}
+
+TEST_F(ParentalControl, AdultTitlesStayUnlockedWhileTheListIsRenewedBehindThem)
+{
+    create_profile();
+    app.await_that("the snapshot", [this] {
+        std::error_code missing;
+        return !std::filesystem::is_empty(folders.cache / "snapshots", missing) && !missing;
+    });
+    app.quit();
+    {
+        const auto vault = platform::open_credential_vault(folders.data);
+        ASSERT_TRUE(AccessStore(*vault).save_profile_list_update("profile-1", 0)) << "due for renewal";
+    }
+    provider.stall("get_vod_streams");
+    app.start();
+    open_profile();
+    choose_adult_films();
+    enter_pin("0000");
+    app.await("titleGrid/card:Noite Reservada (2020)");
+
+    provider.http().release();
+    app.await_that("the renewed list", [this] { return stored_profile().last_list_update_at() > 0; });
+    EXPECT_TRUE(app.shows("titleGrid/card:Noite Reservada (2020)"));
+    EXPECT_FALSE(app.shows("pinField"));
 }
 
 } // namespace

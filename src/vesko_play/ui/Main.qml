@@ -20,8 +20,6 @@ ApplicationWindow {
     required property url veskoLogoUrl
 
     property bool browsing: false
-    // The list was opened without a profile; `perfilAtivo` then still names the one that was open before.
-    property bool quickAccess: false
     property bool maximizedBeforeFullScreen: false
     readonly property bool fullScreen: visibility === Window.FullScreen
 
@@ -74,9 +72,9 @@ ApplicationWindow {
 
     Connections {
         function onSessaoContaEncerrada(reason: string) {
-            // A refused sign-in ends the session too, but its form already says why.
+            // The account's list has closed by itself; a list of this computer stays open. The account form
+            // says why by itself.
             if (!(screen.item as AccessFlow)?.signingIn) {
-                root.leaveCatalog();
                 sessionEnded.message = reason;
                 sessionEnded.open();
             }
@@ -111,10 +109,7 @@ ApplicationWindow {
             login: root.loginController
             logoUrl: root.veskoLogoUrl
 
-            onOpened: withoutProfile => {
-                root.quickAccess = withoutProfile;
-                root.browsing = true;
-            }
+            onOpened: root.browsing = true
         }
     }
 
@@ -128,7 +123,7 @@ ApplicationWindow {
                 catalog: root.catalogController
                 login: root.loginController
                 playerScreen: player
-                profile: root.quickAccess ? ({}) : root.loginController.perfilAtivo
+                profile: root.loginController.perfilAtivo
 
                 onLeaveRequested: root.leaveCatalog()
             }

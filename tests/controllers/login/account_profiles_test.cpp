@@ -74,15 +74,18 @@ TEST_F(AccountProfiles, ServerProfilesNeverOverwriteAnOccupiedSlot)
     sign_in(computer);
     login().salvar_perfil_conta("profile-1", "Local");
     login().salvar_perfil_conta("profile-2", "FAMÍLIA");
+    // Stored cut to its first 32 characters, as the server's name will be.
+    login().salvar_perfil_conta("profile-5", "Sala de estar da família na praia de Ubatuba");
     server.add_profile(account.id, 0, "Ana");
     server.add_profile(account.id, 1, " Fami\u0301lia ");
     server.add_profile(account.id, 2, "Caio");
+    server.add_profile(account.id, 4, "Sala de estar da família na praia de Ubatuba");
     server.put_account(account);
 
     for (int run = 0; run < 2; ++run) {
         sign_in(computer);
-        EXPECT_EQ(slots_of(computer), "Local FAMÍLIA Caio Ana - -");
-        EXPECT_EQ(server.profiles(account.id).size(), 3U);
+        EXPECT_EQ(slots_of(computer), "Local FAMÍLIA Caio Ana Sala de estar da família na prai -");
+        EXPECT_EQ(server.profiles(account.id).size(), 4U);
     }
 }
 

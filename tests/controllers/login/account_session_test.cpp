@@ -77,6 +77,54 @@ TEST_F(AccountSessionTest, AFailedSignInSaysWhyAndLeavesNoSession)
     EXPECT_EQ(computer["sessaoContaSalva"], false);
 }
 
+TEST_F(AccountSessionTest, ARefusedSignInSaysWhyAndLeavesTheOpenProfileAndTheRememberedSession)
+{
+    ASSERT_TRUE(start_session(computer, account).ok);
+    computer.restart();
+    ASSERT_TRUE(computer.outcome_of([&] { start_device_load("profile-1"); }).ok);
+    ASSERT_TRUE(login().desbloquear_conteudo_adulto("0000"));
+    ServerAccount blocked = account;
+    blocked.blocked = true;
+    const struct {
+        ServerAccount held;
+        ServerAccount typed;
+        QString message;
+    } refusals[] = {
+        {account, {.password = "errada"}, "E-mail ou senha incorretos."},
+        {blocked, account,
+         "Acesso vencido, bloqueado ou limite de computadores atingido. Fale com o administrador."},
+    };
+
+    for (const auto& [held, typed, message] : refusals) {
+        server.put_account(held);
+        EXPECT_EQ(start_session(computer, typed), refused(message));
+        computer.settle();
+        EXPECT_THAT(computer.ended_sessions, IsEmpty());
+        EXPECT_EQ(computer["perfilAtivo"].toMap().value("id"), "profile-1");
+        EXPECT_EQ(computer["possuiCatalogo"], true);
+        EXPECT_EQ(computer["conteudoAdultoDesbloqueado"], true);
+        EXPECT_EQ(computer["sessaoContaSalva"], true);
+        EXPECT_EQ(server.session_count(), 1U) << "the remembered session is not revoked";
+    }
+}
+
+TEST_F(AccountSessionTest, ARefusedRememberedSessionEndsWhileTheDevicesLoadGoesOn)
+{
+    ASSERT_TRUE(start_session(computer, account).ok);
+    computer.restart();
+    server.end_sessions();
+    provider.http().stall();
+    start_device_load("profile-1");
+    ASSERT_TRUE(provider.http().wait_for_requests(1));
+
+    EXPECT_EQ(computer.outcome_of([&] { login().restaurar_conta(); }), refused(SESSION_REFUSED));
+    EXPECT_THAT(computer.ended_sessions, ElementsAre(SESSION_REFUSED));
+    EXPECT_EQ(computer["sessaoContaSalva"], false);
+    EXPECT_EQ(computer["carregando"], true);
+    EXPECT_EQ(computer.outcome_of([&] { provider.http().release(); }), accepted("Conectado" + SAMPLE_COUNTS));
+    EXPECT_EQ(computer["perfilAtivo"].toMap().value("id"), "profile-1");
+}
+
 TEST_F(AccountSessionTest, ARefusedSessionSignsOutWithItsMessage)
 {
     open_account_profile();
@@ -109,11 +157,13 @@ TEST_F(AccountSessionTest, ThePeriodicCheckReloadsTheOpenProfileWhenTheAccountsL
     open_account_profile();
     check_the_session_often();
     ASSERT_TRUE(computer.open("profile-1").ok);
+    ASSERT_TRUE(login().desbloquear_conteudo_adulto("0000"));
     provider.serve(sample_catalog().add_channel(304, "Canal Novo", "Abertos"));
     account.playlist_version = 2;
 
     EXPECT_EQ(computer.outcome_of([&] { server.put_account(account); }),
               accepted("Lista atualizada em segundo plano: 5 filmes, 2 séries e 4 canais."));
+    EXPECT_EQ(computer["conteudoAdultoDesbloqueado"], true) << "the list on show was only renewed";
 }
 
 TEST_F(AccountSessionTest, ADeviceLoadOvertakenByASignInPublishesAndStoresNothing)

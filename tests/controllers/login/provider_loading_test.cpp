@@ -2,6 +2,8 @@
 
 #include "vesko_play/support/files.h"
 
+#include <functional>
+
 namespace vesko::test {
 namespace {
 
@@ -112,6 +114,63 @@ TEST_F(ProviderLoading, AStaleSnapshotOpensAtOnceAndIsRefreshedKeepingPageAndSea
     computer.restart();
     EXPECT_EQ(computer.open("profile-1"),
               accepted("Catálogo local carregado: 6 filmes, 2 séries e 3 canais."));
+}
+
+TEST_F(ProviderLoading, OnlyTheBackgroundRefreshOfTheListOnShowKeepsAdultTitlesUnlocked)
+{
+    open_stale_profile();
+    const struct {
+        const char* load;
+        std::function<Report()> run;
+        bool keeps_unlock;
+    } loads[] = {
+        {"background refresh", [&] { return computer.outcome_of([&] { provider.http().release(); }); }, true},
+        {"refresh asked for", [&] { return computer.outcome_of([&] { login().atualizar_lista_ativa(); }); },
+         false},
+        {"same profile opened again", [&] { return computer.open("profile-1"); }, false},
+        {"another profile opened", [&] { return type_login("profile-2"); }, false},
+    };
+
+    for (const auto& [load, run, keeps_unlock] : loads) {
+        ASSERT_TRUE(login().desbloquear_conteudo_adulto("0000")) << load;
+        computer.catalog().carregar_pagina_de_filmes(0, 20, "Adultos +18", "");
+        ASSERT_TRUE(wait_until([&] { return computer["totalFilmesDaPagina"] == 1; })) << load;
+        ASSERT_TRUE(run().ok) << load;
+        computer.settle();
+        EXPECT_EQ(computer["conteudoAdultoDesbloqueado"], keeps_unlock) << load;
+        EXPECT_EQ(column(computer["filmesDaPagina"], "providerId").contains("105"), keeps_unlock) << load;
+    }
+}
+
+TEST_F(ProviderLoading, TheSnapshotHoldsTheLoadedListThoughTheScreenWasClearedMeanwhile)
+{
+    QObject::connect(&computer.catalog(), &CatalogController::catalogoAlterado, &computer.catalog(),
+                     &CatalogController::limpar, Qt::SingleShotConnection);
+    ASSERT_EQ(type_login(), accepted("Conectado" + SAMPLE_COUNTS));
+    computer.settle();
+    provider.http().stop();
+    computer.restart();
+
+    EXPECT_EQ(computer.open("profile-1"), accepted("Catálogo local carregado" + SAMPLE_COUNTS));
+}
+
+TEST_F(ProviderLoading, AQuickLoginClosesTheProfileThatWasOpen)
+{
+    create_profile();
+    ASSERT_TRUE(computer
+                    .outcome_of([&] {
+                        login().validar_xtream(to_qstring(provider.url()), XtreamServer::USERNAME,
+                                               XtreamServer::PASSWORD, false);
+                    })
+                    .ok);
+
+    EXPECT_THAT(computer["perfilAtivo"].toMap(), IsEmpty());
+    EXPECT_EQ(computer["pinAdultoConfigurado"], false);
+    EXPECT_FALSE(login().desbloquear_conteudo_adulto("0000")) << "the list belongs to no profile";
+    EXPECT_EQ(computer.outcome_of([&] { login().atualizar_lista_ativa(); }),
+              refused("Nenhum perfil ativo para atualizar."));
+    EXPECT_TRUE(login().remover_perfil("profile-1"));
+    EXPECT_EQ(computer["possuiCatalogo"], true) << "the quick list stays on show";
 }
 
 TEST_F(ProviderLoading, EpisodesLoadDuringARefreshAndAfterItFailsInSilence)

@@ -70,12 +70,7 @@ void AccountSession::sign_out()
 {
     account_timer_.stop();
     busy_ = false;
-    AccountService& service = dependencies_.account_service;
-    if (const std::string token = service.forget(); !token.empty()) {
-        BackgroundWorker::start(
-            dependencies_.thread_pool, this, fmt::format("account-logout-{}", account_generation_),
-            [&service, token] { service.revoke(token); }, [] {});
-    }
+    forget_saved_session();
     switch_to(std::nullopt);
     Q_EMIT changed();
     active_.announce();
@@ -84,8 +79,24 @@ void AccountSession::sign_out()
 
 void AccountSession::expire(const std::string& reason)
 {
-    sign_out();
+    if (signed_in()) {
+        sign_out();
+    } else {
+        // Only the remembered session was refused: the device's profile, and any load of it, stay.
+        forget_saved_session();
+        Q_EMIT changed();
+    }
     Q_EMIT expired(to_qstring(reason));
+}
+
+void AccountSession::forget_saved_session()
+{
+    AccountService& service = dependencies_.account_service;
+    if (const std::string token = service.forget(); !token.empty()) {
+        BackgroundWorker::start(
+            dependencies_.thread_pool, this, fmt::format("account-logout-{}", account_generation_),
+            [&service, token] { service.revoke(token); }, [] {});
+    }
 }
 
 void AccountSession::adopt_loaded_list(const LoginResponse& session)
@@ -147,7 +158,8 @@ void AccountSession::account_failure(const std::exception_ptr& error, Mode mode)
 {
     busy_ = false;
     Q_EMIT changed();
-    if (const auto reason = message_of<AccountSessionExpired>(error)) {
+    // A refused sign-in says nothing about the session in force, if there is one.
+    if (const auto reason = message_of<AccountSessionExpired>(error); reason && mode != Mode::Login) {
         expire(*reason);
     }
     const auto message = message_of<CatalogError>(error);

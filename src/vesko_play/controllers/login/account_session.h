@@ -41,7 +41,7 @@ public:
     void verify();
     /// Returns at once; the server hears of it in the background.
     void sign_out();
-    /// The server refused the session.
+    /// The server refused the session in force, or the remembered one while nobody is signed in.
     void expire(const std::string& reason);
 
     /// The list of `session` was published.
@@ -66,6 +66,8 @@ private:
     void account_success(const LoginResponse& result, Mode mode, bool remember);
     void account_failure(const std::exception_ptr& error, Mode mode);
     void switch_to(const std::optional<LoginResponse>& session);
+    /// Drops the remembered session here and revokes it on the server in the background.
+    void forget_saved_session();
 
     const LoginDependencies& dependencies_;
     ProfileStores& stores_;

@@ -23,16 +23,15 @@ void ActiveProfile::set_adult_content_unlocked(bool unlocked)
 void ActiveProfile::open(const std::string& profile_id, std::string server)
 {
     const bool server_changed = server != connected_server_;
-    const bool first_profile = id_.empty() && !profile_id.empty();
+    const bool closed_one = profile_id.empty() && !id_.empty();
+    const bool pin_changed = id_.empty() != profile_id.empty();
     connected_server_ = std::move(server);
-    if (!profile_id.empty()) {
-        id_ = profile_id;
-        summary_ = read_summary();
-    }
-    if (!profile_id.empty() || server_changed) {
+    id_ = profile_id;
+    summary_ = read_summary();
+    if (!profile_id.empty() || server_changed || closed_one) {
         Q_EMIT changed();
     }
-    if (first_profile) {
+    if (pin_changed) {
         Q_EMIT adult_settings_changed();
     }
 }

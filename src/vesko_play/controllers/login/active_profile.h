@@ -27,7 +27,8 @@ public:
 
     void set_adult_content_unlocked(bool unlocked);
 
-    /// A catalogue was published. That of a quick login, which has no `profile_id`, changes only the server.
+    /// A catalogue was published. That of a quick login has no `profile_id`: it belongs to no slot, so the
+    /// slot opened before is closed, and with it its PIN.
     void open(const std::string& profile_id, std::string server);
     /// Reads the slot again, and tells of a difference.
     void refresh();

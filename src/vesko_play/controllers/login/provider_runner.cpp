@@ -97,7 +97,11 @@ void ProviderRunner::on_success(LoadOutcome& outcome)
         return;
     }
     dependencies_.catalog_service.install_session(std::move(outcome.session));
-    dependencies_.catalog_controller.aplicar_catalogo_preparado(std::move(outcome.prepared),
+    // The interface may clear the catalogue from any signal of the publication, so the snapshot is made from
+    // the outcome's copy, which is freed with the outcome, off this thread.
+    PreparedCatalog published = std::move(outcome.prepared);
+    outcome.prepared.catalog = published.catalog;
+    dependencies_.catalog_controller.aplicar_catalogo_preparado(std::move(published),
                                                                 access.refresh == Refresh::Background);
     if (overtaken()) {
         return;
@@ -105,7 +109,7 @@ void ProviderRunner::on_success(LoadOutcome& outcome)
 
     const bool remembered = remember_access_if_requested(access);
     if (remembered && !outcome.loaded_from_snapshot) {
-        record_download(access);
+        record_download(access, outcome.prepared.catalog);
     }
     configure_library_sync(access);
     active_.open(access.profile_id, safe_server(access.provider));
@@ -143,7 +147,11 @@ void ProviderRunner::prepare_publication(const LoadOutcome& outcome)
     if (outcome.account_result) {
         session_.adopt_loaded_list(*outcome.account_result);
     }
-    active_.set_adult_content_unlocked(false);
+    // What the user unlocked stays so while the list on show is renewed behind it; any other load locks.
+    const AccessRecord& access = outcome.access;
+    if (access.refresh != Refresh::Background || access.profile_id != active_.id()) {
+        active_.set_adult_content_unlocked(false);
+    }
 }
 
 bool ProviderRunner::remember_access_if_requested(const AccessRecord& access)
@@ -168,13 +176,13 @@ bool ProviderRunner::remember_access_if_requested(const AccessRecord& access)
                : store.save_m3u_profile(access.profile_id, access.profile_name, provider.origin);
 }
 
-void ProviderRunner::record_download(const AccessRecord& access)
+void ProviderRunner::record_download(const AccessRecord& access, const Catalog& loaded)
 {
     if (!access.profile_id.empty()) {
         stores_.access().save_profile_list_update(access.profile_id, dependencies_.clock.unix_seconds());
     }
     if (access.remember) {
-        snapshots_.save_later(access, dependencies_.catalog_controller.catalog());
+        snapshots_.save_later(access, loaded);
     }
 }
 

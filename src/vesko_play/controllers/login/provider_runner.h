@@ -14,6 +14,7 @@ namespace vesko {
 
 class AccountSession;
 class ActiveProfile;
+struct Catalog;
 struct LoadOutcome;
 class ProfileStores;
 class SnapshotSaver;
@@ -47,7 +48,7 @@ private:
     void prepare_publication(const LoadOutcome& outcome);
     /// False when the vault refused.
     bool remember_access_if_requested(const AccessRecord& access);
-    void record_download(const AccessRecord& access);
+    void record_download(const AccessRecord& access, const Catalog& loaded);
     void configure_library_sync(const AccessRecord& access);
     void set_loading(bool loading, const QString& progress);
     void finish_operation() { set_loading(false, {}); }

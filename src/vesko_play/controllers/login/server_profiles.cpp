@@ -2,6 +2,7 @@
 
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/services/profiles/profile_ids.h"
+#include "vesko_play/services/profiles/profile_record.h"
 #include "vesko_play/support/text.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ ServerProfileList fetch_server_profiles(const SyncTransport& transport)
     for (const Json& profile : field(answer, "profiles")) {
         list.profiles.push_back({.id = text_or(field(profile, "id")),
                                  .slot = slot_number(field(profile, "slot")),
-                                 .name = std::string(text::trim(text_or(field(profile, "name"))))});
+                                 .name = tidy_profile_name(text_or(field(profile, "name")))});
     }
     for (const Json& id : field(answer, "deletedProfileIds")) {
         list.deleted_ids.push_back(text_or(id));
