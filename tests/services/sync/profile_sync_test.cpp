@@ -235,6 +235,45 @@ TEST_F(ProfileSyncTest, ACursorIsSentBackAsItCameAndOneThatDoesNotMoveEndsThePul
     }
 }
 
+TEST_F(ProfileSyncTest, AMalformedRemoteChangeIsSkippedAndTheRestOfItsPageTaken)
+{
+    const Json good = {{"kind", "favorite"},     {"sourceFingerprint", ORIGIN.source},
+                       {"contentType", "movie"}, {"contentId", "7"},
+                       {"isFavorite", true},     {"version", 3}};
+    const auto without = [&](const char* key) {
+        Json flawed = good;
+        flawed.erase(key);
+        flawed["contentId"] = "8";
+        return flawed;
+    };
+    Json unreadable_version = good;
+    unreadable_version["version"] = "three";
+    const Json malformed[] = {without("version"), without("kind"), without("sourceFingerprint"),
+                              unreadable_version, Json("odd"),     Json::array()};
+
+    for (std::size_t index = 0; index < std::size(malformed); ++index) {
+        const std::string next_cursor = "after-" + std::to_string(index);
+        answer_with("GET", [&](const Request& request) {
+            if (request.parameter("cursor") == next_cursor) {
+                return Json{{"changes", Json::array()}, {"cursor", next_cursor}, {"hasMore", false}};
+            }
+            return Json{{"changes", Json::array({malformed[index], good})},
+                        {"cursor", next_cursor},
+                        {"hasMore", false}};
+        });
+        std::vector<std::string> applied;
+        protocol.synchronize("Ana", [&](std::span<const RemoteChange> page) {
+            for (const RemoteChange& change : page) {
+                applied.push_back(change.record.content.content_id);
+            }
+        });
+
+        EXPECT_THAT(applied, ElementsAre("7")) << malformed[index];
+        EXPECT_THAT(protocol.state(), SizeIs(1));
+        EXPECT_EQ(server.http().requests().back().parameter("cursor"), next_cursor);
+    }
+}
+
 TEST_F(ProfileSyncTest, APageThatCouldNotBeAppliedIsFetchedAgain)
 {
     server.set_page_size(2);

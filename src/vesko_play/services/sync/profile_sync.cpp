@@ -2,6 +2,7 @@
 
 #include "vesko_play/services/profiles/profile_ids.h"
 #include "vesko_play/support/json.h"
+#include "vesko_play/support/log.h"
 #include "vesko_play/support/url.h"
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 namespace vesko {
 namespace {
 
+constexpr Logger LOGGER("vesko_play.services.profile_sync");
 constexpr std::string_view STATE_ROUTE = "/sync/v1/profile-state";
 constexpr std::size_t MAX_BATCH_CHANGES = 20;
 constexpr std::size_t MAX_BATCH_BYTES = 14000;
@@ -205,8 +207,16 @@ ProfileSync::Page ProfileSync::fetch_page(const Binding& bound) const
                                  {});
     Page page{.cursor = required(answer, "cursor"), .has_more = required(answer, "hasMore")};
     for (const Json& change : required_list(answer, "changes")) {
-        page.payloads.push_back(dump_json(change, {.ascii_only = true, .spaced = true}));
-        page.changes.push_back(parse_remote_change(page.payloads.back()));
+        std::string payload = dump_json(change, {.ascii_only = true, .spaced = true});
+        try {
+            page.changes.push_back(parse_remote_change(payload));
+        } catch (const std::invalid_argument& error) {
+            // Failing the page would only fetch it again, and fail again: one odd record would stop the
+            // profile's sync for good.
+            LOGGER.warning("Mudança remota ignorada no perfil {}: {}", slot_.local, error.what());
+            continue;
+        }
+        page.payloads.push_back(std::move(payload));
     }
     return page;
 }
