@@ -142,6 +142,24 @@ TEST_F(ProfileSyncTest, AProfileDeletedDuringItsSyncLeavesNoStateBehind)
     EXPECT_THAT(protocol.state(), IsEmpty());
 }
 
+TEST_F(ProfileSyncTest, AProfileMadeForASlotRemovedMeanwhileIsLeftToBeDeleted)
+{
+    capture(favorites(1));
+    server.intercept([&](const Request& request, const auto& serve) {
+        if (request.method == "POST" && request.path.ends_with("/profiles")) {
+            database.queue_profile_deletion("42", SLOT.local);
+        }
+        return serve();
+    });
+
+    EXPECT_THROW(synchronize(), std::invalid_argument);
+
+    ASSERT_THAT(server.profiles("42"), SizeIs(1));
+    EXPECT_EQ(database.remote_for_local("42", SLOT.local), std::nullopt);
+    EXPECT_THAT(database.pending_profile_deletions("42"), ElementsAre(server.profiles("42").at(0).id));
+    EXPECT_THAT(batch_sizes(), IsEmpty());
+}
+
 TEST_F(ProfileSyncTest, TheNewestChangeOfEachRecordGoesOverTheWireOnTheServersVersion)
 {
     const SnapshotOrigin other{"other source", "other stores"};

@@ -105,19 +105,31 @@ struct ProfileSync::Page {
     }
 };
 
-ProfileSync::ProfileSync(SyncDatabase database, SyncSlot slot, SyncTransport request)
+ProfileSync::ProfileSync(const SyncDatabase& database, const SyncSlot& slot, SyncTransport request)
+    : ProfileSync(database, slot, std::move(request), database.removals(slot.account, slot.local))
+{}
+
+ProfileSync::ProfileSync(SyncDatabase database, SyncSlot slot, SyncTransport request, std::int64_t removals)
     : database_(std::move(database)),
       slot_(std::move(slot)),
       request_(std::move(request)),
       queue_(database_, slot_),
-      was_linked_(database_.remote_for_local(slot_.account, slot_.local).has_value())
+      removals_(removals)
 {}
+
+bool ProfileSync::slot_removed() const
+{
+    return database_.removals(slot_.account, slot_.local) != removals_;
+}
 
 std::vector<Json> ProfileSync::synchronize(std::string_view name, const Apply& apply)
 {
     const std::unique_lock running(lock_, std::try_to_lock);
     if (!running) {
         return {};
+    }
+    if (slot_removed()) {
+        refuse_removed_profile();
     }
     Binding bound = bind_or_create(name);
     pull(bound, apply);
@@ -166,14 +178,16 @@ ProfileSync::Binding ProfileSync::bind_or_create(std::string_view name) const
     if (std::optional<Binding> known = binding(database)) {
         return std::move(*known);
     }
-    if (was_linked_) {
+    if (slot_removed()) {
         refuse_removed_profile();
     }
     const Json answer =
         request_("POST", "/sync/v1/profiles", {{"slot", profile_slot(slot_.local).value()}, {"name", name}});
-    // A link that was made in the meantime stands.
-    database.execute("INSERT OR IGNORE INTO bindings(account, local, remote) VALUES(?, ?, ?)", slot_.account,
-                     slot_.local, text_form(required(answer, "profileId")));
+    // A slot removed during the request leaves the new profile to be deleted.
+    if (!database_.link_created(slot_.account, slot_.local, text_form(required(answer, "profileId")),
+                                removals_)) {
+        refuse_removed_profile();
+    }
     return binding(database).value();
 }
 
