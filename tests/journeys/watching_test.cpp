@@ -1,7 +1,10 @@
 #include "fakes/media_library.h"
 #include "journeys/journey.h"
 
+#include "vesko_play/services/library/favorite_store.h"
+
 #include <algorithm>
+#include <filesystem>
 
 namespace vesko::test {
 namespace {
@@ -52,6 +55,30 @@ TEST_F(Watching, AFilmIsFoundFavouritedPlayedAndResumedAfterARestart)
     open_profile();
     app.await("favoritesShelf/card:Eu, Robô (2004)");
     play("resumeShelf/card:Eu, Robô (2004)", stopped_at);
+}
+
+TEST_F(Watching, ErasingTheLibraryTellsWhetherItWasErased)
+{
+    const std::filesystem::path favorites = folders.data / FavoriteStore::FILE_NAME;
+    const auto erase = [this] {
+        app.click("nav:settings");
+        app.click("resetDataButton");
+        app.click("confirmButton");
+    };
+    create_profile();
+    app.click("recentShelf/card:Eu, Robô (2004)");
+    app.click("movieDetails/favoriteButton");
+    app.click("nav:home");
+    app.await("favoritesShelf/card:Eu, Robô (2004)");
+
+    std::filesystem::remove(favorites);
+    std::filesystem::create_directory(favorites);
+    erase();
+    app.await_text("toast", "Não foi possível apagar os favoritos e o histórico. Nada foi apagado.");
+
+    std::filesystem::remove(favorites);
+    erase();
+    app.await_text("toast", "Favoritos e histórico apagados.");
 }
 
 TEST_F(Watching, QuittingInTheMiddleOfAFilmKeepsThePositionAndTheListOpensWithoutItsProvider)

@@ -1,10 +1,19 @@
 #include "controllers/rig/catalog_rig.h"
 
+#include "vesko_play/services/library/library_lock.h"
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <limits>
+#include <optional>
+#include <thread>
+#include <utility>
 
 namespace vesko::test {
 namespace {
@@ -26,6 +35,19 @@ protected:
     {
         restart();
         open();
+    }
+
+    /// Erases the open source's library and waits for the sentence that tells how it went.
+    std::pair<bool, QString> reset()
+    {
+        std::optional<std::pair<bool, QString>> told;
+        const QMetaObject::Connection connection =
+            QObject::connect(controller.get(), &CatalogController::resetDeDadosConcluido,
+                             [&](bool erased, const QString& message) { told.emplace(erased, message); });
+        controller->resetar_dados_locais();
+        EXPECT_TRUE(wait_until([&] { return told.has_value(); }));
+        QObject::disconnect(connection);
+        return told.value_or(std::pair(false, QString()));
     }
 
     /// The film's progress in each view that has it on show.
@@ -198,7 +220,7 @@ TEST_F(PersonalLibrary, AResetErasesThisSourceEverywhereEvenWithWritesQueued)
     ASSERT_EQ(episode(0)["progress"], 0.3);
     take_signals();
 
-    controller->resetar_dados_locais();
+    EXPECT_EQ(reset(), std::pair(true, QString("Favoritos e histórico apagados.")));
 
     EXPECT_THAT(take_signals(),
                 ElementsAre("favoritosAlterados", "continuarAssistindoAlterado", "recomendacoesAlteradas",
@@ -224,7 +246,8 @@ TEST_F(PersonalLibrary, AfterAStorageFailureTheRowsShowWhatIsStillStored)
     watch(card("filmes", 104), 40);
     take_signals();
 
-    controller->resetar_dados_locais();
+    EXPECT_EQ(reset(), std::pair(false, QString("Os favoritos foram apagados, mas não foi possível apagar o "
+                                                "histórico. Tente novamente.")));
 
     EXPECT_THAT(take_signals(), ElementsAre("favoritosAlterados", "recomendacoesAlteradas"));
     EXPECT_THAT(list("favoritos"), IsEmpty());
@@ -235,6 +258,60 @@ TEST_F(PersonalLibrary, AfterAStorageFailureTheRowsShowWhatIsStillStored)
 
     EXPECT_THAT(take_signals(), IsEmpty());
     EXPECT_THAT(list("favoritos"), IsEmpty());
+}
+
+TEST_F(PersonalLibrary, AResetThatErasesNothingSaysSoAndChangesNothing)
+{
+    const auto unreadable_favorites = [&] {
+        std::filesystem::remove(folder / FavoriteStore::FILE_NAME);
+        std::filesystem::create_directory(folder / FavoriteStore::FILE_NAME);
+    };
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { controller->limpar(); }, "Nenhuma lista aberta: nada foi apagado."},
+        {unreadable_favorites, "Não foi possível apagar os favoritos e o histórico. Nada foi apagado."},
+    };
+    for (const auto& [spoil, message] : cases) {
+        restart();
+        open();
+        watch(card("filmes", 104), 40);
+        ASSERT_TRUE(wait_until([&] { return progress_store.load_source(fingerprint).size() == 1; }));
+        spoil();
+        take_signals();
+
+        EXPECT_EQ(reset(), std::pair(false, QString(message)));
+
+        EXPECT_THAT(take_signals(), IsEmpty()) << message;
+        EXPECT_THAT(progress_store.load_source(fingerprint), SizeIs(1)) << message;
+    }
+}
+
+TEST_F(PersonalLibrary, AResetDoesNotHoldTheWindowWhileASyncHoldsTheStoresAndKeepsWhatFollowsIt)
+{
+    open();
+    controller->salvar_favoritos({card("filmes", 101)});
+    std::promise<void> held;
+    std::promise<void> may_release;
+    std::atomic<bool> released = false;
+    // The limit only bounds a failing test, in which the reset waits for the lock.
+    std::thread sync([&, release = may_release.get_future()] {
+        const std::scoped_lock merging(LIBRARY_LOCK);
+        held.set_value();
+        release.wait_for(std::chrono::seconds(10));
+        released = true;
+    });
+    held.get_future().wait();
+
+    controller->resetar_dados_locais();
+    const bool returned_first = !released;
+    watch(card("filmes", 104), 40);
+    may_release.set_value();
+    sync.join();
+
+    EXPECT_TRUE(returned_first);
+    EXPECT_TRUE(wait_until([&] { return list("favoritos").isEmpty(); }));
+    EXPECT_THAT(favorite_store.load_source(fingerprint), IsEmpty());
+    EXPECT_EQ(card("filmes", 104)["progress"], 0.4) << "watched after the reset began";
+    EXPECT_THAT(progress_store.load_source(fingerprint), SizeIs(1));
 }
 
 } // namespace

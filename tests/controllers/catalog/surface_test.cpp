@@ -85,7 +85,8 @@ TEST_F(CatalogSurface, OffersExactlyTheseSignalsAndSlots)
                             "carregamentoDePaginasAlterado()", "favoritosAlterados()",
                             "continuarAssistindoAlterado()", "recomendacoesAlteradas()", "top10Alterado()",
                             "recentesAlterados()",
-                            "metadadosDoConteudoAlterados(QString,QString,QVariantMap)"));
+                            "metadadosDoConteudoAlterados(QString,QString,QVariantMap)",
+                            "resetDeDadosConcluido(bool,QString)"));
     EXPECT_THAT(slot_list, ElementsAreArray({
                                "void avancar_destaque(QString)",
                                "void carregar_mais_adicionados_recentemente()",

@@ -2,12 +2,16 @@
 #include "fakes/account_server.h"
 
 #include "vesko_play/services/profiles/account_service.h"
+#include "vesko_play/services/sync/sync_database.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <latch>
+#include <utility>
 
 namespace vesko::test {
 namespace {
@@ -70,6 +74,38 @@ private:
     AccountService service_;
     Account account_;
     std::atomic<int> requests_ = 0;
+};
+
+/// Keeps every thread of a pool busy until it is released or destroyed, so that what is started meanwhile
+/// waits.
+class PoolBlocker {
+public:
+    explicit PoolBlocker(QThreadPool& pool) : started_(pool.maxThreadCount())
+    {
+        for (int thread = 0; thread < pool.maxThreadCount(); ++thread) {
+            pool.start([this, released = released_future_] {
+                started_.count_down();
+                released.wait();
+            });
+        }
+        started_.wait();
+    }
+    ~PoolBlocker() { release(); }
+    PoolBlocker(const PoolBlocker&) = delete;
+    PoolBlocker& operator=(const PoolBlocker&) = delete;
+
+    void release()
+    {
+        if (!std::exchange(done_, true)) {
+            released_.set_value();
+        }
+    }
+
+private:
+    std::latch started_;
+    std::promise<void> released_;
+    std::shared_future<void> released_future_ = released_.get_future().share();
+    bool done_ = false;
 };
 
 class SyncSchedulerTest : public testing::Test {
@@ -221,6 +257,34 @@ TEST_F(SyncSchedulerTest, AJobThatOutlivesItsCatalogueShowsNothingAndStartsNoOth
     here.like(104);
     here.finish_syncs();
     EXPECT_THAT(server.http().requests(), SizeIs(requests));
+}
+
+TEST_F(SyncSchedulerTest, AJobThatWaitedWhileItsProfileWasRemovedDoesNothing)
+{
+    open_both();
+    here.like(101);
+    here.sync();
+    const std::size_t pushed = server.pushed_changes().size();
+    const SyncDatabase links(here.dependencies.sync_database);
+
+    // The first slot has a server profile, the second had none yet.
+    for (const char* profile_id : {"profile-3", "profile-1"}) {
+        PoolBlocker busy(here.pool);
+        here.start_sync(profile_id);
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        links.queue_profile_deletion("42", profile_id);
+        busy.release();
+        here.finish_syncs();
+
+        EXPECT_THAT(server.profiles("42"), SizeIs(1)) << profile_id;
+        EXPECT_THAT(server.pushed_changes(), SizeIs(pushed)) << profile_id;
+    }
+
+    here.start_sync("profile-1");
+    here.finish_syncs();
+    EXPECT_THAT(server.profiles("42"), SizeIs(2)) << "a new profile in a slot that was removed";
 }
 
 TEST_F(SyncSchedulerTest, AnotherProfilesLibraryIsNeverSentUnderTheFormerOne)

@@ -121,6 +121,21 @@ TEST_F(AccountProfiles, ARemovalTakesTheSnapshotAndIsRetriedUntilTheServerAccept
     EXPECT_EQ(slots_of(computer), "- - - - - -");
 }
 
+TEST_F(AccountProfiles, ARemovalThatTheVaultRefusedDeletesNothingOnTheServer)
+{
+    const std::string remote = open_account_profile();
+
+    computer.vault.fail_writes = true;
+    EXPECT_FALSE(login().remover_perfil("profile-1"));
+    computer.vault.fail_writes = false;
+    sign_in(computer);
+
+    EXPECT_EQ(slots_of(computer), "Ana - - - - -");
+    EXPECT_EQ(requests_to("/profile-delete"), 0);
+    ASSERT_EQ(server.profiles(account.id).size(), 1U);
+    EXPECT_EQ(server.profiles(account.id).at(0).id, remote);
+}
+
 TEST_F(AccountProfiles, OneAccountsProfilesNeverLandInAnothers)
 {
     const ServerAccount other{.id = "77", .email = "bia@example.org"};

@@ -142,6 +142,24 @@ TEST_F(ProfileSyncTest, AProfileDeletedDuringItsSyncLeavesNoStateBehind)
     EXPECT_THAT(protocol.state(), IsEmpty());
 }
 
+TEST_F(ProfileSyncTest, AProfileMadeForASlotRemovedMeanwhileIsLeftToBeDeleted)
+{
+    capture(favorites(1));
+    server.intercept([&](const Request& request, const auto& serve) {
+        if (request.method == "POST" && request.path.ends_with("/profiles")) {
+            database.queue_profile_deletion("42", SLOT.local);
+        }
+        return serve();
+    });
+
+    EXPECT_THROW(synchronize(), std::invalid_argument);
+
+    ASSERT_THAT(server.profiles("42"), SizeIs(1));
+    EXPECT_EQ(database.remote_for_local("42", SLOT.local), std::nullopt);
+    EXPECT_THAT(database.pending_profile_deletions("42"), ElementsAre(server.profiles("42").at(0).id));
+    EXPECT_THAT(batch_sizes(), IsEmpty());
+}
+
 TEST_F(ProfileSyncTest, TheNewestChangeOfEachRecordGoesOverTheWireOnTheServersVersion)
 {
     const SnapshotOrigin other{"other source", "other stores"};
@@ -232,6 +250,45 @@ TEST_F(ProfileSyncTest, ACursorIsSentBackAsItCameAndOneThatDoesNotMoveEndsThePul
         answer_with("GET", [](const Request&) { return Json::object(); });
         EXPECT_THROW(synchronize(), std::invalid_argument);
         EXPECT_EQ(server.http().requests().back().parameter("cursor"), cursor);
+    }
+}
+
+TEST_F(ProfileSyncTest, AMalformedRemoteChangeIsSkippedAndTheRestOfItsPageTaken)
+{
+    const Json good = {{"kind", "favorite"},     {"sourceFingerprint", ORIGIN.source},
+                       {"contentType", "movie"}, {"contentId", "7"},
+                       {"isFavorite", true},     {"version", 3}};
+    const auto without = [&](const char* key) {
+        Json flawed = good;
+        flawed.erase(key);
+        flawed["contentId"] = "8";
+        return flawed;
+    };
+    Json unreadable_version = good;
+    unreadable_version["version"] = "three";
+    const Json malformed[] = {without("version"), without("kind"), without("sourceFingerprint"),
+                              unreadable_version, Json("odd"),     Json::array()};
+
+    for (std::size_t index = 0; index < std::size(malformed); ++index) {
+        const std::string next_cursor = "after-" + std::to_string(index);
+        answer_with("GET", [&](const Request& request) {
+            if (request.parameter("cursor") == next_cursor) {
+                return Json{{"changes", Json::array()}, {"cursor", next_cursor}, {"hasMore", false}};
+            }
+            return Json{{"changes", Json::array({malformed[index], good})},
+                        {"cursor", next_cursor},
+                        {"hasMore", false}};
+        });
+        std::vector<std::string> applied;
+        protocol.synchronize("Ana", [&](std::span<const RemoteChange> page) {
+            for (const RemoteChange& change : page) {
+                applied.push_back(change.record.content.content_id);
+            }
+        });
+
+        EXPECT_THAT(applied, ElementsAre("7")) << malformed[index];
+        EXPECT_THAT(protocol.state(), SizeIs(1));
+        EXPECT_EQ(server.http().requests().back().parameter("cursor"), next_cursor);
     }
 }
 

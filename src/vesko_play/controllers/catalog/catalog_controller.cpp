@@ -30,6 +30,22 @@ constexpr std::array<std::pair<Change, Signal>, 12> CHANGE_SIGNALS{{
     {Change::PageLoading, &CatalogController::carregamentoDePaginasAlterado},
 }};
 
+/// What the user reads once a reset has ended.
+struct ResetNotice {
+    ResetOutcome outcome;
+    bool erased;
+    const char* message;
+};
+
+constexpr std::array<ResetNotice, 4> RESET_NOTICES{{
+    {ResetOutcome::Everything, true, "Favoritos e histórico apagados."},
+    {ResetOutcome::FavoritesOnly, false,
+     "Os favoritos foram apagados, mas não foi possível apagar o histórico. Tente novamente."},
+    {ResetOutcome::NothingErased, false,
+     "Não foi possível apagar os favoritos e o histórico. Nada foi apagado."},
+    {ResetOutcome::NothingOpen, false, "Nenhuma lista aberta: nada foi apagado."},
+}};
+
 ChangeNotifier notifier_of(CatalogController* controller)
 {
     return {.changed =
@@ -193,7 +209,10 @@ void CatalogController::salvar_favoritos(const QVariantList& items)
 
 void CatalogController::resetar_dados_locais()
 {
-    run_guarded([&] { session_->library.reset_local_data(); });
+    session_->library.reset_local_data([this](ResetOutcome outcome) {
+        const ResetNotice& notice = *std::ranges::find(RESET_NOTICES, outcome, &ResetNotice::outcome);
+        Q_EMIT resetDeDadosConcluido(notice.erased, QString::fromUtf8(notice.message));
+    });
 }
 
 void CatalogController::buscar(const QString& query)

@@ -139,6 +139,8 @@ Q_SIGNALS:
     /// A title received provider details or public metadata. `content_type` is "movie" or "series".
     void metadadosDoConteudoAlterados(const QString& content_id, const QString& content_type,
                                       const QVariantMap& card);
+    /// The outcome of `resetar_dados_locais`, and the sentence that tells the user what was erased.
+    void resetDeDadosConcluido(bool sucesso, const QString& mensagem);
 
 public Q_SLOTS:
     /// `section` is "inicio", "filmes" or "series".
@@ -165,7 +167,7 @@ public Q_SLOTS:
     void remover_do_historico(const QString& progress_key);
     /// Takes the whole new list.
     void salvar_favoritos(const QVariantList& items);
-    /// Erases the favourites and the history of the open source only.
+    /// Erases the favourites and the history of the open source only; `resetDeDadosConcluido` follows.
     void resetar_dados_locais();
     void buscar(const QString& query);
     void carregar_detalhes_da_serie(const QString& provider_id);

@@ -3,6 +3,7 @@
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,23 +17,43 @@ void LibraryEditor::save_favorites(Favorites edited)
     activity_.stored();
 }
 
-void LibraryEditor::reset_local_data()
+void LibraryEditor::reset_local_data(std::function<void(ResetOutcome)> finished)
 {
     ++activity_.revision;
     const std::string fingerprint = context_.state.fingerprint();
     if (fingerprint.empty()) {
+        finished(ResetOutcome::NothingOpen);
         return;
     }
-    context_.dependencies.favorite_store.clear_source(fingerprint);
-    try {
-        progress_.wait_for_writes(); // one that came later would bring erased history back
-        context_.dependencies.progress_store.clear_source(fingerprint);
-    } catch (...) {
-        show_favorites({});
-        throw;
-    }
+    // Written by the job, and read only once it has ended.
+    auto outcome = std::make_shared<ResetOutcome>(ResetOutcome::NothingErased);
+    progress_.write_after_queued(
+        "reset",
+        [outcome, fingerprint, favorites = &context_.dependencies.favorite_store,
+         progress = &context_.dependencies.progress_store] {
+            favorites->clear_source(fingerprint);
+            *outcome = ResetOutcome::FavoritesOnly;
+            progress->clear_source(fingerprint);
+            *outcome = ResetOutcome::Everything;
+        },
+        [this, outcome, fingerprint, erased_at = history_.revision(), finished = std::move(finished)] {
+            if (context_.state.fingerprint() == fingerprint) {
+                show_reset(*outcome, erased_at);
+            }
+            finished(*outcome);
+        });
+}
 
-    history_.erase_all();
+void LibraryEditor::show_reset(ResetOutcome outcome, WatchHistory::Revision erased_at)
+{
+    if (outcome == ResetOutcome::NothingErased) {
+        return;
+    }
+    if (outcome == ResetOutcome::FavoritesOnly) {
+        show_favorites({});
+        return;
+    }
+    history_.erase_all(erased_at);
     rows_.favorites.show({});
     rows_.continue_watching.rebuild();
     rows_.rebuild_recommendations();

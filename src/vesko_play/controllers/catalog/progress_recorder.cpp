@@ -110,8 +110,15 @@ void ProgressRecorder::remove(std::string_view key)
 /// A failed write is only logged: it must not interrupt playback, and the next save writes the whole record.
 void ProgressRecorder::write(std::string_view task, std::function<void()> operation)
 {
-    const auto finished = [this] {
+    write_after_queued(task, std::move(operation), [] {});
+}
+
+void ProgressRecorder::write_after_queued(std::string_view task, std::function<void()> operation,
+                                          std::function<void()> ended)
+{
+    const auto finished = [this, ended = std::move(ended)] {
         --activity_.queued_writes;
+        ended();
         activity_.stored();
     };
     ++activity_.queued_writes;

@@ -44,8 +44,10 @@ public:
     void save(const ProgressReport& report);
     void remove(std::string_view key);
 
-    /// Blocks until every write started so far is stored.
-    void wait_for_writes() const { writes_.wait_until_idle(); }
+    /// Runs `operation` on the thread of the writes, after every write started so far, and then `ended` here,
+    /// however it ended. Until then it counts as a queued write, which a sync waits for.
+    void write_after_queued(std::string_view task, std::function<void()> operation,
+                            std::function<void()> ended);
     /// For a new catalogue, which announces everything anyway.
     void drop_held_announcements() { held_.reset(); }
 

@@ -4,6 +4,7 @@
 #include "vesko_play/support/app_logging.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <tuple>
@@ -15,10 +16,11 @@ namespace {
 /// The job's work. Only a sync database that cannot be opened is worth a line in the log; being offline is
 /// not.
 std::optional<LibrarySyncResult> run_sync(const CatalogDependencies& dependencies, const SyncContext& profile,
+                                          std::int64_t removals,
                                           const std::shared_ptr<CatalogService>& provider,
                                           const Catalog& catalog, const std::shared_ptr<SyncIndex>& index)
 {
-    ProfileSync protocol(SyncDatabase(dependencies.sync_database), profile.slot, profile.request);
+    ProfileSync protocol(SyncDatabase(dependencies.sync_database), profile.slot, profile.request, removals);
     LibrarySync sync(protocol, dependencies.favorite_store, dependencies.progress_store,
                      [&](const std::string& id) { return provider->load_xtream_series_details(id); });
     try {
@@ -89,11 +91,20 @@ void SyncScheduler::sync_library()
     if (running_ || activity_.queued_writes > 0) {
         return;
     }
+    // Decided here, and not when the job runs: a job that waited while the profile was removed would create
+    // it anew on the server, with its whole library.
+    std::int64_t removals = 0;
+    try {
+        removals = SyncDatabase(context_.dependencies.sync_database)
+                       .removals(profile_->slot.account, profile_->slot.local);
+    } catch (const sqlite::DatabaseError&) {
+        return; // the next tick tries again
+    }
     running_ = true;
     const Job job{profile_, context_.state.generation(), activity_.revision};
     context_.jobs.start(
         "library-sync",
-        std::bind_front(run_sync, context_.dependencies, *profile_,
+        std::bind_front(run_sync, context_.dependencies, *profile_, removals,
                         context_.dependencies.catalog_service.detached(), context_.state.catalog(),
                         current_index()),
         [this, job](std::optional<LibrarySyncResult> result) { finish(job, std::move(result)); },

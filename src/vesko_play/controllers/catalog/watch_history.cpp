@@ -92,9 +92,15 @@ void WatchHistory::replace(const ProgressRecords& records)
     }
 }
 
-void WatchHistory::erase_all()
+void WatchHistory::erase_all(Revision kept_after)
 {
-    replace({});
+    ProgressRecords kept;
+    for (const auto& [key, revision] : edited_at_) {
+        if (revision > kept_after) {
+            put_record(kept, key, find_record(records_, key));
+        }
+    }
+    replace(kept);
     all_changed_at_ = ++revision_;
     erased_ = true;
 }

@@ -34,7 +34,8 @@ public:
     void edit(std::string_view key, const std::optional<ProgressRecord>& record);
     /// Makes `records` the whole history.
     void replace(const ProgressRecords& records);
-    void erase_all();
+    /// Erases every record but those edited after `kept_after`.
+    void erase_all(Revision kept_after);
 
     /// Grows with every change.
     Revision revision() const { return revision_; }

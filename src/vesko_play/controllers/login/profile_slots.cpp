@@ -86,12 +86,18 @@ bool ProfileSlots::remove(const std::string& profile_id)
     if (access.provider.type.empty()) {
         return false;
     }
-    if (const auto& session = session_.current(); session && access.provider.is_account()) {
-        SyncDatabase(dependencies_.sync_database).queue_profile_deletion(session->account.id, profile_id);
+    const auto& session = session_.current();
+    const bool on_server = session && access.provider.is_account();
+    if (on_server) {
         access.set_account_list(*session);
     }
     if (!stores_.access().clear_profile(profile_id)) {
         return false;
+    }
+    // Only now: a queued deletion reaches the server, and every computer of the account, even if the slot
+    // stayed. Should queueing fail, the slot's link stands, and the next discovery fills the slot again.
+    if (on_server) {
+        SyncDatabase(dependencies_.sync_database).queue_profile_deletion(session->account.id, profile_id);
     }
     snapshots_.remove(access);
     stores_.images().remove(profile_id);

@@ -17,7 +17,7 @@ std::optional<LibrarySyncResult> LibrarySync::run(std::string_view name, const S
                                                   const Catalog& catalog, SyncIndex& index)
 {
     static const Pattern FINGERPRINT("[a-f0-9]{64}");
-    if (!FINGERPRINT.full_match(origin.source)) {
+    if (!FINGERPRINT.full_match(origin.source) || protocol_.slot_removed()) {
         return std::nullopt;
     }
     ContentMatcher matcher(origin.source, catalog, index, load_series_);

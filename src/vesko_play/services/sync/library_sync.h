@@ -23,7 +23,7 @@ public:
 
     /// Blocks on the account server and the provider. `name` is the profile's, and `index` must have been
     /// made for `catalog` or an earlier state of it. Does nothing for a source that is not 64 hexadecimal
-    /// digits.
+    /// digits, or for a slot that was removed since `protocol` was made for it.
     ///
     /// Any failure but that of loading a series reaches the caller; what was written until then stays.
     std::optional<LibrarySyncResult> run(std::string_view name, const SnapshotOrigin& origin,

@@ -2,6 +2,7 @@
 
 #include "vesko_play/services/profiles/profile_ids.h"
 #include "vesko_play/support/json.h"
+#include "vesko_play/support/log.h"
 #include "vesko_play/support/url.h"
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 namespace vesko {
 namespace {
 
+constexpr Logger LOGGER("vesko_play.services.profile_sync");
 constexpr std::string_view STATE_ROUTE = "/sync/v1/profile-state";
 constexpr std::size_t MAX_BATCH_CHANGES = 20;
 constexpr std::size_t MAX_BATCH_BYTES = 14000;
@@ -103,19 +105,31 @@ struct ProfileSync::Page {
     }
 };
 
-ProfileSync::ProfileSync(SyncDatabase database, SyncSlot slot, SyncTransport request)
+ProfileSync::ProfileSync(const SyncDatabase& database, const SyncSlot& slot, SyncTransport request)
+    : ProfileSync(database, slot, std::move(request), database.removals(slot.account, slot.local))
+{}
+
+ProfileSync::ProfileSync(SyncDatabase database, SyncSlot slot, SyncTransport request, std::int64_t removals)
     : database_(std::move(database)),
       slot_(std::move(slot)),
       request_(std::move(request)),
       queue_(database_, slot_),
-      was_linked_(database_.remote_for_local(slot_.account, slot_.local).has_value())
+      removals_(removals)
 {}
+
+bool ProfileSync::slot_removed() const
+{
+    return database_.removals(slot_.account, slot_.local) != removals_;
+}
 
 std::vector<Json> ProfileSync::synchronize(std::string_view name, const Apply& apply)
 {
     const std::unique_lock running(lock_, std::try_to_lock);
     if (!running) {
         return {};
+    }
+    if (slot_removed()) {
+        refuse_removed_profile();
     }
     Binding bound = bind_or_create(name);
     pull(bound, apply);
@@ -164,14 +178,16 @@ ProfileSync::Binding ProfileSync::bind_or_create(std::string_view name) const
     if (std::optional<Binding> known = binding(database)) {
         return std::move(*known);
     }
-    if (was_linked_) {
+    if (slot_removed()) {
         refuse_removed_profile();
     }
     const Json answer =
         request_("POST", "/sync/v1/profiles", {{"slot", profile_slot(slot_.local).value()}, {"name", name}});
-    // A link that was made in the meantime stands.
-    database.execute("INSERT OR IGNORE INTO bindings(account, local, remote) VALUES(?, ?, ?)", slot_.account,
-                     slot_.local, text_form(required(answer, "profileId")));
+    // A slot removed during the request leaves the new profile to be deleted.
+    if (!database_.link_created(slot_.account, slot_.local, text_form(required(answer, "profileId")),
+                                removals_)) {
+        refuse_removed_profile();
+    }
     return binding(database).value();
 }
 
@@ -205,8 +221,16 @@ ProfileSync::Page ProfileSync::fetch_page(const Binding& bound) const
                                  {});
     Page page{.cursor = required(answer, "cursor"), .has_more = required(answer, "hasMore")};
     for (const Json& change : required_list(answer, "changes")) {
-        page.payloads.push_back(dump_json(change, {.ascii_only = true, .spaced = true}));
-        page.changes.push_back(parse_remote_change(page.payloads.back()));
+        std::string payload = dump_json(change, {.ascii_only = true, .spaced = true});
+        try {
+            page.changes.push_back(parse_remote_change(payload));
+        } catch (const std::invalid_argument& error) {
+            // Failing the page would only fetch it again, and fail again: one odd record would stop the
+            // profile's sync for good.
+            LOGGER.warning("Mudança remota ignorada no perfil {}: {}", slot_.local, error.what());
+            continue;
+        }
+        page.payloads.push_back(std::move(payload));
     }
     return page;
 }

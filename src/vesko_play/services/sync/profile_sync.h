@@ -7,6 +7,7 @@
 #include "vesko_play/services/sync/sync_database.h"
 #include "vesko_play/services/sync/sync_record.h"
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -23,17 +24,23 @@ public:
     /// Brings the stores in line with a page of changes, except for records that have a change in the queue.
     using Apply = std::function<void(std::span<const RemoteChange>)>;
 
-    ProfileSync(SyncDatabase database, SyncSlot slot, SyncTransport request);
+    /// For the slot as it stands now.
+    ProfileSync(const SyncDatabase& database, const SyncSlot& slot, SyncTransport request);
+    /// For work decided on when the slot had been removed `removals` times (see SyncDatabase::removals).
+    ProfileSync(SyncDatabase database, SyncSlot slot, SyncTransport request, std::int64_t removals);
 
     const ChangeQueue& queue() const { return queue_; }
 
-    /// Creates the slot's server profile under `name` if it has none, unless it had one when this object was
-    /// made: that profile was deleted meanwhile. Blocks on the network. Returns the server's results for the
-    /// changes that it did not accept; a call made while another one runs does nothing.
+    /// Whether the slot was removed since the work was decided on, which is then no longer wanted.
+    bool slot_removed() const;
+
+    /// Creates the slot's server profile under `name` if it has none. Blocks on the network. Returns the
+    /// server's results for the changes that it did not accept; a call made while another one runs does
+    /// nothing.
     ///
     /// Errors of the transport, the database and `apply` reach the caller, as does `std::invalid_argument`
-    /// for a malformed answer. No queued change is lost by them, and the next call goes on from where this
-    /// one stopped.
+    /// for a malformed answer or a slot that was removed. No queued change is lost by them, and the next call
+    /// goes on from where this one stopped.
     std::vector<Json> synchronize(std::string_view name, const Apply& apply);
 
     /// Every record as the server last reported it, in the order of the reports.
@@ -66,7 +73,7 @@ private:
     SyncSlot slot_;
     SyncTransport request_;
     ChangeQueue queue_;
-    bool was_linked_; ///< when this object was made
+    std::int64_t removals_; ///< of the slot, when the work was decided on
     std::mutex lock_;
 };
 

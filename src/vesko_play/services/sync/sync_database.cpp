@@ -31,13 +31,22 @@ constexpr const char* SCHEMA = R"(
         account TEXT, local TEXT, source TEXT, fingerprint TEXT, PRIMARY KEY(account, local, source));
     -- The last change sent for a record, until the feed reports that record.
     CREATE TABLE IF NOT EXISTS sent(
-        account TEXT, local TEXT, kind TEXT, key TEXT, payload TEXT, PRIMARY KEY(account, local, kind, key)))";
+        account TEXT, local TEXT, kind TEXT, key TEXT, payload TEXT, PRIMARY KEY(account, local, kind, key));
+    -- How often each slot was removed. It outlives the slot's state, which a removal drops.
+    CREATE TABLE IF NOT EXISTS removals(account TEXT, local TEXT, count INTEGER, PRIMARY KEY(account, local)))";
 
 constexpr std::array SLOT_TABLES{"bindings",     "pending",          "snapshots", "imports",
                                  "remote_state", "snapshot_origins", "sent"};
 
 constexpr std::string_view SELECT_LOCAL = "SELECT local FROM bindings WHERE account=? AND remote=?";
 constexpr std::string_view SELECT_REMOTE = "SELECT remote FROM bindings WHERE account=? AND local=?";
+constexpr std::string_view SELECT_REMOVALS = "SELECT count FROM removals WHERE account=? AND local=?";
+
+std::int64_t removals_of(sqlite::Database& database, std::string_view account, std::string_view local)
+{
+    auto row = database.query(SELECT_REMOVALS, account, local);
+    return row.next() ? row.integer(0) : 0;
+}
 
 } // namespace
 
@@ -84,6 +93,22 @@ std::optional<std::string> SyncDatabase::remote_for_local(std::string_view accou
     return connect().query_text(SELECT_REMOTE, account, local);
 }
 
+bool SyncDatabase::link_created(std::string_view account, std::string_view local, std::string_view remote,
+                                std::int64_t removals) const
+{
+    sqlite::Database database = connect();
+    sqlite::Transaction transaction(database);
+    if (removals_of(database, account, local) != removals) {
+        database.execute("INSERT OR IGNORE INTO deleted_profiles VALUES(?, ?)", account, remote);
+        transaction.commit();
+        return false;
+    }
+    database.execute("INSERT OR IGNORE INTO bindings(account, local, remote) VALUES(?, ?, ?)", account, local,
+                     remote);
+    transaction.commit();
+    return true;
+}
+
 bool SyncDatabase::queue_profile_deletion(std::string_view account, std::string_view local) const
 {
     sqlite::Database database = connect();
@@ -95,8 +120,16 @@ bool SyncDatabase::queue_profile_deletion(std::string_view account, std::string_
     for (const char* table : SLOT_TABLES) {
         database.execute(fmt::format("DELETE FROM {} WHERE account=? AND local=?", table), account, local);
     }
+    database.execute("INSERT INTO removals VALUES(?, ?, 1) ON CONFLICT DO UPDATE SET count = count + 1",
+                     account, local);
     transaction.commit();
     return remote.has_value();
+}
+
+std::int64_t SyncDatabase::removals(std::string_view account, std::string_view local) const
+{
+    sqlite::Database database = connect();
+    return removals_of(database, account, local);
 }
 
 std::vector<std::string> SyncDatabase::pending_profile_deletions(std::string_view account) const

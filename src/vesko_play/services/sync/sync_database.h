@@ -5,6 +5,7 @@
 
 #include "vesko_play/support/sqlite.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,9 +39,17 @@ public:
     std::optional<std::string> linked_local(std::string_view account, std::string_view remote) const;
     std::optional<std::string> remote_for_local(std::string_view account, std::string_view local) const;
 
+    /// Links a slot to the server profile just made for it, unless the slot was removed more often than
+    /// `removals` times: that profile then joins the pending deletions. A link made meanwhile stands. Tells
+    /// whether the slot is linked now.
+    bool link_created(std::string_view account, std::string_view local, std::string_view remote,
+                      std::int64_t removals) const;
+
     /// Drops the slot's link and all its sync state. True when it was linked: its server profile then waits
     /// among the pending deletions until it is acknowledged.
     bool queue_profile_deletion(std::string_view account, std::string_view local) const;
+    /// How often the slot was removed. Work decided on before a removal is no longer wanted after it.
+    std::int64_t removals(std::string_view account, std::string_view local) const;
     std::vector<std::string> pending_profile_deletions(std::string_view account) const;
     void acknowledge_profile_deletion(std::string_view account, std::string_view remote) const;
 

@@ -46,6 +46,15 @@ FocusArea {
         target: root.library
     }
 
+    // Here rather than on the settings page, which may be left before the stores are erased.
+    Connections {
+        function onResetDeDadosConcluido(erased: bool, message: string) {
+            toast.show(message);
+        }
+
+        target: root.library.catalog
+    }
+
     Shortcut {
         enabled: root.visible
         sequence: "Ctrl+F"

@@ -182,9 +182,6 @@ FocusScope {
             + (root.signedIn ? " Este perfil é da sua conta: os dados serão apagados em todos os seus computadores." : "")
         title: "Apagar favoritos e histórico?"
 
-        onConfirmed: {
-            root.library.catalog.resetar_dados_locais();
-            root.library.noticed("Favoritos e histórico apagados.");
-        }
+        onConfirmed: root.library.catalog.resetar_dados_locais()
     }
 }
