@@ -4,6 +4,8 @@
 #include "vesko_play/services/metadata/lookup_pool.h"
 #include "vesko_play/support/json.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <stdexcept>
 
@@ -129,6 +131,26 @@ TEST_F(MetadataLookup, AnItemsOwnYearTellsNamesakesApart)
     const CatalogItem unknown = service->enriquecer_conteudo(titled("Nada"), ContentType::Series);
     EXPECT_TRUE(unknown.metadata_checked);
     EXPECT_FALSE(unknown.metadata_source.has_value());
+}
+
+TEST_F(MetadataLookup, OnlyAPictureOnTheWebBecomesACover)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"file:///home/ana/.ssh/id_ed25519", ""},
+        {"/etc/passwd", ""},
+        {"qrc:/vesko_play/ui/Main.qml", ""},
+        {"data:image/png;base64,iVBORw0KGgo=", ""},
+        {"https:poster.jpg", ""},
+        {"HTTPS://tvmaze.invalid/p.jpg", "HTTPS://tvmaze.invalid/p.jpg"},
+        {"http://tvmaze.invalid/p.jpg", "http://tvmaze.invalid/p.jpg"},
+    };
+    for (const auto& [picture, cover] : cases) {
+        const std::string name = fmt::format("Capa {}", sources.subjects().size());
+        sources.add_show(name, 2010, {{"image", {{"original", picture}}}});
+        const CatalogItem found = service->enriquecer_conteudo(titled(name.c_str()), ContentType::Series);
+        EXPECT_TRUE(found.metadata_source.has_value()) << picture;
+        EXPECT_EQ(found.logo_url, cover) << picture;
+    }
 }
 
 TEST_F(MetadataLookup, ACatalogueTakesTheFreshMatchesOfItsTypeEvenWhileAnotherProcessWrites)
