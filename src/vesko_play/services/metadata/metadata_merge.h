@@ -21,7 +21,8 @@ void apply_metadata(Json& item, const MetadataMatch& match, const Clock& clock);
 /// What a lookup learnt about one item. It holds nothing of the item itself, so it can be applied to a record
 /// that has changed since the lookup began.
 struct ItemLookup {
-    bool checked = false; ///< False when nothing could be asked: metadata is off, or the title blank.
+    /// False when nothing could be asked: metadata is off, the title blank, or a setting forbids the lookup.
+    bool checked = false;
     std::optional<MetadataMatch> match{};
 };
 
