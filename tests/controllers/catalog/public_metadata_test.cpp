@@ -130,8 +130,11 @@ TEST_F(PublicMetadata, AFailedLookupMarksTheCardAndCanBeRepeated)
 TEST_F(PublicMetadata, AnAnswerAboutAFormerCatalogueChangesNoCard)
 {
     open();
+    sources.http().stall();
     enrich(film());
+    ASSERT_TRUE(sources.http().wait_for_requests(1));
     open(XtreamCatalog().add_movie(1, "Outro", "Filmes"));
+    sources.http().release();
     settle();
 
     EXPECT_FALSE(film().contains("metadataChecked"));
