@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace vesko {
 namespace {
 
@@ -57,6 +59,25 @@ TEST(Log, WritesMaskedLinesAboveTheThresholdToTheNearestFile)
         MatchesRegex(R"([0-9-]{10} [0-9:]{8},[0-9]{3} ERROR vesko_play \[Main\]: Falha em tarefa de segundo )"
                      "plano \\(sem identificação\\): Falhou.\nError: Falhou.\nCausa: token= \\*\\*\\*\n"));
     EXPECT_THAT(files::read(folder / "apart.log"), EndsWith("elsewhere\n"));
+}
+
+TEST(Log, AConsoleShowsShortLinesOfTheLoggersWithoutAFileWhileItLasts)
+{
+    const test::TempDir folder;
+    attach_log_file("vesko_play.apart", {.path = folder / "apart.log", .max_bytes = 1000});
+    std::ostringstream console;
+    {
+        const ConsoleLog shown(console, LogLevel::Info);
+        Logger("vesko-metadata").info("pronto");
+        Logger("vesko-metadata").debug("detalhe");
+        Logger("vesko_play.apart.module").warning("no arquivo");
+        Logger("vesko-metadata").write(LogLevel::Error, "falhou", std::make_exception_ptr(Error("Motivo.")));
+    }
+    Logger("vesko-metadata").info("depois");
+    detach_log_file("vesko_play.apart");
+
+    EXPECT_EQ(console.str(), "INFO: pronto\nERROR: falhou\nError: Motivo.\n");
+    EXPECT_THAT(files::read(folder / "apart.log"), EndsWith("no arquivo\n"));
 }
 
 TEST(Log, RotationKeepsTheNewestBackups)
