@@ -104,8 +104,9 @@ TEST(EnvironmentFile, OnlyAMissingOneIsNoError)
     const test::TempDir folder;
     EXPECT_NO_THROW(apply_environment_file(folder / ".env"));
     std::filesystem::create_directory(folder / ".env");
-    EXPECT_THAT([&] { apply_environment_file(folder / ".env"); },
-                ThrowsMessage<std::system_error>(HasSubstr("Não foi possível ler " + (folder / ".env").string())));
+    EXPECT_THAT(
+        [&] { apply_environment_file(folder / ".env"); },
+        ThrowsMessage<std::system_error>(HasSubstr("Não foi possível ler " + (folder / ".env").string())));
 }
 
 } // namespace

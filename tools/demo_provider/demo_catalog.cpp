@@ -125,10 +125,11 @@ private:
     void list_in_playlist(std::string_view name, std::string_view group, int cover_id, std::string_view kind,
                           int stream_id)
     {
-        fmt::format_to(std::back_inserter(playlist),
-                       "#EXTINF:-1 tvg-id=\"{0}\" tvg-logo=\"{1}\" group-title=\"{2}\",{3}\n{4}/{5}/{6}/{7}/{0}.mp4\n",
-                       stream_id, art_url("poster", cover_id), group, name, test::SERVER_PLACEHOLDER, kind,
-                       test::XtreamServer::USERNAME, url::encode(test::XtreamServer::PASSWORD));
+        fmt::format_to(
+            std::back_inserter(playlist),
+            "#EXTINF:-1 tvg-id=\"{0}\" tvg-logo=\"{1}\" group-title=\"{2}\",{3}\n{4}/{5}/{6}/{7}/{0}.mp4\n",
+            stream_id, art_url("poster", cover_id), group, name, test::SERVER_PLACEHOLDER, kind,
+            test::XtreamServer::USERNAME, url::encode(test::XtreamServer::PASSWORD));
     }
 
     void add_series(int id, const Json& title)
@@ -155,7 +156,8 @@ private:
         catalog.add_series(id, series.name, text_or(title["category"]), episodes, record);
         for (const XtreamCatalog::Episode& episode : episodes) {
             list_in_playlist(fmt::format("{} S{:02}E{:02}", series.name, episode.season, episode.number),
-                             "Séries", id, "series", XtreamCatalog::episode_id(id, episode.season, episode.number));
+                             "Séries", id, "series",
+                             XtreamCatalog::episode_id(id, episode.season, episode.number));
         }
         series_years.emplace_back(series.name, record["year"].get<int>());
     }

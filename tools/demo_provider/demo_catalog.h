@@ -14,8 +14,8 @@ enum class CatalogSize {
     Reference,
 };
 
-/// The small catalogue comes as a playlist too, whose titles have no synopsis of their own, and its series are
-/// known to the stand-in TVmaze.
+/// The small catalogue comes as a playlist too, whose titles have no synopsis of their own, and its series
+/// are known to the stand-in TVmaze.
 void serve_demo(test::XtreamServer& server, test::MetadataSources& sources, CatalogSize size);
 
 } // namespace vesko::demo

@@ -54,11 +54,10 @@ void create_profiles(const XtreamServer& server)
     const auto vault = platform::open_credential_vault(platform::user_folders().data);
     AccessStore store(*vault);
     const auto mascot = test::source_dir() / "resources/avatars/mascots/nina.png";
-    const bool saved =
-        store.save_xtream_profile(PROFILE_IDS[0], "Ana", server.url(), XtreamServer::USERNAME,
-                                  XtreamServer::PASSWORD)
-        && store.save_profile_avatar(PROFILE_IDS[0], mascot.string(), "nina")
-        && store.save_m3u_profile(PROFILE_IDS[1], "Lista M3U", server.playlist_url());
+    const bool saved = store.save_xtream_profile(PROFILE_IDS[0], "Ana", server.url(), XtreamServer::USERNAME,
+                                                 XtreamServer::PASSWORD)
+                       && store.save_profile_avatar(PROFILE_IDS[0], mascot.string(), "nina")
+                       && store.save_m3u_profile(PROFILE_IDS[1], "Lista M3U", server.playlist_url());
     if (!saved) {
         throw std::runtime_error("the profile could not be saved");
     }
@@ -66,8 +65,8 @@ void create_profiles(const XtreamServer& server)
 
 void print_access(const XtreamServer& server)
 {
-    fmt::print("Server:   {}\nUser:     {}\nPassword: {}\nPlaylist: {}\n", server.url(), XtreamServer::USERNAME,
-               XtreamServer::PASSWORD, server.playlist_url());
+    fmt::print("Server:   {}\nUser:     {}\nPassword: {}\nPlaylist: {}\n", server.url(),
+               XtreamServer::USERNAME, XtreamServer::PASSWORD, server.playlist_url());
     std::fflush(stdout);
 }
 

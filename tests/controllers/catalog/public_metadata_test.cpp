@@ -182,9 +182,10 @@ TEST_F(PublicMetadata, WithoutAnAgentOfItsOwnThePrefetchLeavesFilmsOutAndGoesOnW
     metadata::MetadataService service_without_agent(anonymous, http, clock);
     dependencies.metadata_service = &service_without_agent;
     prefetch_at_once();
-    provider.serve_playlist("#EXTM3U\n"
-                            "#EXTINF:-1 tvg-id=\"7\" group-title=\"Filmes\",Matrix (1999)\n{server}/movie/7.mp4\n"
-                            "#EXTINF:-1 group-title=\"Séries\",Saga S01E01\n{server}/series/1.mp4\n");
+    provider.serve_playlist(
+        "#EXTM3U\n"
+        "#EXTINF:-1 tvg-id=\"7\" group-title=\"Filmes\",Matrix (1999)\n{server}/movie/7.mp4\n"
+        "#EXTINF:-1 group-title=\"Séries\",Saga S01E01\n{server}/series/1.mp4\n");
     controller->aplicar_catalogo(catalog_service.load_m3u(provider.playlist_url()), fingerprint);
 
     const auto playlist_series = [&] { return list("seriesDaPagina").value(0).toMap(); };

@@ -61,15 +61,17 @@ TEST(DuplicateQuality, PrefersAPlayableCopyThenItsCoverThenItsRatingThenItsDate)
         {{.logo_url = "c", .stream_url = "u"}, {.stream_url = "u", .added_at = "9", .rating = 10.0}},
         {{.stream_url = "u", .rating = 8.0}, {.stream_url = "u", .added_at = "9", .rating = 7.0}},
         {{.stream_url = "u", .rating = 11.0}, {.stream_url = "u", .rating = 9.0}},
-        {{.stream_url = "u", .added_at = "2025-03-02T10:00:00"}, {.stream_url = "u", .added_at = "2025-03-01"}},
+        {{.stream_url = "u", .added_at = "2025-03-02T10:00:00"},
+         {.stream_url = "u", .added_at = "2025-03-01"}},
     };
-    for (const auto& [better, worse] : better_than) {
-        const Catalog catalog = catalog_of({better, worse});
+    for (std::size_t pair = 0; pair < std::size(better_than); ++pair) {
+        const Catalog catalog = catalog_of({better_than[pair].first, better_than[pair].second});
         const ItemList& items = catalog.list(ItemKind::Movie);
-        EXPECT_GT(duplicate_quality(items, 0), duplicate_quality(items, 1)) << items[0].logo_url.view();
+        EXPECT_GT(duplicate_quality(items, 0), duplicate_quality(items, 1)) << "pair " << pair;
     }
     const Catalog clamped = catalog_of({{.rating = 14.0}, {.rating = 10.0}});
-    EXPECT_EQ(duplicate_quality(clamped.list(ItemKind::Movie), 0), duplicate_quality(clamped.list(ItemKind::Movie), 1));
+    EXPECT_EQ(duplicate_quality(clamped.list(ItemKind::Movie), 0),
+              duplicate_quality(clamped.list(ItemKind::Movie), 1));
 }
 
 TEST_F(VeskoTrending, OnlyTheEightyNewestCompete)

@@ -117,8 +117,8 @@ std::optional<MetadataMatch> MetadataFinder::search_movie(std::string_view nome_
 {
     if (config_.user_agent == DEFAULT_USER_AGENT) {
         if (!films_refusal_told_.test_and_set()) {
-            SERVICE_LOGGER.warning("Filmes ficam sem metadados públicos até METADATA_USER_AGENT ter nome, versão "
-                                   "e contato; as séries seguem do TVmaze.");
+            SERVICE_LOGGER.warning("Filmes ficam sem metadados públicos até METADATA_USER_AGENT ter nome, "
+                                   "versão e contato; as séries seguem do TVmaze.");
         }
         throw MetadataConfigurationError(
             "Configure METADATA_USER_AGENT com nome, versão e contato antes de consultar a Wikimedia.");

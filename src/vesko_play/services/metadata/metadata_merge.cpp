@@ -47,7 +47,8 @@ void merge(const CatalogItem& item, const Metadata& work, const Clock& clock, Wr
         write("synopsisSource", &CatalogItem::synopsis_source, work.fonte);
     }
     // The interface opens whatever address a cover has, and a source is no judge of what this computer holds.
-    if (has_text(work.poster_url) && url::split(*work.poster_url).is_http() && text::is_blank(item.logo_url)) {
+    if (has_text(work.poster_url) && url::split(*work.poster_url).is_http()
+        && text::is_blank(item.logo_url)) {
         write("logoUrl", &CatalogItem::logo_url, *work.poster_url);
     }
     if (const auto year = year_to_write(item, work, clock)) {

@@ -11,8 +11,9 @@
 
 namespace vesko::metadata {
 
-/// Fills the gaps in synopsis, poster (an http or https one only), year and status, adds genres and synopsis to the keywords, stores the
-/// source's own values and marks the item as checked. Applying a match again changes nothing.
+/// Fills the gaps in synopsis, poster (an http or https one only), year and status, adds genres and synopsis
+/// to the keywords, stores the source's own values and marks the item as checked. Applying a match again
+/// changes nothing.
 void apply_metadata(CatalogItem& item, const MetadataMatch& match, const Clock& clock);
 
 /// The same for a JSON object, whose other keys keep their values, types and order.
