@@ -21,6 +21,10 @@ namespace vesko::test {
 /// A search finds whatever holds the query in its name, in the order added.
 class MetadataSources {
 public:
+    explicit MetadataSources(Scheme scheme = Scheme::Http)
+        : http_([this](const Request& request) { return answer(request); }, scheme)
+    {}
+
     /// Settings that point here, allow film lookups and keep their files in `folder`.
     metadata::MetadataConfig config(const std::filesystem::path& folder) const;
 
@@ -48,7 +52,7 @@ private:
     std::vector<Json> shows_;
     std::vector<Json> entities_;
     std::map<std::string, std::string> introductions_;
-    HttpServer http_{[this](const Request& request) { return answer(request); }};
+    HttpServer http_;
 };
 
 } // namespace vesko::test

@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace vesko {
 namespace {
 
@@ -59,6 +61,25 @@ TEST(Log, WritesMaskedLinesAboveTheThresholdToTheNearestFile)
     EXPECT_THAT(files::read(folder / "apart.log"), EndsWith("elsewhere\n"));
 }
 
+TEST(Log, AConsoleShowsShortLinesOfTheLoggersWithoutAFileWhileItLasts)
+{
+    const test::TempDir folder;
+    attach_log_file("vesko_play.apart", {.path = folder / "apart.log", .max_bytes = 1000});
+    std::ostringstream console;
+    {
+        const ConsoleLog shown(console, LogLevel::Info);
+        Logger("vesko-metadata").info("pronto");
+        Logger("vesko-metadata").debug("detalhe");
+        Logger("vesko_play.apart.module").warning("no arquivo");
+        Logger("vesko-metadata").write(LogLevel::Error, "falhou", std::make_exception_ptr(Error("Motivo.")));
+    }
+    Logger("vesko-metadata").info("depois");
+    detach_log_file("vesko_play.apart");
+
+    EXPECT_EQ(console.str(), "INFO: pronto\nERROR: falhou\nError: Motivo.\n");
+    EXPECT_THAT(files::read(folder / "apart.log"), EndsWith("no arquivo\n"));
+}
+
 TEST(Log, RotationKeepsTheNewestBackups)
 {
     const test::TempDir folder;
@@ -76,6 +97,16 @@ TEST(EnvironmentFile, ReadsTheUsualSyntax)
     EXPECT_THAT(parse_environment_file(
                     "# note\r\nA=1\nexport B = \"x # y\" # note\r\nC=http://h/#f # note\nD=\nA=2\nodd"),
                 ElementsAre(Pair("B", "x # y"), Pair("C", "http://h/#f"), Pair("D", ""), Pair("A", "2")));
+}
+
+TEST(EnvironmentFile, OnlyAMissingOneIsNoError)
+{
+    const test::TempDir folder;
+    EXPECT_NO_THROW(apply_environment_file(folder / ".env"));
+    std::filesystem::create_directory(folder / ".env");
+    EXPECT_THAT(
+        [&] { apply_environment_file(folder / ".env"); },
+        ThrowsMessage<std::system_error>(HasSubstr("Não foi possível ler " + (folder / ".env").string())));
 }
 
 } // namespace

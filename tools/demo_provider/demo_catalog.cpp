@@ -11,6 +11,7 @@
 #include "vesko_play/support/json.h"
 #include "vesko_play/support/pattern.h"
 #include "vesko_play/support/text.h"
+#include "vesko_play/support/url.h"
 
 #include <fmt/format.h>
 
@@ -71,6 +72,9 @@ public:
     }
 
     XtreamCatalog catalog;
+    /// The films and series of `catalog`, as a list that knows only their names, groups and covers.
+    std::string playlist = "#EXTM3U\n";
+    std::vector<std::pair<std::string, int>> series_years;
     Subjects subjects;
     std::set<std::string> dead_streams;
 
@@ -113,7 +117,19 @@ private:
         if (random_.chance(25)) {
             record["quality"] = "4K";
         }
-        catalog.add_movie(id, add_subject(id, title).name, text_or(title["category"]), record, record);
+        const std::string& name = add_subject(id, title).name;
+        catalog.add_movie(id, name, text_or(title["category"]), record, record);
+        list_in_playlist(name, "Filmes", id, "movie", id);
+    }
+
+    void list_in_playlist(std::string_view name, std::string_view group, int cover_id, std::string_view kind,
+                          int stream_id)
+    {
+        fmt::format_to(
+            std::back_inserter(playlist),
+            "#EXTINF:-1 tvg-id=\"{0}\" tvg-logo=\"{1}\" group-title=\"{2}\",{3}\n{4}/{5}/{6}/{7}/{0}.mp4\n",
+            stream_id, art_url("poster", cover_id), group, name, test::SERVER_PLACEHOLDER, kind,
+            test::XtreamServer::USERNAME, url::encode(test::XtreamServer::PASSWORD));
     }
 
     void add_series(int id, const Json& title)
@@ -138,6 +154,12 @@ private:
         record["seasons"] = episode_counts.size();
         record["status"] = random_.chance(50) ? "Em exibição" : "Finalizada";
         catalog.add_series(id, series.name, text_or(title["category"]), episodes, record);
+        for (const XtreamCatalog::Episode& episode : episodes) {
+            list_in_playlist(fmt::format("{} S{:02}E{:02}", series.name, episode.season, episode.number),
+                             "Séries", id, "series",
+                             XtreamCatalog::episode_id(id, episode.season, episode.number));
+        }
+        series_years.emplace_back(series.name, record["year"].get<int>());
     }
 
     void add_channel(int id, const Json& title)
@@ -182,7 +204,7 @@ Reply answer_art(const Subjects& subjects, const test::Request& request)
 
 } // namespace
 
-void serve_demo(test::XtreamServer& server, CatalogSize size)
+void serve_demo(test::XtreamServer& server, test::MetadataSources& sources, CatalogSize size)
 {
     const auto subjects = std::make_shared<Subjects>();
     test::MediaOptions media{.clip_length = CLIP_LENGTH,
@@ -195,6 +217,10 @@ void serve_demo(test::XtreamServer& server, CatalogSize size)
     } else {
         SmallCatalog small;
         server.serve(small.catalog);
+        server.serve_playlist(small.playlist);
+        for (const auto& [name, year] : small.series_years) {
+            sources.add_show(name, year);
+        }
         *subjects = std::move(small.subjects);
         media.dead = std::move(small.dead_streams);
     }

@@ -3,6 +3,7 @@
 /// Puts a believable catalogue on the stand-in provider: the invented titles of titles.json, pictures and
 /// video.
 
+#include "fakes/metadata_sources.h"
 #include "fakes/xtream_server.h"
 
 namespace vesko::demo {
@@ -13,6 +14,8 @@ enum class CatalogSize {
     Reference,
 };
 
-void serve_demo(test::XtreamServer& server, CatalogSize size);
+/// The small catalogue comes as a playlist too, whose titles have no synopsis of their own, and its series
+/// are known to the stand-in TVmaze.
+void serve_demo(test::XtreamServer& server, test::MetadataSources& sources, CatalogSize size);
 
 } // namespace vesko::demo

@@ -49,28 +49,24 @@ void isolate(const test::TempDir& home)
     test::isolate_process(home);
 }
 
-void create_profiles(const XtreamServer& server, const Options& options)
+void create_profiles(const XtreamServer& server)
 {
     const auto vault = platform::open_credential_vault(platform::user_folders().data);
     AccessStore store(*vault);
     const auto mascot = test::source_dir() / "resources/avatars/mascots/nina.png";
-    const bool saved =
-        store.save_xtream_profile(PROFILE_IDS[0], "Ana", server.url(), XtreamServer::USERNAME,
-                                  XtreamServer::PASSWORD)
-        && store.save_profile_avatar(PROFILE_IDS[0], mascot.string(), "nina")
-        && (!options.reference || store.save_m3u_profile(PROFILE_IDS[1], "Lista M3U", server.playlist_url()));
+    const bool saved = store.save_xtream_profile(PROFILE_IDS[0], "Ana", server.url(), XtreamServer::USERNAME,
+                                                 XtreamServer::PASSWORD)
+                       && store.save_profile_avatar(PROFILE_IDS[0], mascot.string(), "nina")
+                       && store.save_m3u_profile(PROFILE_IDS[1], "Lista M3U", server.playlist_url());
     if (!saved) {
         throw std::runtime_error("the profile could not be saved");
     }
 }
 
-void print_access(const XtreamServer& server, const Options& options)
+void print_access(const XtreamServer& server)
 {
-    fmt::print("Server:   {}\nUser:     {}\nPassword: {}\n", server.url(), XtreamServer::USERNAME,
-               XtreamServer::PASSWORD);
-    if (options.reference) {
-        fmt::print("Playlist: {}\n", server.playlist_url());
-    }
+    fmt::print("Server:   {}\nUser:     {}\nPassword: {}\nPlaylist: {}\n", server.url(),
+               XtreamServer::USERNAME, XtreamServer::PASSWORD, server.playlist_url());
     std::fflush(stdout);
 }
 
@@ -102,10 +98,16 @@ int run(const Options& options)
     const QGuiApplication application(count, arguments.data());
 
     XtreamServer server;
-    serve_demo(server, options.reference ? CatalogSize::Reference : CatalogSize::Small);
-    print_access(server, options);
+    test::MetadataSources sources;
+    serve_demo(server, sources, options.reference ? CatalogSize::Reference : CatalogSize::Small);
+    // Films need a User-Agent of the user's own, which the program is not given here.
+    const metadata::MetadataConfig stand_ins = sources.config(home.path());
+    const test::ScopedVariable tvmaze("METADATA_TVMAZE_URL", stand_ins.tvmaze_url);
+    const test::ScopedVariable wikidata("METADATA_WIKIDATA_URL", stand_ins.wikidata_url);
+    const test::ScopedVariable wikipedia("METADATA_WIKIPEDIA_URL", stand_ins.wikipedia_url);
+    print_access(server);
     if (!options.serve_only) {
-        create_profiles(server, options);
+        create_profiles(server);
         return run_program(options.program);
     }
     while (!interrupted) {

@@ -6,6 +6,7 @@
 #include "vesko_play/support/text.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace vesko {
 namespace {
@@ -43,7 +44,14 @@ std::vector<std::pair<std::string, std::string>> parse_environment_file(std::str
 
 void apply_environment_file(const std::filesystem::path& file)
 {
-    for (const auto& [name, value] : parse_environment_file(files::try_read(file).value_or(""))) {
+    std::optional<std::string> content;
+    try {
+        content = files::read_if_present(file);
+    } catch (const std::system_error& error) {
+        // Settings that are silently missing would look like defaults chosen on purpose.
+        throw std::system_error(error.code(), "Não foi possível ler " + files::path_to_utf8(file));
+    }
+    for (const auto& [name, value] : parse_environment_file(content.value_or(""))) {
         if (!environment_variable(name.c_str())) {
             system_calls::set_variable(name, value);
         }

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <ostream>
+#include <utility>
 
 namespace vesko {
 namespace {
@@ -27,6 +29,8 @@ struct Destination {
 struct Registry {
     std::mutex mutex;
     std::map<std::string, Destination, std::less<>> destinations;
+    std::ostream* console = nullptr;
+    LogLevel console_threshold = LogLevel::Warning;
 
     Destination* nearest(std::string_view name)
     {
@@ -64,21 +68,26 @@ std::string time_stamp()
 
 void Logger::write(LogLevel level, std::string_view message, const std::exception_ptr& error) const noexcept
 try {
-    const std::lock_guard lock(registry().mutex);
-    Destination* const destination = registry().nearest(name_);
-    if (level < (destination != nullptr ? destination->threshold : LogLevel::Warning)) {
+    Registry& logs = registry();
+    const std::lock_guard lock(logs.mutex);
+    Destination* const destination = logs.nearest(name_);
+    if (level < (destination != nullptr ? destination->threshold : logs.console_threshold)) {
+        return;
+    }
+    const char* const level_name = LEVEL_NAMES[static_cast<std::size_t>(level)];
+    // Masked apart from the heading, which would read as an assignment in a logger named "...pin".
+    const std::string text =
+        redact_sensitive_text(error ? fmt::format("{}\n{}", message, describe_error(error)) : message);
+    if (destination == nullptr && logs.console != nullptr) {
+        *logs.console << level_name << ": " << text << '\n' << std::flush;
         return;
     }
 
-    std::string line =
-        fmt::format("{} {} {}", time_stamp(), LEVEL_NAMES[static_cast<std::size_t>(level)], name_);
+    std::string line = fmt::format("{} {} {}", time_stamp(), level_name, name_);
     if (destination == nullptr || destination->thread_names) {
         line += fmt::format(" [{}]", thread_name());
     }
-    // Masked apart from the heading, which would read as an assignment in a logger named "...pin".
-    line +=
-        ": " + redact_sensitive_text(error ? fmt::format("{}\n{}", message, describe_error(error)) : message);
-    line += '\n';
+    line += ": " + text + '\n';
 
     if (destination == nullptr || !destination->file.append(line)) {
         std::fputs(line.c_str(), stderr);
@@ -114,6 +123,22 @@ void detach_log_file(std::string_view logger_name)
 {
     const std::lock_guard lock(registry().mutex);
     registry().destinations.erase(std::string(logger_name));
+}
+
+ConsoleLog::ConsoleLog(std::ostream& stream, LogLevel threshold)
+{
+    Registry& logs = registry();
+    const std::lock_guard lock(logs.mutex);
+    former_stream_ = std::exchange(logs.console, &stream);
+    former_threshold_ = std::exchange(logs.console_threshold, threshold);
+}
+
+ConsoleLog::~ConsoleLog()
+{
+    Registry& logs = registry();
+    const std::lock_guard lock(logs.mutex);
+    logs.console = former_stream_;
+    logs.console_threshold = former_threshold_;
 }
 
 void set_thread_name(std::string name)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,7 +17,8 @@ namespace vesko {
 enum class LogLevel { Debug, Info, Warning, Error, Critical };
 
 /// A module keeps one as `constexpr Logger LOG("vesko_play.services.example")`. Its lines go to the file of
-/// the nearest dotted ancestor that has one; without any, warnings and worse go to standard error.
+/// the nearest dotted ancestor that has one; without any, warnings and worse go to standard error, or to the
+/// `ConsoleLog`.
 class Logger {
 public:
     explicit constexpr Logger(std::string_view name) : name_(name) {}
@@ -64,6 +66,20 @@ struct LogFileSettings {
 bool attach_log_file(std::string_view logger_name, const LogFileSettings& settings);
 bool has_log_file(std::string_view logger_name);
 void detach_log_file(std::string_view logger_name);
+
+/// For a console program: while it lives, the lines of loggers that have no file go to `stream` as
+/// "LEVEL: message", from `threshold` on, in place of the full lines that standard error gets otherwise.
+class ConsoleLog {
+public:
+    ConsoleLog(std::ostream& stream, LogLevel threshold);
+    ~ConsoleLog();
+    ConsoleLog(const ConsoleLog&) = delete;
+    ConsoleLog& operator=(const ConsoleLog&) = delete;
+
+private:
+    std::ostream* former_stream_;
+    LogLevel former_threshold_;
+};
 
 /// The calling thread's name in log lines.
 void set_thread_name(std::string name);

@@ -130,8 +130,11 @@ TEST_F(PublicMetadata, AFailedLookupMarksTheCardAndCanBeRepeated)
 TEST_F(PublicMetadata, AnAnswerAboutAFormerCatalogueChangesNoCard)
 {
     open();
+    sources.http().stall();
     enrich(film());
+    ASSERT_TRUE(sources.http().wait_for_requests(1));
     open(XtreamCatalog().add_movie(1, "Outro", "Filmes"));
+    sources.http().release();
     settle();
 
     EXPECT_FALSE(film().contains("metadataChecked"));
@@ -170,6 +173,28 @@ TEST_F(PublicMetadata, ThePrefetchLooksUpThePlaylistFilmsThatHaveAnId)
     ASSERT_TRUE(wait_until([&] { return map("filmeEmDestaque")["metadataChecked"].toBool(); }));
     EXPECT_EQ(map("filmeEmDestaque")["synopsisSource"], "Wikipedia");
     EXPECT_FALSE(map("filmeEmDestaque").contains("detailsLoadFailed"));
+}
+
+TEST_F(PublicMetadata, WithoutAnAgentOfItsOwnThePrefetchLeavesFilmsOutAndGoesOnWithSeries)
+{
+    metadata::MetadataConfig anonymous = sources.config(folder.path());
+    anonymous.user_agent = metadata::DEFAULT_USER_AGENT;
+    metadata::MetadataService service_without_agent(anonymous, http, clock);
+    dependencies.metadata_service = &service_without_agent;
+    prefetch_at_once();
+    provider.serve_playlist(
+        "#EXTM3U\n"
+        "#EXTINF:-1 tvg-id=\"7\" group-title=\"Filmes\",Matrix (1999)\n{server}/movie/7.mp4\n"
+        "#EXTINF:-1 group-title=\"Séries\",Saga S01E01\n{server}/series/1.mp4\n");
+    controller->aplicar_catalogo(catalog_service.load_m3u(provider.playlist_url()), fingerprint);
+
+    const auto playlist_series = [&] { return list("seriesDaPagina").value(0).toMap(); };
+    ASSERT_TRUE(wait_until([&] { return playlist_series()["metadataChecked"].toBool(); }));
+    EXPECT_EQ(playlist_series()["plot"], "Sobre Saga & cia.");
+    EXPECT_EQ(map("filmeEmDestaque")["title"], "Matrix (1999)");
+    EXPECT_FALSE(map("filmeEmDestaque")["metadataError"].toBool());
+    EXPECT_FALSE(map("filmeEmDestaque")["metadataLoading"].toBool());
+    EXPECT_THAT(sources.subjects(), ElementsAre("Saga"));
 }
 
 TEST_F(PublicMetadata, ThePrefetchTakesTheHeadOfAGridAndGivesUpAtAFailure)

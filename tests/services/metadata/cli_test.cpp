@@ -58,6 +58,7 @@ TEST_F(MetadataTool, SingleTellsAMatchFromNoneAndFromAnError)
                           AllOf(StartsWith("{\n  \"tipo\": \"series\",\n  \"nome_servidor\": \"Saga\",\n"),
                                 EndsWith("\"status\": \"Ended\"\n}\n")),
                           ""));
+    EXPECT_THAT(run({"single", "Saga"}), FieldsAre(0, HasSubstr("\"tvmaze_id\": 1,"), ""));
     sources.answer_next({Reply::json("[]")});
     EXPECT_THAT(run({"single", "Saga", "--type", "series", "--refresh"}), FieldsAre(1, "null\n", ""));
     EXPECT_THAT(run({"single", "Matrix"}),

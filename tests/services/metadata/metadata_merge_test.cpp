@@ -21,7 +21,7 @@ MetadataMatch full_match()
              .ano = 2008,
              .sinopse = "Um filme",
              .generos = {"Drama"},
-             .poster_url = "p.jpg",
+             .poster_url = "https://tvmaze.invalid/p.jpg",
              .fonte = "TVmaze",
              .licenca = "CC BY-SA",
              .status = "Ended"}};
@@ -34,7 +34,7 @@ TEST(MetadataMerge, FillsOnlyWhatTheProviderLeftOpen)
         {R"({"plot": "   "})", "synopsisSource", "TVmaze"},
         {R"({"plot": "Minha"})", "plot", "Minha"},
         {R"({"plot": "Minha"})", "synopsisSource", nullptr},
-        {R"({"logoUrl": ""})", "logoUrl", "p.jpg"},
+        {R"({"logoUrl": ""})", "logoUrl", "https://tvmaze.invalid/p.jpg"},
         {R"({"logoUrl": "a.jpg"})", "logoUrl", "a.jpg"},
         {R"({"status": " Disponível "})", "status", "Ended"},
         {R"({"status": "No ar"})", "status", "No ar"},

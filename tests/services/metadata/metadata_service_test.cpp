@@ -1,9 +1,14 @@
 #include "services/metadata/metadata_rig.h"
 
 #include "vesko_play/services/metadata/errors.h"
+#include "vesko_play/services/metadata/logging_setup.h"
 #include "vesko_play/services/metadata/lookup_pool.h"
+#include "vesko_play/support/files.h"
 #include "vesko_play/support/json.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -68,6 +73,28 @@ TEST_F(MetadataLookup, ARefreshOverwritesTheCachedAnswerEitherWay)
     EXPECT_THAT(sources.subjects(), SizeIs(3));
 }
 
+TEST_F(MetadataLookup, WithoutAnAgentOfItsOwnFilmsAreLeftOutOnceAndSeriesGoOn)
+{
+    ASSERT_TRUE(service->buscar_metadata("Saga", "series"));
+    config.user_agent = DEFAULT_USER_AGENT;
+    detach_log_file(PACKAGE_LOGGER_NAME);
+    restart();
+
+    EXPECT_EQ(service->buscar_metadata("Saga").value().tipo, ContentType::Series);
+    EXPECT_THAT([&] { service->buscar_metadata("Matrix"); },
+                ThrowsMessage<MetadataConfigurationError>(HasSubstr("METADATA_USER_AGENT")));
+    EXPECT_THROW(service->buscar_metadata("Matrix", "movie"), MetadataConfigurationError);
+    const CatalogItem film = service->enriquecer_conteudo(titled("Matrix"), ContentType::Movie);
+    EXPECT_FALSE(film.metadata_checked);
+    EXPECT_FALSE(film.metadata_loading);
+    EXPECT_EQ(service->enriquecer_conteudo(titled("Saga"), ContentType::Series).tvmaze_id, 1);
+
+    EXPECT_THAT(sources.subjects(), ElementsAre("Saga", "Matrix"));
+    const std::string log = files::read(config.log_path);
+    EXPECT_EQ(std::ranges::count(log, '\n'), 1) << log;
+    EXPECT_THAT(log, HasSubstr("WARNING vesko_play.services.metadata.service: Filmes"));
+}
+
 TEST_F(MetadataLookup, AnOlderCacheLosesOnlyItsNegativeRows)
 {
     service->buscar_metadata("Saga", "series");
@@ -129,6 +156,26 @@ TEST_F(MetadataLookup, AnItemsOwnYearTellsNamesakesApart)
     const CatalogItem unknown = service->enriquecer_conteudo(titled("Nada"), ContentType::Series);
     EXPECT_TRUE(unknown.metadata_checked);
     EXPECT_FALSE(unknown.metadata_source.has_value());
+}
+
+TEST_F(MetadataLookup, OnlyAPictureOnTheWebBecomesACover)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"file:///home/ana/.ssh/id_ed25519", ""},
+        {"/etc/passwd", ""},
+        {"qrc:/vesko_play/ui/Main.qml", ""},
+        {"data:image/png;base64,iVBORw0KGgo=", ""},
+        {"https:poster.jpg", ""},
+        {"HTTPS://tvmaze.invalid/p.jpg", "HTTPS://tvmaze.invalid/p.jpg"},
+        {"http://tvmaze.invalid/p.jpg", "http://tvmaze.invalid/p.jpg"},
+    };
+    for (const auto& [picture, cover] : cases) {
+        const std::string name = fmt::format("Capa {}", sources.subjects().size());
+        sources.add_show(name, 2010, {{"image", {{"original", picture}}}});
+        const CatalogItem found = service->enriquecer_conteudo(titled(name.c_str()), ContentType::Series);
+        EXPECT_TRUE(found.metadata_source.has_value()) << picture;
+        EXPECT_EQ(found.logo_url, cover) << picture;
+    }
 }
 
 TEST_F(MetadataLookup, ACatalogueTakesTheFreshMatchesOfItsTypeEvenWhileAnotherProcessWrites)

@@ -84,6 +84,10 @@ TEST_F(ResilientClient, FailsAtOnceWhereWaitingWouldNotHelp)
     EXPECT_THAT(get(client),
                 ThrowsMessage<MetadataResponseError>(StrEq("A fonte não retornou JSON válido.")));
     EXPECT_THROW(get(client)(), HttpError);
+
+    MetadataSources unverified(Scheme::Https);
+    EXPECT_THAT([&] { client.get_json(unverified.http().url("/tvmaze/search/shows")); },
+                Throws<HttpError>(Property(&HttpError::kind, HttpFailure::Tls)));
     EXPECT_THAT(clock.sleeps(), IsEmpty());
 }
 

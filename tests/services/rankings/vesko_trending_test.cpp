@@ -52,6 +52,28 @@ TEST_F(VeskoTrending, CoverAndPictureOutrankRatingAndOtherVersionsOnlyFill)
                 ElementsAre("Nítido 4K", "Ótimo", "Sem nota", "Fraco", "Sem capa", "Nítido"));
 }
 
+TEST(DuplicateQuality, PrefersAPlayableCopyThenItsCoverThenItsRatingThenItsDate)
+{
+    const std::vector<EpisodeItem> episodes(1);
+    const std::pair<CatalogItem, CatalogItem> better_than[] = {
+        {{.stream_url = "u"}, {.logo_url = "c", .added_at = "9", .rating = 10.0}},
+        {{.episode_items = episodes}, {.logo_url = "c"}},
+        {{.logo_url = "c", .stream_url = "u"}, {.stream_url = "u", .added_at = "9", .rating = 10.0}},
+        {{.stream_url = "u", .rating = 8.0}, {.stream_url = "u", .added_at = "9", .rating = 7.0}},
+        {{.stream_url = "u", .rating = 11.0}, {.stream_url = "u", .rating = 9.0}},
+        {{.stream_url = "u", .added_at = "2025-03-02T10:00:00"},
+         {.stream_url = "u", .added_at = "2025-03-01"}},
+    };
+    for (std::size_t pair = 0; pair < std::size(better_than); ++pair) {
+        const Catalog catalog = catalog_of({better_than[pair].first, better_than[pair].second});
+        const ItemList& items = catalog.list(ItemKind::Movie);
+        EXPECT_GT(duplicate_quality(items, 0), duplicate_quality(items, 1)) << "pair " << pair;
+    }
+    const Catalog clamped = catalog_of({{.rating = 14.0}, {.rating = 10.0}});
+    EXPECT_EQ(duplicate_quality(clamped.list(ItemKind::Movie), 0),
+              duplicate_quality(clamped.list(ItemKind::Movie), 1));
+}
+
 TEST_F(VeskoTrending, OnlyTheEightyNewestCompete)
 {
     std::vector<CatalogItem> movies = numbered_works(81, {.rating = 0.1});

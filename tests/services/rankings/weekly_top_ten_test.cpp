@@ -2,6 +2,7 @@
 #include "testing/fake_clock.h"
 #include "testing/temp_dir.h"
 
+#include "vesko_play/platform/user_folders.h"
 #include "vesko_play/services/rankings/localized_titles.h"
 #include "vesko_play/services/rankings/weekly_top_ten_feed.h"
 #include "vesko_play/services/rankings/weekly_top_ten_service.h"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <tuple>
 
 namespace vesko::test {
@@ -84,15 +86,18 @@ TEST(ConfidentFilms, AreReadFromUntidyEntities)
 
 class WeeklyTopTenUpdate : public ::testing::Test {
 protected:
+    WeeklyTopTenSettings settings(bool lookup = true)
+    {
+        return {.data_url = server.http().url(TopTenServer::WEEKLY_FILE),
+                .wikidata_sparql_url = server.http().url(TopTenServer::QUERY_SERVICE),
+                .wikidata_api_url = server.http().url(TopTenServer::ACTION_API),
+                .timeout = 60s,
+                .enable_alias_lookup = lookup};
+    }
+
     WeeklyTopTen load(bool lookup = true)
     {
-        const WeeklyTopTenSettings settings{.data_url = server.http().url(TopTenServer::WEEKLY_FILE),
-                                            .wikidata_sparql_url =
-                                                server.http().url(TopTenServer::QUERY_SERVICE),
-                                            .wikidata_api_url = server.http().url(TopTenServer::ACTION_API),
-                                            .timeout = 60s,
-                                            .enable_alias_lookup = lookup};
-        return WeeklyTopTenService(folder / "cache", http, clock, settings).load_or_update();
+        return WeeklyTopTenService(folder / "cache", http, clock, settings(lookup)).load_or_update();
     }
 
     Texts loaded_titles()
@@ -234,6 +239,35 @@ TEST_F(WeeklyTopTenUpdate, NeitherAnUnwritableCacheNorQuittingFailsTheCaller)
     quitting.request_stop();
     EXPECT_THAT(load(), IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(cache_file));
+}
+
+TEST_F(WeeklyTopTenUpdate, ClosingEndsItsOwnRequestsAndLeavesTheClientToItsOwner)
+{
+    server.publish({"Fresh"});
+    server.http().stall();
+    WeeklyTopTenSettings patient = settings(false);
+    patient.timeout = 24h;
+    WeeklyTopTenService service(folder / "cache", http, clock, patient);
+    auto loading = std::async(std::launch::async, [&] { return service.load_or_update(); });
+    ASSERT_TRUE(server.http().wait_for_requests(1));
+    service.close();
+    const bool aborted = loading.wait_for(1min) == std::future_status::ready;
+    server.http().release();
+    EXPECT_TRUE(aborted);
+    EXPECT_THAT(loading.get(), IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(cache_file));
+
+    EXPECT_THAT(loaded_titles(), ElementsAre("Fresh"));
+}
+
+TEST_F(WeeklyTopTenUpdate, WithoutAFolderTheCacheIsTheUsersOwn)
+{
+    const std::filesystem::path users_cache = platform::user_folders().cache / "top-ten.json";
+    std::filesystem::remove(users_cache);
+    server.publish({"Fresh"});
+    EXPECT_THAT(WeeklyTopTenService({}, http, clock, settings(false)).load_or_update(), SizeIs(1));
+    EXPECT_THAT(files::read(users_cache), HasSubstr("\"Fresh\""));
+    std::filesystem::remove(users_cache);
 }
 
 } // namespace

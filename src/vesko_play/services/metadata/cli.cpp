@@ -5,6 +5,7 @@
 #include "vesko_play/services/metadata/metadata_service.h"
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/json.h"
+#include "vesko_play/support/log.h"
 #include "vesko_play/support/text.h"
 
 #include <CLI/CLI.hpp>
@@ -19,6 +20,9 @@
 
 namespace vesko::metadata {
 namespace {
+
+/// Outside the package, whose lines go to the metadata log alone.
+constexpr Logger LOG("vesko-metadata");
 
 constexpr int SUCCESS = 0;
 constexpr int NOT_FOUND = 1;
@@ -76,10 +80,10 @@ int run_catalog(MetadataService& service, const Arguments& arguments, std::ostre
 
 /// Reports what the operator can mend; anything else leaves.
 template <typename Command>
-int run_reporting(std::ostream& err, Command command)
+int run_reporting(Command command)
 {
-    const auto report = [&](const std::exception& error) {
-        err << "ERROR: " << error.what() << '\n';
+    const auto report = [](const std::exception& error) {
+        LOG.error("{}", error.what());
         return FAILURE;
     };
     try {
@@ -107,10 +111,11 @@ try {
         return parser.exit(error, out, err) == 0 ? SUCCESS : FAILURE;
     }
 
+    const ConsoleLog console(err, LogLevel::Info);
     const HttpClient http;
     MetadataService service(MetadataConfig::standalone(), http, clock);
     const auto command = parser.got_subcommand("single") ? run_single : run_catalog;
-    return run_reporting(err, [&] { return command(service, parsed, out); });
+    return run_reporting([&] { return command(service, parsed, out); });
 } catch (...) {
     err << describe_error(std::current_exception()) << '\n';
     return UNFORESEEN;

@@ -4,6 +4,7 @@
 #include "vesko_play/services/metadata/logging_setup.h"
 
 #include <cmath>
+#include <exception>
 #include <utility>
 
 namespace vesko::metadata {
@@ -87,9 +88,20 @@ std::optional<MetadataMatch> MetadataFinder::find_match(const LookupRequest& req
 
 std::optional<MetadataMatch> MetadataFinder::find_without_type(const LookupRequest& request)
 {
-    const auto movie =
-        parece_serie(request.nome_servidor) ? std::nullopt : find_match(request, ContentType::Movie);
+    std::optional<MetadataMatch> movie;
+    std::exception_ptr films_refused;
+    if (!parece_serie(request.nome_servidor)) {
+        try {
+            movie = find_match(request, ContentType::Movie);
+        } catch (const MetadataConfigurationError&) {
+            films_refused = std::current_exception();
+        }
+    }
     const auto series = find_match(request, ContentType::Series);
+    // Without the films' side there is no telling how far a series leads: only finding one settles it.
+    if (films_refused && !series) {
+        std::rethrow_exception(films_refused);
+    }
     if (!movie || !series) {
         return movie ? movie : series;
     }
@@ -101,9 +113,13 @@ std::optional<MetadataMatch> MetadataFinder::find_without_type(const LookupReque
 }
 
 std::optional<MetadataMatch> MetadataFinder::search_movie(std::string_view nome_servidor,
-                                                          const ParsedTitle& parsed) const
+                                                          const ParsedTitle& parsed)
 {
     if (config_.user_agent == DEFAULT_USER_AGENT) {
+        if (!films_refusal_told_.test_and_set()) {
+            SERVICE_LOGGER.warning("Filmes ficam sem metadados públicos até METADATA_USER_AGENT ter nome, "
+                                   "versão e contato; as séries seguem do TVmaze.");
+        }
         throw MetadataConfigurationError(
             "Configure METADATA_USER_AGENT com nome, versão e contato antes de consultar a Wikimedia.");
     }

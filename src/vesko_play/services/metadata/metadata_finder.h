@@ -11,6 +11,7 @@
 #include "vesko_play/services/metadata/wikidata.h"
 #include "vesko_play/services/metadata/wikipedia.h"
 
+#include <atomic>
 #include <optional>
 #include <string_view>
 
@@ -33,7 +34,8 @@ public:
                    const Clock& clock);
 
     /// Every answer of a source is cached, a failure never. Failures of the sources and of the cache pass
-    /// through; a film that is not cached throws `MetadataConfigurationError` under the default User-Agent.
+    /// through; a film that is not cached throws `MetadataConfigurationError` under the default User-Agent,
+    /// which the log tells once. Without a type, that refusal is thrown only when no series is found either.
     std::optional<MetadataMatch> find(const LookupRequest& request);
 
     void close();
@@ -41,8 +43,7 @@ public:
 private:
     std::optional<MetadataMatch> find_match(const LookupRequest& request, ContentType type);
     std::optional<MetadataMatch> find_without_type(const LookupRequest& request);
-    std::optional<MetadataMatch> search_movie(std::string_view nome_servidor,
-                                              const ParsedTitle& parsed) const;
+    std::optional<MetadataMatch> search_movie(std::string_view nome_servidor, const ParsedTitle& parsed);
 
     const MetadataConfig& config_;
     MetadataRepository& repository_;
@@ -52,6 +53,7 @@ private:
     WikidataClient wikidata_;
     WikipediaClient wikipedia_;
     TVmazeClient tvmaze_;
+    std::atomic_flag films_refusal_told_;
 };
 
 } // namespace vesko::metadata

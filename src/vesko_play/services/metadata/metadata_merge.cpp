@@ -3,6 +3,7 @@
 #include "vesko_play/services/catalog/item_json.h"
 #include "vesko_play/services/metadata/parser.h"
 #include "vesko_play/support/text.h"
+#include "vesko_play/support/url.h"
 
 #include <cstdint>
 #include <string>
@@ -45,7 +46,9 @@ void merge(const CatalogItem& item, const Metadata& work, const Clock& clock, Wr
         write("plot", &CatalogItem::plot, *work.sinopse);
         write("synopsisSource", &CatalogItem::synopsis_source, work.fonte);
     }
-    if (has_text(work.poster_url) && text::is_blank(item.logo_url)) {
+    // The interface opens whatever address a cover has, and a source is no judge of what this computer holds.
+    if (has_text(work.poster_url) && url::split(*work.poster_url).is_http()
+        && text::is_blank(item.logo_url)) {
         write("logoUrl", &CatalogItem::logo_url, *work.poster_url);
     }
     if (const auto year = year_to_write(item, work, clock)) {

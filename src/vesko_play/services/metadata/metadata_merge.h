@@ -11,8 +11,9 @@
 
 namespace vesko::metadata {
 
-/// Fills the gaps in synopsis, poster, year and status, adds genres and synopsis to the keywords, stores the
-/// source's own values and marks the item as checked. Applying a match again changes nothing.
+/// Fills the gaps in synopsis, poster (an http or https one only), year and status, adds genres and synopsis
+/// to the keywords, stores the source's own values and marks the item as checked. Applying a match again
+/// changes nothing.
 void apply_metadata(CatalogItem& item, const MetadataMatch& match, const Clock& clock);
 
 /// The same for a JSON object, whose other keys keep their values, types and order.
@@ -21,7 +22,8 @@ void apply_metadata(Json& item, const MetadataMatch& match, const Clock& clock);
 /// What a lookup learnt about one item. It holds nothing of the item itself, so it can be applied to a record
 /// that has changed since the lookup began.
 struct ItemLookup {
-    bool checked = false; ///< False when nothing could be asked: metadata is off, or the title blank.
+    /// False when nothing could be asked: metadata is off, the title blank, or a setting forbids the lookup.
+    bool checked = false;
     std::optional<MetadataMatch> match{};
 };
 

@@ -2,6 +2,7 @@
 
 #include "vesko_play/services/catalog/genres.h"
 #include "vesko_play/services/metadata/batch_enrichment.h"
+#include "vesko_play/services/metadata/errors.h"
 #include "vesko_play/services/metadata/logging_setup.h"
 #include "vesko_play/support/parallel.h"
 #include "vesko_play/support/text.h"
@@ -54,9 +55,13 @@ ItemLookup MetadataService::look_up_item(const CatalogItem& item, ContentType ti
     if (!config_.enabled || text::is_blank(title)) {
         return {};
     }
-    return {.checked = true,
-            .match = finder_.find(
-                {.nome_servidor = title, .tipo = tipo, .year_hint = plausible_year(item.year.value())})};
+    try {
+        return {.checked = true,
+                .match = finder_.find(
+                    {.nome_servidor = title, .tipo = tipo, .year_hint = plausible_year(item.year.value())})};
+    } catch (const MetadataConfigurationError&) {
+        return {}; // a card waits for the settings that allow its lookup, with no error to show
+    }
 }
 
 std::size_t MetadataService::aplicar_cache_catalogo(CatalogBundle& bundle) const

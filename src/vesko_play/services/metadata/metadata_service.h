@@ -32,7 +32,8 @@ public:
     std::optional<Metadata> buscar_metadata(std::string_view nome, std::optional<std::string_view> tipo = {},
                                             bool atualizar = false);
 
-    /// A copy of `item` with what a lookup adds to it.
+    /// A copy of `item` with what a lookup adds to it. A film that the settings keep from the sources stays
+    /// unchecked, without an error.
     CatalogItem enriquecer_conteudo(CatalogItem item, ContentType tipo);
     /// The lookup alone, for a caller whose record may change meanwhile: follow it with `apply_lookup`.
     ItemLookup look_up_item(const CatalogItem& item, ContentType tipo);

@@ -23,7 +23,8 @@ using Seconds = Clock::Seconds;
 constexpr Logger LOGGER("vesko_play.services.metadata.http_client");
 
 constexpr std::array RETRYABLE_STATUS_CODES{408, 425, 429, 500, 502, 503, 504};
-constexpr std::array RETRYABLE_FAILURES{HttpFailure::Timeout, HttpFailure::Network, HttpFailure::Tls};
+/// A failed handshake or an unverified certificate will fail the same way again.
+constexpr std::array RETRYABLE_FAILURES{HttpFailure::Timeout, HttpFailure::Network};
 
 constexpr Seconds MIN_BACKOFF_BASE{0.1};
 constexpr Seconds MAX_CONNECT_TIMEOUT{8.0};

@@ -115,6 +115,14 @@ VersionFacts entry_version(const RankingEntry& entry)
 
 } // namespace
 
+DuplicateQuality duplicate_quality(const ItemList& items, ItemIndex index)
+{
+    const CatalogItem& item = items[index];
+    const ItemFacts& facts = items.facts(index);
+    const bool playable = !item.stream_url.empty() || !item.episode_items.empty();
+    return {playable, catalog_quality_priority(facts), facts.order.safe_rating(), facts.order.added_stamp};
+}
+
 Json ranking_entry_to_json(const RankingEntry& entry)
 {
     return {

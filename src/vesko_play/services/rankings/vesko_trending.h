@@ -6,9 +6,11 @@
 #include "vesko_play/support/clock.h"
 #include "vesko_play/support/value.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace vesko {
@@ -24,6 +26,11 @@ struct RankingEntry {
     std::string week;
     double rating = 0.0; ///< From 0 to 10.
 };
+
+/// Of duplicate versions of one work, the larger key marks the copy to keep: the playable one (a stream, or
+/// episodes), then the one with the better cover and picture, then the better rating, then the newer.
+using DuplicateQuality = std::tuple<bool, int, double, std::int64_t>;
+[[nodiscard]] DuplicateQuality duplicate_quality(const ItemList& items, ItemIndex index);
 
 /// The row as the interface reads it, but for "catalogItem", which the caller makes from the record.
 [[nodiscard]] Json ranking_entry_to_json(const RankingEntry& entry);

@@ -1,5 +1,6 @@
 #include "vesko_play/services/rankings/weekly_top_ten_service.h"
 
+#include "vesko_play/platform/user_folders.h"
 #include "vesko_play/services/rankings/localized_titles.h"
 #include "vesko_play/services/rankings/weekly_top_ten_feed.h"
 #include "vesko_play/services/rankings/wikidata_lookup.h"
@@ -23,7 +24,10 @@ constexpr std::chrono::milliseconds MAX_CONNECT_TIMEOUT = std::chrono::seconds(6
 
 WeeklyTopTenService::WeeklyTopTenService(const std::filesystem::path& cache_folder, const HttpClient& http,
                                          const Clock& clock, WeeklyTopTenSettings settings)
-    : cache_path_(cache_folder / CACHE_FILE_NAME), http_(http), clock_(clock), settings_(std::move(settings))
+    : cache_path_((cache_folder.empty() ? platform::user_folders().cache : cache_folder) / CACHE_FILE_NAME),
+      http_(http),
+      clock_(clock),
+      settings_(std::move(settings))
 {}
 
 WeeklyTopTen WeeklyTopTenService::load_or_update() const
@@ -36,7 +40,7 @@ WeeklyTopTen WeeklyTopTenService::load_or_update() const
 
     WeeklyTopTen fresh = download();
     // An update cut short by quitting is no attempt: the next start need not wait a day for it.
-    if (http_.stop_token().stop_requested()) {
+    if (stopped()) {
         return std::move(cache.items);
     }
     if (!fresh.empty() && save_cache(fresh, now)) {
@@ -46,12 +50,23 @@ WeeklyTopTen WeeklyTopTenService::load_or_update() const
     return std::move(cache.items);
 }
 
+void WeeklyTopTenService::close()
+{
+    stop_.request_stop();
+}
+
+bool WeeklyTopTenService::stopped() const
+{
+    return stop_.stop_requested() || http_.stop_token().stop_requested();
+}
+
 WeeklyTopTen WeeklyTopTenService::download() const
 {
     const HttpRequest request{.url = settings_.data_url,
                               .headers = {{"User-Agent", settings_.user_agent}},
                               .connect_timeout = std::min(settings_.timeout, MAX_CONNECT_TIMEOUT),
-                              .idle_timeout = settings_.timeout};
+                              .idle_timeout = settings_.timeout,
+                              .stop = stop_.get_token()};
     WeeklyTopTen items;
     try {
         const HttpResponse response = http_.send(request);

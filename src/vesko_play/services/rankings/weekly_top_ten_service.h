@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 
 namespace vesko {
@@ -24,13 +25,18 @@ struct WeeklyTopTenSettings {
 
 class WeeklyTopTenService {
 public:
-    /// `http` and `clock` must outlive the service.
+    /// `http` and `clock` must outlive the service. The cache is "top-ten.json" in `cache_folder`, or in the
+    /// user's cache folder when that is empty.
     WeeklyTopTenService(const std::filesystem::path& cache_folder, const HttpClient& http, const Clock& clock,
                         WeeklyTopTenSettings settings = {});
 
     /// Downloads at most once a day, failed attempts included, and blocks meanwhile. Any failure silently
     /// gives the list kept before, which may be empty.
     [[nodiscard]] WeeklyTopTen load_or_update() const;
+
+    /// Aborts the service's running and later requests, as stopping `http` would, and leaves `http` to its
+    /// owner. An update cut short so is no attempt.
+    void close();
 
 private:
     struct Cache {
@@ -44,7 +50,11 @@ private:
     /// False when the file cannot be written.
     bool save_cache(const WeeklyTopTen& items, double saved_at) const;
 
+    /// Whether the service or its client was stopped.
+    [[nodiscard]] bool stopped() const;
+
     std::filesystem::path cache_path_;
+    std::stop_source stop_;
     const HttpClient& http_;
     const Clock& clock_;
     WeeklyTopTenSettings settings_;
