@@ -1,6 +1,7 @@
 #include "fakes/account_server.h"
 #include "shell/installed_program.h"
 #include "shell/user_files.h"
+#include "testing/damaged_database.h"
 
 #include <gmock/gmock.h>
 
@@ -202,9 +203,15 @@ TEST_F(FailingStores, ADamagedStoreKeepsNoCatalogueClosedAndSparesTheOthers)
         // An account's profiles exist only in the vault; a list can still be opened by typing its access.
         visit("during", {.with_account = store != user_.data / "vault"});
 
-        // What the program has not written over could still be rescued.
+        // What the program has not written over could still be rescued. A database is kept aside, and a new
+        // one takes its place.
         for (const fs::path& file : damaged) {
-            if (files::try_read(file) == garbage) {
+            const auto copies = test::damaged_copies(file);
+            if (file.extension() == ".sqlite3" || file.extension() == ".db") {
+                ASSERT_EQ(copies.size(), 1U) << file;
+                EXPECT_EQ(files::read(copies[0]), garbage);
+            }
+            if (files::try_read(file) == garbage || !copies.empty()) {
                 files::write_atomically(file, files::read(sound_home_ / file.lexically_relative(user_.home)));
             }
         }

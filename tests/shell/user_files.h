@@ -77,7 +77,7 @@ struct UserFiles {
         std::vector<std::filesystem::path> found;
         for (const auto& file : files_at(home)) {
             if ((file.extension() == ".sqlite3" || file.extension() == ".db")
-                && sqlite::Database(file, {.journal = sqlite::Journal::Rollback})
+                && sqlite::Database(file, {.journal = sqlite::Journal::Rollback, .replace_damaged = false})
                            .query_text("PRAGMA integrity_check")
                        != "ok") {
                 found.push_back(file);

@@ -1,9 +1,14 @@
+#include "testing/damaged_database.h"
 #include "testing/temp_dir.h"
 
+#include "vesko_play/support/files.h"
+#include "vesko_play/support/log.h"
 #include "vesko_play/support/sqlite.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <latch>
@@ -63,10 +68,87 @@ TEST(Sqlite, AFailureInsideATransactionTakesBackItsWrites)
 TEST(Sqlite, AnUnusableFileOrFolderIsADatabaseError)
 {
     const TempDir folder;
-    std::ofstream(folder / "plain") << std::string(200, 'x');
+    std::ofstream(folder / "plain") << "a file";
+    std::filesystem::create_directory(folder / "folder.db");
 
-    EXPECT_THROW(Database(folder / "plain"), DatabaseError);
     EXPECT_THROW(Database(folder / "plain/below.db"), DatabaseError);
+    EXPECT_THROW(Database(folder / "folder.db").execute("CREATE TABLE t(a)"), DatabaseError);
+    EXPECT_THAT(test::damaged_copies(folder / "folder.db"), testing::IsEmpty());
+}
+
+class DamagedDatabase : public testing::TestWithParam<Damage> {
+protected:
+    void SetUp() override
+    {
+        Database database(file);
+        database.execute("CREATE TABLE t(v TEXT)");
+        Transaction transaction(database);
+        for (int row = 0; row < 200; ++row) {
+            database.execute("INSERT INTO t VALUES(?)", std::string(100, static_cast<char>('a' + row % 26)));
+        }
+        transaction.commit();
+    }
+
+    static void read_table(Database& database)
+    {
+        try {
+            static_cast<void>(database.query_text("SELECT sum(length(v)) FROM t"));
+        } catch (const DatabaseError&) { // damaged, or gone from the new file
+        }
+    }
+
+    const TempDir folder;
+    const std::filesystem::path file = folder / "store.db";
+};
+
+TEST_P(DamagedDatabase, IsKeptAsideOnceAndANewOneTakesItsPlace)
+{
+    const std::string damaged = damage(file, GetParam());
+    attach_log_file("vesko_play.support.sqlite", {.path = folder / "log"});
+    {
+        // Two connections hold the file when the damage shows.
+        std::optional<Database> first(std::in_place, file);
+        Database second(file);
+        read_table(*first);
+        first.reset();
+        read_table(second);
+    }
+    detach_log_file("vesko_play.support.sqlite");
+
+    const auto copies = damaged_copies(file);
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(files::read(copies[0]), damaged);
+    const std::string log = files::read(folder / "log");
+    EXPECT_EQ(std::ranges::count(log, '\n'), 1) << log;
+    EXPECT_THAT(log, testing::HasSubstr(file.filename().string()));
+
+    Database fresh(file);
+    EXPECT_EQ(fresh.query_text("SELECT count(*) FROM sqlite_schema WHERE name = 't'"), "0");
+    fresh.execute("CREATE TABLE t(v TEXT)");
+    fresh.execute("INSERT INTO t VALUES('novo')");
+    EXPECT_EQ(Database(file).query_text("SELECT v FROM t"), "novo");
+    EXPECT_EQ(damaged_copies(file).size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, DamagedDatabase,
+                         testing::Values(Damage::Garbage, Damage::TablePages, Damage::CutShort),
+                         [](const testing::TestParamInfo<Damage>& damage) {
+                             return std::string(name_of(damage.param));
+                         });
+
+TEST_F(DamagedDatabase, ABusyDatabaseIsNoDamage)
+{
+    Database writer(file);
+    Transaction holding(writer);
+    writer.execute("INSERT INTO t VALUES('pendente')");
+
+    Database waiting(file, {.busy_timeout = std::chrono::milliseconds(20)});
+    EXPECT_THROW(waiting.execute("INSERT INTO t VALUES('outro')"), DatabaseError);
+    EXPECT_THROW([&] { Transaction transaction(waiting); }(), DatabaseError);
+
+    holding.commit();
+    EXPECT_THAT(damaged_copies(file), testing::IsEmpty());
+    EXPECT_EQ(Database(file).query_text("SELECT count(*) FROM t"), "201");
 }
 
 TEST(Sqlite, ThreadsCanCreateAndUpgradeOneFileAtOnceWithoutLosingAWrite)

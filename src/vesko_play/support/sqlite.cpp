@@ -1,21 +1,158 @@
 #include "vesko_play/support/sqlite.h"
 
 #include "vesko_play/support/files.h"
+#include "vesko_play/support/log.h"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <array>
+#include <ctime>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 
 namespace vesko::sqlite {
+namespace detail {
+
+/// An open handle, and what its failures have shown of the file.
+struct Connection {
+    Connection(const std::filesystem::path& database_file, bool replace_when_damaged);
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { close(); }
+
+    /// Throws the last failure, noting first whether it was the file's damage.
+    [[noreturn]] void fail();
+
+    /// True when the file was found damaged and has now been moved aside.
+    bool close() noexcept;
+
+    sqlite3* handle = nullptr;
+    std::filesystem::path file;
+    bool replace_damaged;
+    bool damaged = false;
+};
+
+} // namespace detail
+
 namespace {
+
+constexpr Logger LOG("vesko_play.support.sqlite");
 
 constexpr std::chrono::milliseconds JOURNAL_RETRY_PAUSE{2};
 
-[[noreturn]] void fail(sqlite3* connection)
+/// The files that SQLite keeps beside a database while it is used, which belong to that database alone.
+constexpr std::array COMPANION_SUFFIXES{"-wal", "-shm", "-journal"};
+
+/// Busy, locked, full or unreadable files are not damage: they heal, and their content is sound.
+bool is_damage(int status)
 {
-    throw DatabaseError(sqlite3_errmsg(connection));
+    const int primary = status & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::filesystem::path with_suffix(std::filesystem::path file, std::string_view suffix)
+{
+    return file += files::path_from_utf8(suffix);
+}
+
+/// "NAME.damaged-TIME", with a number added when that is taken.
+std::filesystem::path name_aside(const std::filesystem::path& file)
+{
+    const std::string stamp =
+        fmt::format(".damaged-{:%Y%m%d-%H%M%S}",
+                    fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
+    std::filesystem::path aside = with_suffix(file, stamp);
+    std::error_code ignored;
+    for (int number = 2; std::filesystem::exists(aside, ignored); ++number) {
+        aside = with_suffix(file, fmt::format("{}-{}", stamp, number));
+    }
+    return aside;
+}
+
+/// Keeps the file and what SQLite keeps beside it under another name, where no connection will look.
+bool move_aside(const std::filesystem::path& file) noexcept
+{
+    const std::string name = files::path_to_utf8(file.filename());
+    const std::filesystem::path aside = name_aside(file);
+    std::error_code failure;
+    std::filesystem::rename(file, aside, failure);
+    if (failure) {
+        LOG.error("O banco de dados danificado {} não pôde ser posto de lado: {}", name, failure.message());
+        return false;
+    }
+    for (const std::string_view suffix : COMPANION_SUFFIXES) {
+        std::error_code absent;
+        std::filesystem::rename(with_suffix(file, suffix), with_suffix(aside, suffix), absent);
+    }
+    LOG.warning("O banco de dados {} estava danificado: foi guardado como {} e recomeça vazio.", name,
+                files::path_to_utf8(aside.filename()));
+    return true;
+}
+
+/// The database files that this program has open. A damaged one is moved aside only when none of its
+/// connections is left, so that no connection to it outlives the move and takes its replacement for it.
+class OpenFiles {
+public:
+    /// Under the lock, so that a move never falls between SQLite's opening of the file and its count.
+    void open(detail::Connection& connection, int flags)
+    {
+        const std::string key = key_of(connection.file);
+        const std::scoped_lock lock(mutex_);
+        const int status =
+            sqlite3_open_v2(files::path_to_utf8(connection.file).c_str(), &connection.handle, flags, nullptr);
+        if (status != SQLITE_OK) {
+            const std::string message =
+                connection.handle != nullptr ? sqlite3_errmsg(connection.handle) : sqlite3_errstr(status);
+            sqlite3_close_v2(std::exchange(connection.handle, nullptr)); // a failed opening leaves a handle
+            throw DatabaseError(message);
+        }
+        ++files_[key].connections;
+    }
+
+    /// After the connection's handle is closed. True when its file was damaged and has been moved aside.
+    bool release(const detail::Connection& connection) noexcept
+    {
+        const std::string key = key_of(connection.file);
+        const std::scoped_lock lock(mutex_);
+        const auto found = files_.find(key);
+        if (found == files_.end()) {
+            return false;
+        }
+        File& file = found->second;
+        file.damaged = file.damaged || (connection.damaged && connection.replace_damaged);
+        if (--file.connections > 0) {
+            return false;
+        }
+        const bool damaged = file.damaged;
+        files_.erase(found);
+        return damaged && move_aside(connection.file);
+    }
+
+private:
+    struct File {
+        int connections = 0;
+        bool damaged = false;
+    };
+
+    static std::string key_of(const std::filesystem::path& file)
+    {
+        std::error_code ignored;
+        return files::path_to_utf8(std::filesystem::absolute(file, ignored).lexically_normal());
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, File> files_;
+};
+
+OpenFiles& open_files()
+{
+    static OpenFiles files;
+    return files;
 }
 
 void create_folder_of(const std::filesystem::path& file)
@@ -37,17 +174,42 @@ const char* data_of(std::string_view bytes)
 
 } // namespace
 
+namespace detail {
+
+Connection::Connection(const std::filesystem::path& database_file, bool replace_when_damaged)
+    : file(database_file), replace_damaged(replace_when_damaged)
+{
+    open_files().open(*this, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+}
+
+void Connection::fail()
+{
+    damaged = damaged || is_damage(sqlite3_errcode(handle));
+    throw DatabaseError(sqlite3_errmsg(handle));
+}
+
+bool Connection::close() noexcept
+{
+    if (handle == nullptr) {
+        return false;
+    }
+    sqlite3_close_v2(std::exchange(handle, nullptr));
+    return open_files().release(*this);
+}
+
+} // namespace detail
+
 void Statement::Finalize::operator()(sqlite3_stmt* statement) const noexcept
 {
     sqlite3_finalize(statement);
 }
 
-Statement::Statement(sqlite3* connection, std::string_view sql)
+Statement::Statement(detail::Connection& connection, std::string_view sql) : connection_(&connection)
 {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, sql.data(), static_cast<int>(sql.size()), &statement, nullptr)
+    if (sqlite3_prepare_v2(connection.handle, sql.data(), static_cast<int>(sql.size()), &statement, nullptr)
         != SQLITE_OK) {
-        fail(connection);
+        connection.fail();
     }
     handle_.reset(statement);
 }
@@ -62,7 +224,7 @@ void Statement::rewind()
 void Statement::check(int status) const
 {
     if (status != SQLITE_OK) {
-        fail(sqlite3_db_handle(handle_.get()));
+        connection_->fail();
     }
 }
 
@@ -97,7 +259,7 @@ bool Statement::next()
 {
     const int status = sqlite3_step(handle_.get());
     if (status != SQLITE_ROW && status != SQLITE_DONE) {
-        fail(sqlite3_db_handle(handle_.get()));
+        connection_->fail();
     }
     return status == SQLITE_ROW;
 }
@@ -106,7 +268,7 @@ int Statement::run()
 {
     while (next()) {
     }
-    return sqlite3_changes(sqlite3_db_handle(handle_.get()));
+    return sqlite3_changes(connection_->handle);
 }
 
 bool Statement::is_null(int column) const
@@ -141,30 +303,36 @@ std::optional<std::string> Statement::optional_text(int column) const
     return text(column);
 }
 
-void Database::Close::operator()(sqlite3* connection) const noexcept
-{
-    sqlite3_close_v2(connection);
-}
-
 Database::Database(const std::filesystem::path& file, const Options& options)
 {
     create_folder_of(file);
-
-    sqlite3* connection = nullptr;
-    const int status =
-        sqlite3_open_v2(files::path_to_utf8(file).c_str(), &connection,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    handle_.reset(connection); // a failed opening also leaves a handle to close
-    if (status != SQLITE_OK) {
-        fail(connection);
+    try {
+        open(file, options);
+    } catch (const DatabaseError&) {
+        // Moved aside only when no other connection of the program still reads the damaged file.
+        if (!connection_ || !connection_->damaged || !connection_->close()) {
+            throw;
+        }
+        open(file, options);
     }
+}
 
-    sqlite3_busy_timeout(connection, static_cast<int>(options.busy_timeout.count()));
+Database::~Database() = default;
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+
+void Database::open(const std::filesystem::path& file, const Options& options)
+{
+    connection_ = std::make_unique<detail::Connection>(file, options.replace_damaged);
+    sqlite3_busy_timeout(connection_->handle, static_cast<int>(options.busy_timeout.count()));
     if (options.journal != Journal::Rollback) {
         enable_write_ahead_log(options.busy_timeout);
     }
     if (options.journal == Journal::WriteAhead) {
         execute_script("PRAGMA synchronous=NORMAL");
+    }
+    if (options.replace_damaged) {
+        execute_script("SELECT count(*) FROM sqlite_schema"); // reads every page that names the tables
     }
 }
 
@@ -173,9 +341,11 @@ Database::Database(const std::filesystem::path& file, const Options& options)
 void Database::enable_write_ahead_log(std::chrono::milliseconds patience)
 {
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (sqlite3_exec(handle_.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        if (sqlite3_errcode(handle_.get()) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
-            fail(handle_.get());
+    while (sqlite3_exec(connection_->handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)
+           != SQLITE_OK) {
+        if (sqlite3_errcode(connection_->handle) != SQLITE_BUSY
+            || std::chrono::steady_clock::now() >= deadline) {
+            connection_->fail();
         }
         std::this_thread::sleep_for(JOURNAL_RETRY_PAUSE);
     }
@@ -183,14 +353,14 @@ void Database::enable_write_ahead_log(std::chrono::milliseconds patience)
 
 void Database::execute_script(const char* sql)
 {
-    if (sqlite3_exec(handle_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        fail(handle_.get());
+    if (sqlite3_exec(connection_->handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        connection_->fail();
     }
 }
 
 Statement Database::prepare(std::string_view sql)
 {
-    return {handle_.get(), sql};
+    return {*connection_, sql};
 }
 
 std::string Database::file_token()
@@ -223,7 +393,7 @@ Transaction::Transaction(Database& database) : database_(database)
 Transaction::~Transaction()
 {
     if (!committed_) {
-        sqlite3_exec(database_.handle_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(database_.connection_->handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 

@@ -3,6 +3,10 @@
 /// SQLite behind values that clean up after themselves: a connection, its statements and its transactions.
 ///
 /// A connection serves one thread. Stores open one per operation and let SQLite order the writers.
+///
+/// A file that turns out not to be a database, or to have damaged pages, is renamed "NAME.damaged-TIME" once
+/// the last connection of the program to it closes, and a new file takes its place. Found while opening, that
+/// happens at once; found by a later statement, that statement fails and the next opening finds a new file.
 
 #include <chrono>
 #include <concepts>
@@ -35,7 +39,13 @@ struct Options {
     Journal journal = Journal::WriteAhead;
     /// How long a statement waits for another connection's lock before it fails.
     std::chrono::milliseconds busy_timeout = std::chrono::seconds(5);
+    /// False for a look at a file that must stay where it is, damaged or not.
+    bool replace_damaged = true;
 };
+
+namespace detail {
+struct Connection;
+}
 
 /// Marks a parameter as bytes rather than text.
 struct Blob {
@@ -88,12 +98,13 @@ private:
         void operator()(sqlite3_stmt* statement) const noexcept;
     };
 
-    Statement(sqlite3* connection, std::string_view sql);
+    Statement(detail::Connection& connection, std::string_view sql);
 
     void rewind();
     void append_integer(std::int64_t value);
     void check(int status) const;
 
+    detail::Connection* connection_;
     std::unique_ptr<sqlite3_stmt, Finalize> handle_;
     int bound_ = 0;
 };
@@ -103,6 +114,9 @@ class Database {
 public:
     /// Opens `file`, creating it and its folder when they are missing.
     explicit Database(const std::filesystem::path& file, const Options& options = {});
+    ~Database();
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
 
     /// Runs statements without parameters, separated by ";".
     void execute_script(const char* sql);
@@ -143,13 +157,11 @@ public:
 private:
     friend class Transaction;
 
-    struct Close {
-        void operator()(sqlite3* connection) const noexcept;
-    };
-
+    void open(const std::filesystem::path& file, const Options& options);
     void enable_write_ahead_log(std::chrono::milliseconds patience);
 
-    std::unique_ptr<sqlite3, Close> handle_;
+    /// Stays where it is when the database moves, so that its statements can still reach it.
+    std::unique_ptr<detail::Connection> connection_;
 };
 
 /// Holds the write lock from its construction, so that what it reads is still true when it writes.

@@ -73,6 +73,19 @@ TEST_F(DesktopVault, ALockedOrMissingKeyringIsAFailureAndNoReasonToFallBack)
     EXPECT_EQ(probe("unlocked", "read"), "senha");
 }
 
+TEST_F(DesktopVault, AKeyringThatRefusesTheFirstWriteIsPassedOverAndAFailedFirstWriteChoosesNothing)
+{
+    fs::create_directories(data);
+    files::write_atomically(data / "vault", "a file where the file vault's folder goes");
+    EXPECT_EQ(probe("locked", "write senha"), "refused");
+    fs::remove(data / "vault");
+
+    EXPECT_EQ(probe("locked", "write senha"), "done");
+    EXPECT_EQ(probe("unlocked", "read"), "senha") << "the files, once chosen, stay chosen";
+    EXPECT_EQ(probe("unlocked", "write outra"), "done");
+    EXPECT_EQ(probe("locked", "read"), "outra");
+}
+
 TEST_F(DesktopVault, AKeyringInstalledLaterDoesNotHideTheFiles)
 {
     ASSERT_EQ(probe("none", "write senha"), "done");

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vesko::test {
 namespace {
 
@@ -64,8 +66,9 @@ TEST(FeaturedRotation, StepsOnAcrossRestartsForEachSourceAndTypeApart)
 TEST(FeaturedRotation, TheFirstCandidateStandsInWhenTheFileOrItsFolderIsUnusable)
 {
     const TempDir folder;
-    files::write_atomically(folder / "texto", std::string(4096, 'x'));
-    for (const auto& path : {folder / "texto", folder / "texto/featured.sqlite3"}) {
+    files::write_atomically(folder / "texto", "um arquivo");
+    std::filesystem::create_directory(folder / "pasta.sqlite3");
+    for (const auto& path : {folder / "pasta.sqlite3", folder / "texto/featured.sqlite3"}) {
         const FeaturedRotationStore store(path);
         EXPECT_EQ(store.choose_next("casa", "movie", Titles{"a", "b"}), 0U) << path;
         EXPECT_EQ(store.choose_next("casa", "movie", Titles{"a", "b"}), 0U) << path;

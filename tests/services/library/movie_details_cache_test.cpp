@@ -77,8 +77,9 @@ TEST_F(FilmDetails, OfAnotherUserOrInADamagedFileAreOnlyAMiss)
     EXPECT_FALSE(MovieDetailsCache(folder / "cache", *other_user, clock).load("f", "1"));
 
     files::write_atomically(folder / "cache/movie-details.db", std::string(4096, 'x'));
-    cache.save("f", "1", details);
     EXPECT_FALSE(cache.load("f", "1"));
+    cache.save("f", "1", details);
+    EXPECT_TRUE(cache.load("f", "1")) << "a new file takes the damaged one's place";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -141,9 +142,9 @@ TEST_F(WatchProgressStoreTest, AFileOfAnEarlierVersionIsUpgraded)
     EXPECT_TRUE(stored("k").restart);
 }
 
-TEST_F(WatchProgressStoreTest, ADamagedFileLoadsAsEmptyButFailsAReadOrAWrite)
+TEST_F(WatchProgressStoreTest, AnUnusableFileLoadsAsEmptyButFailsAReadOrAWrite)
 {
-    files::write_atomically(file, std::string(200, 'x'));
+    std::filesystem::create_directories(file);
 
     EXPECT_THAT(store.load_source("a"), IsEmpty());
     EXPECT_THROW(store.read_source("a"), sqlite::DatabaseError);

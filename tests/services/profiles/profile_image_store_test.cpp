@@ -2,6 +2,7 @@
 
 #include "vesko_play/services/profiles/profile_image_store.h"
 #include "vesko_play/support/files.h"
+#include "vesko_play/support/log.h"
 
 #include <QImage>
 #include <QPainter>
@@ -104,6 +105,20 @@ TEST_F(ProfileImageStoreTest, UpgradesAnEarlierSquarePictureInPlaceAndRemovesIt)
     EXPECT_FALSE(fs::exists(earlier));
     EXPECT_TRUE(store.remove("profile-1"));
     EXPECT_TRUE(fs::is_empty(folder / "avatars"));
+}
+
+TEST_F(ProfileImageStoreTest, AnEarlierPictureThatCannotBeRemovedLeavesTheSaveDoneAndIsLogged)
+{
+    fs::create_directories(folder
+                           / "avatars/profile-1.jpeg/preso"); // no removal takes a folder that holds one
+    attach_log_file("vesko_play.services.profile_image_store", {.path = folder / "log"});
+
+    const fs::path saved = store.save("profile-1", photo("new.png", {40, 40}, "PNG"));
+
+    detach_log_file("vesko_play.services.profile_image_store");
+    EXPECT_EQ(saved, folder / "avatars/profile-1.png");
+    EXPECT_TRUE(ProfileImageStore::is_circular_avatar(saved));
+    EXPECT_THAT(files::read(folder / "log"), testing::HasSubstr("profile-1.jpeg"));
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 #include "services/sync/sync_peer.h"
+#include "testing/damaged_database.h"
 
 #include "vesko_play/services/sync/library_sync.h"
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/json.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace vesko::test {
 namespace {
@@ -149,8 +153,10 @@ TEST_F(LibrarySyncTest, AnUnreadableStoreEndsTheSyncBeforeAnythingIsQueued)
     const Library whole = share_a_library();
     for (const std::string_view name : {FavoriteStore::FILE_NAME, WatchProgressStore::FILE_NAME}) {
         const std::string sound = files::read(here.folder / name);
-        files::write_atomically(here.folder / name, std::string(200, 'x'));
+        ASSERT_TRUE(std::filesystem::remove(here.folder / name));
+        std::filesystem::create_directory(here.folder / name);
         EXPECT_THROW(here.sync(), sqlite::DatabaseError);
+        std::filesystem::remove(here.folder / name);
         files::write_atomically(here.folder / name, sound);
     }
 
@@ -160,18 +166,34 @@ TEST_F(LibrarySyncTest, AnUnreadableStoreEndsTheSyncBeforeAnythingIsQueued)
     EXPECT_EQ(here.library(), whole);
 }
 
-TEST_F(LibrarySyncTest, AStoreWhoseFileWasLostIsRefilled)
+TEST_F(LibrarySyncTest, AStoreWhoseFileWasLostOrDamagedIsRefilled)
 {
     const Library whole = share_a_library();
-    for (const std::string_view name : {FavoriteStore::FILE_NAME, WatchProgressStore::FILE_NAME}) {
-        ASSERT_TRUE(std::filesystem::remove(here.folder / name));
-        here.open(numbered_titles());
+    struct Loss {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> lose;
+        bool found_by_a_read = false; ///< only a read of the damaged table shows it, and fails
+    };
+    const Loss losses[] = {
+        {"lost", [](const auto& file) { ASSERT_TRUE(std::filesystem::remove(file)); }},
+        {"garbage", [](const auto& file) { damage(file, Damage::Garbage); }},
+        {"damaged pages", [](const auto& file) { damage(file, Damage::TablePages); }, true},
+    };
+    for (const Loss& loss : losses) {
+        for (const std::string_view name : {FavoriteStore::FILE_NAME, WatchProgressStore::FILE_NAME}) {
+            SCOPED_TRACE(fmt::format("{} {}", loss.name, name));
+            loss.lose(here.folder / name);
+            here.open(numbered_titles());
+            if (loss.found_by_a_read) {
+                EXPECT_THROW(here.sync(), sqlite::DatabaseError) << "a sync acts on no failed read";
+            }
 
-        sync_both();
+            sync_both();
 
-        EXPECT_EQ(tombstones_sent(), 0);
-        EXPECT_EQ(here.library().favorites, whole.favorites);
-        EXPECT_THAT(here.library().progress, SizeIs(whole.progress.size()));
+            EXPECT_EQ(tombstones_sent(), 0);
+            EXPECT_EQ(here.library().favorites, whole.favorites);
+            EXPECT_THAT(here.library().progress, SizeIs(whole.progress.size()));
+        }
     }
 }
 

@@ -13,9 +13,10 @@ namespace {
 constexpr std::string_view KEYRING_CHOICE = "secret-service\n";
 constexpr std::string_view FILE_CHOICE = "file\n";
 
-/// The desktop's keyring or, where there is none, the file vault. The choice is recorded at the
-/// first write and kept: were it made anew at each start, a keyring installed later or missing for
-/// a day would make every profile seem to vanish.
+/// The desktop's keyring or, where there is none or it refuses the very first write, the file vault.
+/// The choice is recorded once a first write has succeeded, and kept: were it made anew at each start, a
+/// keyring installed later or missing for a day would make every profile seem to vanish. Until then
+/// nothing is chosen, so a keyring that never worked binds nobody.
 class DesktopVault final : public CredentialVault {
 public:
     explicit DesktopVault(const std::filesystem::path& data_folder)
@@ -25,46 +26,67 @@ public:
     VaultEntry read(std::string_view account) override
     {
         const std::scoped_lock lock(mutex_);
-        CredentialVault* const vault = chosen_vault(false);
+        CredentialVault* const vault = chosen_vault();
         return vault != nullptr ? vault->read(account) : VaultEntry{VaultStatus::Failed};
     }
 
     bool write(std::string_view account, std::string_view secret) override
     {
         const std::scoped_lock lock(mutex_);
-        CredentialVault* const vault = chosen_vault(true);
-        return vault != nullptr && vault->write(account, secret);
+        try {
+            if (const auto recorded = files::read_if_present(choice_file_)) {
+                CredentialVault* const vault = vault_of(*recorded);
+                return vault != nullptr && vault->write(account, secret);
+            }
+            return write_first(account, secret);
+        } catch (const std::system_error&) {
+            return false;
+        }
     }
 
     bool remove(std::string_view account) override
     {
         const std::scoped_lock lock(mutex_);
-        CredentialVault* const vault = chosen_vault(false);
+        CredentialVault* const vault = chosen_vault();
         return vault != nullptr && vault->remove(account);
     }
 
 private:
-    /// Null when the record of the choice cannot be read or written.
-    CredentialVault* chosen_vault(bool record_choice)
+    /// Null when the record of the choice cannot be read.
+    CredentialVault* chosen_vault()
     {
         try {
-            const std::string choice = read_choice(record_choice);
-            if (choice == KEYRING_CHOICE) {
-                return &keyring_;
+            if (const auto recorded = files::read_if_present(choice_file_)) {
+                return vault_of(*recorded);
             }
-            return choice == FILE_CHOICE ? &file_vault_ : nullptr;
+            return vault_of(SecretServiceVault::is_offered() ? KEYRING_CHOICE : FILE_CHOICE);
         } catch (const std::system_error&) {
             return nullptr;
         }
     }
 
-    std::string read_choice(bool record_choice) const
+    CredentialVault* vault_of(std::string_view choice)
     {
-        if (const auto recorded = files::read_if_present(choice_file_)) {
-            return *recorded;
+        if (choice == KEYRING_CHOICE) {
+            return &keyring_;
         }
-        const std::string_view best = SecretServiceVault::is_offered() ? KEYRING_CHOICE : FILE_CHOICE;
-        return record_choice ? files::read_or_create(choice_file_, best) : std::string(best);
+        return choice == FILE_CHOICE ? &file_vault_ : nullptr;
+    }
+
+    /// Tries the keyring, then the files, and records the first that takes the secret. Another process
+    /// may have recorded its own choice meanwhile, which then holds for this secret too.
+    bool write_first(std::string_view account, std::string_view secret)
+    {
+        for (const std::string_view choice : {KEYRING_CHOICE, FILE_CHOICE}) {
+            CredentialVault* const vault = vault_of(choice);
+            if ((choice == FILE_CHOICE || SecretServiceVault::is_offered())
+                && vault->write(account, secret)) {
+                const std::string recorded = files::read_or_create(choice_file_, choice);
+                CredentialVault* const chosen = vault_of(recorded);
+                return chosen == vault || (chosen != nullptr && chosen->write(account, secret));
+            }
+        }
+        return false;
     }
 
     std::mutex mutex_; // One call at a time, so that a locked keyring prompts once.

@@ -2,6 +2,7 @@
 
 #include "vesko_play/services/profiles/profile_ids.h"
 #include "vesko_play/support/files.h"
+#include "vesko_play/support/log.h"
 #include "vesko_play/support/text.h"
 
 #include <QBuffer>
@@ -19,6 +20,8 @@ namespace vesko {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr Logger LOG("vesko_play.services.profile_image_store");
 
 constexpr int MAX_SIDE = 512;
 constexpr const char* UNREADABLE = "Não foi possível ler a imagem escolhida.";
@@ -117,9 +120,16 @@ fs::path ProfileImageStore::save_bytes(std::string_view profile_id, std::string_
     fs::path target = file_of(profile_id, PNG.suffix);
     try {
         files::write_atomically(target, png);
-        fs::remove(file_of(profile_id, JPEG.suffix)); // Earlier versions kept the photo as it came.
     } catch (const std::system_error& error) {
         throw ProfileImageError(NOT_SAVED, error.what());
+    }
+    // Earlier versions kept the photo as it came. Once the new picture is in place, the save has succeeded
+    // whether or not the old file goes, and nothing reads that file any more.
+    const fs::path earlier = file_of(profile_id, JPEG.suffix);
+    std::error_code failure;
+    fs::remove(earlier, failure);
+    if (failure) {
+        LOG.warning("A foto anterior {} ficou na pasta: {}", files::path_to_utf8(earlier), failure.message());
     }
     return target;
 }
