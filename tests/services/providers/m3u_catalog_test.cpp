@@ -66,6 +66,10 @@ TEST(M3uClassifier, TypeBeatsMarkerAndMarkerBeatsGroupAndAddress)
         {"group-title='TOP Lançamentos',Um", "/1", EntryKind::Movie},
         {",Um", "/VOD/1", EntryKind::Movie},
         {"group-title=Filmes:,Um", "/movies/1?type=movie", EntryKind::Channel},
+        {"group-title=Notícias,NDTV 24x7", "/1", EntryKind::Channel},
+        {"group-title=Notícias,Canal 24 X 7 HD", "/1", EntryKind::Channel},
+        {"group-title=Notícias,Canal 24/7", "/1", EntryKind::Channel},
+        {"group-title=Notícias,Canal 24x7 2x07", "/1", EntryKind::Series},
     };
     for (const auto& [info, path, kind] : cases) {
         const std::string content = fmt::format("#EXTINF:-1 {}\nhttp://series.test{}", info, path);
@@ -79,7 +83,8 @@ TEST(M3uClassifier, ReadsSeriesSeasonAndEpisodeFromATitle)
         {"Show – S02E05", {"Show", 2, 5}},       {"Show 01 X 5", {"Show", 1, 5}},
         {"Show |: t2-e10", {"Show", 2, 10}},     {"4x4 s1.e2 - Piloto", {"4x4", 1, 2}},
         {"S02E05 - Piloto", {"- Piloto", 2, 5}}, {"S02E05", {"S02E05", 2, 5}},
-        {"AçãoS02E05", {"AçãoS02E05", 1, 1}},
+        {"AçãoS02E05", {"AçãoS02E05", 1, 1}},    {"NDTV 24x7", {"NDTV 24x7", 1, 1}},
+        {"Show 24x07", {"Show", 24, 7}},         {"Show 24x7 1x02", {"Show 24x7", 1, 2}},
     };
     for (const auto& [title, identity] : cases) {
         EXPECT_EQ(m3u::episode_identity(title), identity) << title;
