@@ -158,13 +158,13 @@ TEST(M3uCatalog, OnlyALocalListMayPointIntoThisComputer)
 TEST(M3uCatalog, AListReadInPiecesGivesWhatOnePassGives)
 {
     // Lower-case directives are never cut at.
-    const auto playlist = [](std::string_view directive) {
+    const auto playlist = [](std::string_view directive, std::string_view line_end = "\n") {
         std::string content;
         for (int index = 0; index < 900; ++index) {
             content += fmt::format("{0}-1 tvg-logo=\"http://h/{1}\",Show {2} "
-                                   "S01E{3}\n#{4}\nhttp://h/{1}\n{0}-1 tvg-id=x,Canal\nhttp://h/c{1}\n",
+                                   "S01E{3}{5}#{4}{5}http://h/{1}{5}{0}-1 tvg-id=x,Canal{5}http://h/c{1}{5}",
                                    directive, index, index % 7 + index / 400, 900 - index / 20,
-                                   std::string(2000, '-'));
+                                   std::string(2000, '-'), line_end);
         }
         return content;
     };
@@ -172,6 +172,7 @@ TEST(M3uCatalog, AListReadInPiecesGivesWhatOnePassGives)
     EXPECT_EQ(pieced.series.size(), 9U);
     EXPECT_EQ(pieced.channels.size(), 900U);
     EXPECT_TRUE(pieced == catalog_of(playlist("#extinf:")));
+    EXPECT_TRUE(pieced == catalog_of(playlist("#EXTINF:", "\r")));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "vesko_play/services/providers/m3u_service.h"
 #include "vesko_play/support/files.h"
 
+#include <fmt/format.h>
+
 namespace vesko::test {
 namespace {
 
@@ -45,6 +47,23 @@ TEST_F(M3uServiceTest, APathAFileUrlAndARedirectedGzipDownloadGiveTheSameItems)
     const CatalogBundle downloaded = download(Reply::text(PLAYLIST).gzipped());
     EXPECT_EQ(downloaded.source_name, "127.0.0.1");
     EXPECT_TRUE(downloaded.movies == from_path.movies);
+}
+
+TEST_F(M3uServiceTest, ReadsEveryKindOfLineEndOnEveryRoad)
+{
+    for (const std::string line_end : {"\n", "\r\n", "\r"}) {
+        const std::string content = fmt::format("#EXTM3U{0}#EXTINF:-1,Um{0}http://h/1{0}{0}"
+                                                "#EXTINF:-1 group-title=Filmes,Dois{0}#EXTGRP:X{0}http://h/2",
+                                                line_end);
+        const std::vector<m3u::M3UEntry> entries = M3UService::parse(content);
+        ASSERT_EQ(entries.size(), 2U) << testing::PrintToString(line_end);
+        EXPECT_EQ(entries[1].url, "http://h/2");
+        const CatalogBundle from_file = service.load(write("lista.m3u", content));
+        const CatalogBundle downloaded = download(Reply::text(content));
+        EXPECT_THAT(texts_of(downloaded.channels, &CatalogItem::stream_url), testing::ElementsAre("http://h/1"));
+        EXPECT_THAT(texts_of(downloaded.movies, &CatalogItem::title), testing::ElementsAre("Dois"));
+        EXPECT_TRUE(downloaded.movies == from_file.movies && downloaded.channels == from_file.channels);
+    }
 }
 
 TEST_F(M3uServiceTest, DecodesTheDeclaredCharacterSetAndMendsTheRest)
