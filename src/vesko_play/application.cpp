@@ -3,6 +3,7 @@
 #include "vesko_play/controllers/cast_controller.h"
 #include "vesko_play/controllers/catalog/catalog_controller.h"
 #include "vesko_play/controllers/login/login_controller.h"
+#include "vesko_play/controllers/login/mascots.h"
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/controllers/update_controller.h"
 #include "vesko_play/controllers/window_controller.h"
@@ -92,7 +93,7 @@ struct Application::Controllers {
                  .thread_pool = pool,
                  .clock = services.clock,
                  .avatar_directory = services.folders.data / "avatars",
-                 .mascot_directory = locations.mascots(),
+                 .mascot_directory = find_mascot_directory(platform::program_folder(), locations.package),
                  .sync_database = services.folders.data / SyncDatabase::FILE_NAME}),
           update(services.update, pool, VERSION)
     {

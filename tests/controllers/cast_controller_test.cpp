@@ -3,17 +3,44 @@
 
 #include "vesko_play/controllers/cast_controller.h"
 
+#include <QEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace vesko {
 namespace {
 
+using namespace std::string_literals;
 using test::CastReceiver;
 using test::wait_until;
 
 constexpr const char* FAILED = "Não foi possível conectar à TV. Confira a rede e tente novamente.";
+
+/// Runs `act` once, just before the controller hears how the work it had started ended: that work is over
+/// by then, whatever `act` does.
+class RightBeforeTheOutcome : public QObject {
+public:
+    RightBeforeTheOutcome(QObject& controller, std::function<void()> act) : act_(std::move(act))
+    {
+        controller.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && act_) {
+            std::exchange(act_, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> act_;
+};
 
 class Casting : public testing::Test {
 protected:
@@ -128,26 +155,55 @@ TEST_F(Casting, LeavesNoConnectionBehindAFailure)
     EXPECT_EQ(cast_.message(), FAILED);
     ASSERT_TRUE(wait_until([&] { return !tv_.connected(); }));
 
-    tv_.fall_silent();
-    cast_.connectDevice(CastReceiver::ID, "http://h/film.mp4", "Filme", 0, true);
-    ASSERT_TRUE(wait_until([&] { return tv_.connected(); }));
-    tv_.send_bytes("\x7f\x7f\x7f\x7f");
-    ASSERT_TRUE(wait_until([&] { return !tv_.connected(); }) && settled());
-    EXPECT_TRUE(transferred_.isEmpty());
+    // What cannot be read ends the link, and the answers behind it are never heard.
+    tv_.refuse({});
+    const std::size_t loads = tv_.received("LOAD").size();
+    for (const std::string& unreadable : {"\x7f\x7f\x7f\x7f"s, "\0\0\0\x01\xff"s}) {
+        tv_.hold_answers();
+        const std::size_t asked = tv_.received("GET_STATUS").size();
+        cast_.connectDevice(CastReceiver::ID, "http://h/film.mp4", "Filme", 0, true);
+        ASSERT_TRUE(wait_until([&] { return tv_.received("GET_STATUS").size() > asked; }));
+        tv_.send_bytes(unreadable);
+        tv_.answer_held();
+        ASSERT_TRUE(
+            wait_until([&] { return !transferred_.isEmpty() || (!tv_.connected() && !cast_.busy()); }));
+        EXPECT_EQ(cast_.message(), FAILED);
+        EXPECT_EQ(tv_.received("LOAD").size(), loads);
+        EXPECT_TRUE(transferred_.isEmpty());
+    }
 }
 
 TEST_F(Casting, ClosingAbandonsAConnectionInProgress)
 {
-    tv_.fall_silent();
+    tv_.hold_answers();
     cast_.connectDevice(CastReceiver::ID, "http://h/film.mp4", "Filme", 0, true);
     ASSERT_TRUE(wait_until([&] { return !tv_.received("GET_STATUS").empty(); }));
 
     cast_.close();
+    tv_.answer_held();
     EXPECT_FALSE(cast_.busy());
     ASSERT_TRUE(wait_until([&] { return !tv_.connected(); }));
     cast_.discover();
     ASSERT_TRUE(settled());
+    EXPECT_TRUE(tv_.received("LOAD").empty()) << "the late answers took it no further";
     EXPECT_TRUE(transferred_.isEmpty());
+}
+
+TEST_F(Casting, AConnectionThatSucceedsOnlyAfterClosingIsLetGo)
+{
+    tv_.hold_answers();
+    cast_.connectDevice(CastReceiver::ID, "http://h/film.mp4", "Filme", 0, true);
+    ASSERT_TRUE(wait_until([&] { return !tv_.received("GET_STATUS").empty(); }));
+    const RightBeforeTheOutcome closing(cast_, [&] { cast_.close(); });
+
+    tv_.answer_held();
+    ASSERT_TRUE(wait_until([&] { return !transferred_.isEmpty() || !tv_.connected(); }));
+    EXPECT_TRUE(transferred_.isEmpty());
+    EXPECT_FALSE(cast_.connected());
+    EXPECT_EQ(tv_.received("LOAD").size(), 1U);
+    EXPECT_EQ(tv_.received("STOP").size(), 1U) << "what it had loaded is stopped on the TV";
+    cast_.discover();
+    EXPECT_TRUE(settled());
 }
 
 } // namespace

@@ -33,6 +33,13 @@ TEST(Redaction, MasksEverySecretOnceAndLeavesTheRest)
         {"access_token=a; sessionToken : b; adult_pin=1",
          "access_token= ***; sessionToken: ***; adult_pin= ***"},
         {"userid=7 spin: fast", "userid=7 spin: fast"},
+        {"http://h:80/ana/pw/12 (http://h/ana/p%40w/3.m3u8)",
+         "http://h:80/***/***/12 (http://h/***/***/3.m3u8)"},
+        {"http://h/timeshift/ana/pw/60/2024-01-01:10-00/5.ts",
+         "http://h/timeshift/***/***/60/2024-01-01:10-00/5.ts"},
+        {"http://h/a/b/c/12 http://h/a/b/x12 http://h/a/b/12/x",
+         "http://h/a/b/c/12 http://h/a/b/x12 http://h/a/b/12/x"},
+        {"password=duas palavras, passwd: a b\nseguinte", "password= ***, passwd: ***\nseguinte"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(redact_sensitive_text(input), expected);

@@ -18,7 +18,6 @@ struct Locations {
         return root / "resources/branding/vesko-play/vesko-play-logo-transparente.png";
     }
     std::filesystem::path icon() const { return root / "resources/branding/vesko-play/vesko-play-icon.svg"; }
-    std::filesystem::path mascots() const { return root / "resources/avatars/mascots"; }
 
     std::filesystem::path package; ///< holds "ui"
     std::filesystem::path root;    ///< holds "resources" and ".env"

@@ -203,6 +203,22 @@ TEST_F(PersonalLibrary, FavouritesAreStoredWithoutAddressesAndShownWithTheCatalo
     EXPECT_EQ(list("favoritos").value(0).toMap()["logoUrl"], cover);
 }
 
+TEST_F(PersonalLibrary, AFavouriteHiddenAsAdultSteersNoRecommendation)
+{
+    const XtreamCatalog catalog = sample_catalog().add_movie(106, "Riso Reservado", "Comédias +18");
+    open(catalog);
+    const QStringList unsteered = titles("recomendadosParaVoce");
+    ASSERT_NE(unsteered.value(0), "Os Vizinhos");
+    // Stored elsewhere, since this computer stores no adult favourite.
+    favorite_store.save_source(
+        fingerprint, {{card("filmes", 106)["id"].toString().toStdString(), "Riso Reservado", "Filme"}});
+    restart();
+    open(catalog);
+
+    EXPECT_THAT(list("favoritos"), IsEmpty());
+    EXPECT_EQ(titles("recomendadosParaVoce"), unsteered);
+}
+
 TEST_F(PersonalLibrary, AResetErasesThisSourceEverywhereEvenWithWritesQueued)
 {
     const std::string other_source(64, 'b');

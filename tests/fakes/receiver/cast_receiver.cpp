@@ -5,6 +5,8 @@
 #include <QSslKey>
 #include <QSslSocket>
 
+#include <utility>
+
 namespace vesko::test {
 namespace {
 
@@ -85,15 +87,33 @@ void CastReceiver::accept()
     send({std::string(cast::PLATFORM_ID), "*", std::string(cast::HEARTBEAT_CHANNEL), {{"type", "PING"}}});
 }
 
+void CastReceiver::answer_held()
+{
+    holding_ = false;
+    for (const cast::Message& message : std::exchange(held_, {})) {
+        answer(message);
+    }
+}
+
 void CastReceiver::handle(const cast::Message& message)
 {
     received_.push_back(message.payload);
-    const std::string type = message.type();
-    if (message.channel == cast::CONNECTION_CHANNEL && type == "CONNECT") {
+    if (message.channel == cast::CONNECTION_CHANNEL && message.type() == "CONNECT") {
         connections_.insert(message.destination);
-    } else if (silent_ || !connections_.contains(message.destination)) {
+    } else if (holding_) {
+        held_.push_back(message);
+    } else {
+        answer(message);
+    }
+}
+
+void CastReceiver::answer(const cast::Message& message)
+{
+    const std::string type = message.type();
+    if (!connections_.contains(message.destination)) {
         return;
-    } else if (message.channel == cast::HEARTBEAT_CHANNEL && type == "PING") {
+    }
+    if (message.channel == cast::HEARTBEAT_CHANNEL && type == "PING") {
         reply(message, {{"type", "PONG"}});
     } else if (message.channel == cast::RECEIVER_CHANNEL) {
         launched_ = launched_ || (type == "LAUNCH" && field(message.payload, "appId") == "CC1AD845");

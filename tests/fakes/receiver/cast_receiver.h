@@ -32,8 +32,10 @@ public:
 
     /// Loads of the addresses that match are refused.
     void refuse(std::function<bool(const std::string& url)> matches) { refuses_ = std::move(matches); }
-    /// Requests are taken but never answered.
-    void fall_silent() { silent_ = true; }
+    /// Requests are taken, but answered only by `answer_held`.
+    void hold_answers() { holding_ = true; }
+    /// Answers what was held, in order, and from then on answers at once.
+    void answer_held();
     /// Reports, unasked, that the media ended with "FINISHED" or "ERROR".
     void end_media(const std::string& idle_reason);
     void send_bytes(const std::string& bytes);
@@ -47,6 +49,7 @@ public:
 private:
     void accept();
     void handle(const cast::Message& message);
+    void answer(const cast::Message& message);
     void handle_media(const cast::Message& message);
     void reply(const cast::Message& request, Json payload);
     void send(const cast::Message& message);
@@ -56,7 +59,8 @@ private:
     std::vector<Json> received_;
     std::set<std::string> connections_;
     std::function<bool(const std::string&)> refuses_;
-    bool silent_ = false;
+    bool holding_ = false;
+    std::vector<cast::Message> held_;
     bool launched_ = false;
     int media_session_ = 0;
     QPointer<QTcpSocket> socket_;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <future>
+#include <latch>
 #include <tuple>
 
 namespace vesko::test {
@@ -117,11 +118,20 @@ TEST(CatalogSearch, ThreadsShareOneBuildOfADeferredIndex)
 {
     const Catalog catalog = catalog_of(numbered_works(3000));
     const DeferredSearchIndex deferred(catalog);
-    const auto search = [&] { return search_catalog("obra", catalog, deferred.get()).total; };
+    std::latch start(2);
+    // What a thread searched with: a second build would give another index, or one of no entries.
+    const auto search = [&] {
+        start.arrive_and_wait();
+        const SearchIndex& index = deferred.get();
+        return std::pair(index.of(ItemKind::Movie).entries().data(),
+                         search_catalog("obra", catalog, index).total);
+    };
 
     auto other = std::async(std::launch::async, search);
-    EXPECT_EQ(search(), 3000U);
-    EXPECT_EQ(other.get(), 3000U);
+    const auto mine = search();
+    EXPECT_EQ(mine.second, 3000U);
+    EXPECT_EQ(other.get(), mine);
+    EXPECT_EQ(deferred.get().of(ItemKind::Movie).entries().data(), mine.first);
 }
 
 /// The scoring rule applied to the whole text of an item, without any of the index's short cuts. The query

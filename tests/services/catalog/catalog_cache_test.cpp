@@ -1,3 +1,4 @@
+#include "testing/isolation.h"
 #include "testing/temp_dir.h"
 
 #include "vesko_play/services/catalog/catalog_cache.h"
@@ -35,6 +36,16 @@ TEST_F(CatalogCacheFile, HoldsNoAddressOrCredentialAtAnyDepth)
         R"("series":[{"title":"Ação","episodeItems":[{"number":1}],"x":[{"Token":1}]}],"channels":[]})");
     EXPECT_EQ(cache.load("f").value().series.at(0).title, "Ação");
     EXPECT_FALSE(cache.load("another"));
+}
+
+TEST_F(CatalogCacheFile, WithoutAPathItLivesInTheUsersCacheFolder)
+{
+    const ScopedVariable cache_home("XDG_CACHE_HOME", folder.path().string());
+    CatalogCache().save({"m3u", "Lista", {{.title = "Ação"}}}, "f");
+
+    const CatalogCache at_the_path(folder / "Vesko Play/Vesko Play/catalog.json");
+    EXPECT_EQ(at_the_path.load("f").value().movies.at(0).title, "Ação");
+    EXPECT_EQ(CatalogCache().load("f"), at_the_path.load("f"));
 }
 
 TEST_F(CatalogCacheFile, OddShapesAreToleratedAndDamageGivesNothing)

@@ -51,6 +51,21 @@ TEST(TitleVersions, PriorityPrefersACoverThenAProperCopyThenDubbingThen4K)
     }
 }
 
+TEST(TitleVersions, ACinemaCopyIsMarkedOnlyByAWordOfItsOwnInAnyScript)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"Camões", false},      {"Os Lusíadas de Camões", false},
+        {"Scrúpulos", false},   {"Tsé-Tsé", false},
+        {"Жcam", false},        {"Its", false},
+        {"Camões - CAM", true}, {"Ação TS", true},
+        {"Filme_HDCAM", true},  {"Filme (camrip)", true},
+        {"Filme–scr", true},
+    };
+    for (const auto& [title, cinema_copy] : cases) {
+        EXPECT_EQ(version_priority({.title = title}).not_cinema_copy, !cinema_copy) << title;
+    }
+}
+
 TEST(TitleVersions, TheBestVersionTakesThePlaceWhereItsWorkFirstOccurs)
 {
     const std::vector<CatalogItem> items{{.title = "A - Dublado"},

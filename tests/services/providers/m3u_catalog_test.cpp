@@ -66,6 +66,10 @@ TEST(M3uClassifier, TypeBeatsMarkerAndMarkerBeatsGroupAndAddress)
         {"group-title='TOP Lançamentos',Um", "/1", EntryKind::Movie},
         {",Um", "/VOD/1", EntryKind::Movie},
         {"group-title=Filmes:,Um", "/movies/1?type=movie", EntryKind::Channel},
+        {"group-title=Notícias,NDTV 24x7", "/1", EntryKind::Channel},
+        {"group-title=Notícias,Canal 24 X 7 HD", "/1", EntryKind::Channel},
+        {"group-title=Notícias,Canal 24/7", "/1", EntryKind::Channel},
+        {"group-title=Notícias,Canal 24x7 2x07", "/1", EntryKind::Series},
     };
     for (const auto& [info, path, kind] : cases) {
         const std::string content = fmt::format("#EXTINF:-1 {}\nhttp://series.test{}", info, path);
@@ -79,7 +83,8 @@ TEST(M3uClassifier, ReadsSeriesSeasonAndEpisodeFromATitle)
         {"Show – S02E05", {"Show", 2, 5}},       {"Show 01 X 5", {"Show", 1, 5}},
         {"Show |: t2-e10", {"Show", 2, 10}},     {"4x4 s1.e2 - Piloto", {"4x4", 1, 2}},
         {"S02E05 - Piloto", {"- Piloto", 2, 5}}, {"S02E05", {"S02E05", 2, 5}},
-        {"AçãoS02E05", {"AçãoS02E05", 1, 1}},
+        {"AçãoS02E05", {"AçãoS02E05", 1, 1}},    {"NDTV 24x7", {"NDTV 24x7", 1, 1}},
+        {"Show 24x07", {"Show", 24, 7}},         {"Show 24x7 1x02", {"Show 24x7", 1, 2}},
     };
     for (const auto& [title, identity] : cases) {
         EXPECT_EQ(m3u::episode_identity(title), identity) << title;
@@ -153,13 +158,13 @@ TEST(M3uCatalog, OnlyALocalListMayPointIntoThisComputer)
 TEST(M3uCatalog, AListReadInPiecesGivesWhatOnePassGives)
 {
     // Lower-case directives are never cut at.
-    const auto playlist = [](std::string_view directive) {
+    const auto playlist = [](std::string_view directive, std::string_view line_end = "\n") {
         std::string content;
         for (int index = 0; index < 900; ++index) {
             content += fmt::format("{0}-1 tvg-logo=\"http://h/{1}\",Show {2} "
-                                   "S01E{3}\n#{4}\nhttp://h/{1}\n{0}-1 tvg-id=x,Canal\nhttp://h/c{1}\n",
+                                   "S01E{3}{5}#{4}{5}http://h/{1}{5}{0}-1 tvg-id=x,Canal{5}http://h/c{1}{5}",
                                    directive, index, index % 7 + index / 400, 900 - index / 20,
-                                   std::string(2000, '-'));
+                                   std::string(2000, '-'), line_end);
         }
         return content;
     };
@@ -167,6 +172,7 @@ TEST(M3uCatalog, AListReadInPiecesGivesWhatOnePassGives)
     EXPECT_EQ(pieced.series.size(), 9U);
     EXPECT_EQ(pieced.channels.size(), 900U);
     EXPECT_TRUE(pieced == catalog_of(playlist("#extinf:")));
+    EXPECT_TRUE(pieced == catalog_of(playlist("#EXTINF:", "\r")));
 }
 
 } // namespace

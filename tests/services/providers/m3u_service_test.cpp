@@ -6,6 +6,8 @@
 #include "vesko_play/services/providers/m3u_service.h"
 #include "vesko_play/support/files.h"
 
+#include <fmt/format.h>
+
 namespace vesko::test {
 namespace {
 
@@ -47,6 +49,27 @@ TEST_F(M3uServiceTest, APathAFileUrlAndARedirectedGzipDownloadGiveTheSameItems)
     EXPECT_TRUE(downloaded.movies == from_path.movies);
 }
 
+TEST_F(M3uServiceTest, ReadsEveryKindOfLineEndOnEveryRoad)
+{
+    for (const std::string line_end : {"\n", "\r\n", "\r"}) {
+        const std::string content = fmt::format("#EXTM3U{0}#EXTINF:-1,Um{0}http://h/1{0}{0}"
+                                                "#EXTINF:-1 group-title=Filmes,Dois{0}#EXTGRP:X{0}http://h/2",
+                                                line_end);
+        const std::vector<m3u::M3UEntry> entries = M3UService::parse(content);
+        ASSERT_EQ(entries.size(), 2U) << testing::PrintToString(line_end);
+        EXPECT_EQ(fmt::format("{}|{}|{}", entries[0].title, entries[0].group, entries[0].url),
+                  "Um|Geral|http://h/1");
+        EXPECT_EQ(fmt::format("{}|{}|{}", entries[1].title, entries[1].group, entries[1].url),
+                  "Dois|Filmes|http://h/2");
+        const CatalogBundle from_file = service.load(write("lista.m3u", content));
+        const CatalogBundle downloaded = download(Reply::text(content));
+        EXPECT_THAT(texts_of(downloaded.channels, &CatalogItem::stream_url),
+                    testing::ElementsAre("http://h/1"));
+        EXPECT_THAT(texts_of(downloaded.movies, &CatalogItem::title), testing::ElementsAre("Dois"));
+        EXPECT_TRUE(downloaded.movies == from_file.movies && downloaded.channels == from_file.channels);
+    }
+}
+
 TEST_F(M3uServiceTest, DecodesTheDeclaredCharacterSetAndMendsTheRest)
 {
     const std::string latin1 = "#EXTINF:-1,P\xE9 \nhttp://h/1";
@@ -76,6 +99,8 @@ TEST_F(M3uServiceTest, RefusesAnOriginThatIsNoPlaylist)
         EXPECT_THAT([&] { service.load(refused.first); }, fails_with<InvalidPlaylistError>(refused.second))
             << refused.first;
     }
+    EXPECT_THAT([] { M3UService::parse("#EXTM3U\nhttp://h/1\n#EXTINF:-1,Sem endereço"); },
+                fails_with<InvalidPlaylistError>("A lista não contém nenhuma entrada reproduzível."));
 }
 
 TEST_F(M3uServiceTest, AFailedDownloadGivesItsSentenceAndNoPartialCatalogue)

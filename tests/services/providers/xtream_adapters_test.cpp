@@ -4,6 +4,9 @@
 #include "vesko_play/services/providers/xtream_fields.h"
 #include "vesko_play/services/providers/xtream_items.h"
 
+#include <ranges>
+#include <sstream>
+
 namespace vesko::test {
 namespace {
 
@@ -96,6 +99,16 @@ TEST(XtreamItems, NoObjectIsDroppedHoweverOdd)
         EXPECT_EQ(movie.rating.value(), 0.0);
         EXPECT_FALSE(movie.details_loaded);
     }
+}
+
+TEST(XtreamItems, CountsTheElementsOfAnyRangeInOnePass)
+{
+    EXPECT_EQ(xtream::item_count(std::vector<int>()), 0U);
+    EXPECT_EQ(xtream::item_count(document(R"([1, "x", {}])").root().elements()), 3U);
+    std::istringstream numbers("4 8 15 16 23");
+    EXPECT_EQ(xtream::item_count(std::views::istream<int>(numbers)), 5U);
+    const auto odd = [](int number) { return number % 2 == 1; };
+    EXPECT_EQ(xtream::item_count(std::views::iota(0, 9) | std::views::filter(odd)), 4U);
 }
 
 TEST(XtreamFields, KeepsOnlyAddressesThatCanBePictures)

@@ -9,7 +9,8 @@ namespace vesko {
 void PersonalRows::rebuild_recommendations()
 {
     std::vector<CatalogItem> seeds;
-    for (const Favorite& favorite : favorites.entries()) {
+    // A favourite that the row hides is none the interface knows of: it must not show through.
+    for (const Favorite& favorite : favorites.visible_entries()) {
         seeds.push_back(favorite_record(favorite));
     }
     for (const Position title : continue_watching.positions()) {

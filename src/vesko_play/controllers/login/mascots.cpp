@@ -30,6 +30,19 @@ static_assert(std::ranges::all_of(MASCOT_DEFINITIONS, is_mascot_id, &Mascot::id)
 
 } // namespace
 
+std::filesystem::path find_mascot_directory(const std::filesystem::path& program_folder,
+                                            const std::filesystem::path& package_folder)
+{
+    constexpr std::string_view SUFFIX = "resources/avatars/mascots";
+    const std::array candidates{program_folder / SUFFIX, package_folder.parent_path().parent_path() / SUFFIX,
+                                package_folder.parent_path() / SUFFIX};
+    std::error_code ignored;
+    const auto* const found = std::ranges::find_if(candidates, [&](const std::filesystem::path& folder) {
+        return std::filesystem::is_directory(folder, ignored);
+    });
+    return found == candidates.end() ? candidates.front() : *found;
+}
+
 std::optional<std::filesystem::path> mascot_picture(const std::filesystem::path& mascot_directory,
                                                     std::string_view mascot_id)
 {

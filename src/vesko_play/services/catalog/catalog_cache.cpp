@@ -1,5 +1,6 @@
 #include "vesko_play/services/catalog/catalog_cache.h"
 
+#include "vesko_play/platform/user_folders.h"
 #include "vesko_play/services/catalog/catalog_document.h"
 #include "vesko_play/services/catalog/item_json.h"
 #include "vesko_play/support/files.h"
@@ -39,6 +40,11 @@ Json sanitized_list(std::span<const CatalogItem> items)
 }
 
 } // namespace
+
+std::filesystem::path CatalogCache::default_path()
+{
+    return platform::user_folders().cache / FILE_NAME;
+}
 
 CatalogCache::CatalogCache(std::filesystem::path path) : path_(std::move(path)) {}
 

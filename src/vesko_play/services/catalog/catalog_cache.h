@@ -15,7 +15,10 @@ public:
     /// The name of the file in the user's cache folder.
     static constexpr std::string_view FILE_NAME = "catalog.json";
 
-    explicit CatalogCache(std::filesystem::path path);
+    /// The file in the user's cache folder, which is found, and made, when the default is taken.
+    static std::filesystem::path default_path();
+
+    explicit CatalogCache(std::filesystem::path path = default_path());
 
     /// Replaces the file in one step. Throws when it cannot, and the former file stays.
     void save(const CatalogBundle& bundle, std::string_view fingerprint) const;

@@ -161,8 +161,10 @@ VersionPriority version_priority(const CatalogItem& item)
         R"(\[\s*(?:L|LEG|LEGENDAD[OA])\s*\]|\(\s*(?:L|LEG|LEGENDAD[OA])\s*\)|\blegendad[oa]s?\b)",
         Pattern::Case::Ignore);
     static const Pattern UHD(R"((?<![a-z0-9])(?:4k|uhd|2160p)(?![a-z0-9]))", Pattern::Case::Ignore);
-    static const Pattern BAD(R"((?<![a-z0-9])(?:cam|camrip|hdcam|hdts|telesync|ts|scr)(?![a-z0-9]))",
-                             Pattern::Case::Ignore);
+    // A letter of any script, its marks and digits belong to the word: "Camões" is no "cam".
+    static const Pattern BAD(
+        R"((?<![\p{L}\p{M}\p{N}])(?:cam|camrip|hdcam|hdts|telesync|ts|scr)(?![\p{L}\p{M}\p{N}]))",
+        Pattern::Case::Ignore);
 
     const std::string markers = fmt::format(
         "{} {} {} {} {} {} {}", item.title.view(), item.name.view(), item.extra.text("quality"),

@@ -170,7 +170,7 @@ CatalogBundle build_catalog(std::string_view content, std::string source_name, O
                          .series = join_series(pieces),
                          .channels = join_items(pieces, &Piece::channels, "channel")};
     if (bundle.total_items() == 0) {
-        throw InvalidPlaylistError("A lista não contém nenhuma entrada reproduzível.");
+        throw InvalidPlaylistError(NO_ENTRY_MESSAGE);
     }
     return bundle;
 }

@@ -24,12 +24,13 @@ constexpr auto SERIES_HINTS =
 constexpr auto MOVIE_HINTS =
     std::to_array<std::string_view>({"movie", "movies", "filme", "filmes", "cinema", "vod", "lancamentos"});
 
-/// Tried in this order. Group 1 is the season, group 2 the episode.
+/// Tried in this order. Group 1 is the season, group 2 the episode. "24x7" is round-the-clock, as in
+/// "NDTV 24x7": no episode.
 std::span<const Pattern> episode_patterns()
 {
     static const std::array EPISODE_PATTERNS{
         Pattern(R"(\bS(\d{1,3})\s*+[.\-_ ]*+E(\d{1,4})\b)", Pattern::Case::Ignore),
-        Pattern(R"(\b(\d{1,3})\s*+x\s*+(\d{1,4})\b)", Pattern::Case::Ignore),
+        Pattern(R"(\b(?!24\s*+x\s*+7\b)(\d{1,3})\s*+x\s*+(\d{1,4})\b)", Pattern::Case::Ignore),
         Pattern(R"(\bT(\d{1,3})\s*+[.\-_ ]*+E(\d{1,4})\b)", Pattern::Case::Ignore),
     };
     return EPISODE_PATTERNS;

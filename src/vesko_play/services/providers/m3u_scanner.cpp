@@ -11,6 +11,12 @@ namespace vesko::m3u {
 namespace {
 
 constexpr auto NOT_FOUND = std::string_view::npos;
+constexpr std::string_view LINE_ENDS = "\r\n";
+
+bool is_line_end(char character)
+{
+    return character == '\r' || character == '\n';
+}
 constexpr std::size_t USUAL_ATTRIBUTE_COUNT = 8;
 
 std::string_view first_filled(std::string_view text, std::string_view fallback)
@@ -124,18 +130,24 @@ std::optional<M3UEntry> Scanner::next()
     return std::nullopt;
 }
 
+/// A line ends at LF, CR or CR LF; the empty line that CR LF makes changes nothing.
 std::string_view Scanner::next_line()
 {
-    const std::string_view line = rest_.substr(0, rest_.find('\n'));
+    const std::string_view line = rest_.substr(0, rest_.find_first_of(LINE_ENDS));
     rest_.remove_prefix(std::min(line.size() + 1, rest_.size()));
     return without_marks(text::trim(line));
 }
 
 std::vector<std::string_view> split_between_entries(std::string_view content, std::size_t size)
 {
+    constexpr std::string_view ENTRY_START = "#EXTINF:";
     std::vector<std::string_view> pieces;
     while (!content.empty()) {
-        pieces.push_back(content.substr(0, content.find("\n#EXTINF:", std::max<std::size_t>(size, 1))));
+        std::size_t cut = content.find(ENTRY_START, std::max<std::size_t>(size, 1));
+        while (cut != NOT_FOUND && !is_line_end(content[cut - 1])) {
+            cut = content.find(ENTRY_START, cut + 1);
+        }
+        pieces.push_back(content.substr(0, cut));
         content.remove_prefix(pieces.back().size());
     }
     return pieces;

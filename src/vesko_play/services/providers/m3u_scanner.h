@@ -11,6 +11,9 @@
 
 namespace vesko::m3u {
 
+/// What the user is told of a text that holds no entry.
+inline constexpr const char* NO_ENTRY_MESSAGE = "A lista não contém nenhuma entrada reproduzível.";
+
 /// An entry before classification. It views the playlist text.
 struct M3UEntry {
     std::string_view title;

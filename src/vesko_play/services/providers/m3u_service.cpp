@@ -12,7 +12,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -63,11 +62,7 @@ std::string read_bytes(const fs::path& file)
 
 CatalogBundle read_file(const fs::path& file)
 {
-    std::string content = text::decode(read_bytes(file));
-    // A lone CR ends a line too; the blank line that this makes of a CR LF changes nothing.
-    if (text::contains(content, "\r")) {
-        std::ranges::replace(content, '\r', '\n');
-    }
+    const std::string content = text::decode(read_bytes(file));
     return m3u::build_catalog(content, friendly_name(file), m3u::Origin::LocalFile);
 }
 
@@ -78,6 +73,19 @@ CatalogBundle M3UService::load(std::string_view origin) const
     const std::string_view clean_origin = text::trim(origin);
     const std::optional<fs::path> file = local_path(clean_origin);
     return file ? read_file(*file) : download(clean_origin);
+}
+
+std::vector<m3u::M3UEntry> M3UService::parse(std::string_view content)
+{
+    std::vector<m3u::M3UEntry> entries;
+    m3u::Scanner scanner(content);
+    while (std::optional<m3u::M3UEntry> entry = scanner.next()) {
+        entries.push_back(std::move(*entry));
+    }
+    if (entries.empty()) {
+        throw InvalidPlaylistError(m3u::NO_ENTRY_MESSAGE);
+    }
+    return entries;
 }
 
 std::optional<fs::path> M3UService::local_path(std::string_view origin)

@@ -3,12 +3,14 @@
 /// Reads an M3U playlist from a file or from the network.
 
 #include "vesko_play/services/catalog/catalog_bundle.h"
+#include "vesko_play/services/providers/m3u_scanner.h"
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vesko {
 
@@ -23,6 +25,10 @@ public:
 
     /// Throws `InvalidPlaylistError` or `CatalogConnectionError`.
     CatalogBundle load(std::string_view origin) const;
+
+    /// Every entry of a playlist text, in its order; they view `content`. Throws `InvalidPlaylistError` when
+    /// there is none.
+    static std::vector<m3u::M3UEntry> parse(std::string_view content);
 
     /// The file that an origin names: a "file:" URL, or a path that exists or ends in ".m3u" or ".m3u8".
     static std::optional<std::filesystem::path> local_path(std::string_view origin);

@@ -9,6 +9,9 @@
 #include "vesko_play/services/providers/provider_json.h"
 #include "vesko_play/services/providers/xtream_session.h"
 
+#include <cstddef>
+#include <iterator>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,5 +32,13 @@ std::vector<ChannelItem> channel_items(ProviderValue reply, const CategoryMap& c
 
 /// The short label of a source, from its reply to the sign-in.
 std::string source_name(ProviderValue authentication, std::string_view base_url);
+
+/// How many elements one pass over `items` meets, whatever the kind of range: one that can be read only once
+/// is used up.
+template <std::ranges::input_range Items>
+std::size_t item_count(Items&& items)
+{
+    return static_cast<std::size_t>(std::ranges::distance(items));
+}
 
 } // namespace vesko::xtream
