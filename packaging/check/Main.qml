@@ -32,7 +32,6 @@ InstalledMain {
                 Qt.exit(1);
                 return;
             }
-            root.quickAccess = true;
             root.browsing = true;
             dialog.open();
             icon.grabToImage(() => root.finish()); // called once the next frame is drawn
