@@ -271,7 +271,8 @@ TEST_F(ProfileSyncTest, AMalformedRemoteChangeIsSkippedAndTheRestOfItsPageTaken)
 
     for (std::size_t index = 0; index < std::size(malformed); ++index) {
         const std::string next_cursor = "after-" + std::to_string(index);
-        answer_with("GET", [&](const Request& request) {
+        // The stand-in answers on its own threads: it keeps copies of what changes from one case to the next.
+        answer_with("GET", [&malformed, &good, index, next_cursor](const Request& request) {
             if (request.parameter("cursor") == next_cursor) {
                 return Json{{"changes", Json::array()}, {"cursor", next_cursor}, {"hasMore", false}};
             }
