@@ -97,12 +97,21 @@ void CatalogGrid::invalidate_order()
 {
     pages_->invalidate(context_.state.catalog().list(kind_));
     recent_pages_.clear();
+    sort_ahead();
 }
 
 void CatalogGrid::adopt(std::shared_ptr<CatalogPageCache> pages)
 {
     context_.jobs.dispose(std::exchange(pages_, std::move(pages)));
     recent_pages_.clear();
+    sort_ahead();
+}
+
+void CatalogGrid::sort_ahead()
+{
+    // A new ordering or category then takes a frame or so, not a sort of the whole list.
+    context_.jobs.start(
+        "sort-ahead", [pages = pages_] { pages->sort_ahead(); }, [] {});
 }
 
 void CatalogGrid::start(PageQuery query, PagePlacement placement)

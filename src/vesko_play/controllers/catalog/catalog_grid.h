@@ -55,6 +55,7 @@ private:
     };
 
     void adopt(std::shared_ptr<CatalogPageCache> pages);
+    void sort_ahead();
     void start(PageQuery query, PagePlacement placement);
     bool awaits(std::uint64_t serial) const { return pending_ && pending_->serial == serial; }
     void receive(std::uint64_t serial, const CatalogPage& page);
