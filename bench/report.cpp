@@ -57,6 +57,10 @@ constexpr Row ROWS[] = {
     {"... a channel category", "window.category_stall", "ms", 50},
     {"... Buscar opened, and a search typed", "window.search_stall", "ms", 50},
     {"... 5,000 cards of a grid scrolled", "window.scroll_stall", "ms", 50},
+    {"... a new ordering of Filmes", "window.ordering_stall", "ms", 50},
+    {"... a film's details opened", "window.movie_details_stall", "ms", 50},
+    {"... back from the player to them", "window.player_back_stall", "ms", 50},
+    {"... a series' details opened", "window.series_details_stall", "ms", 50},
     {"... memory with the catalogue open", "window.memory", "MiB", 500},
     {"... memory after the scrolling", "window.memory_scrolled", "MiB", 500},
 };

@@ -4,6 +4,7 @@
 #include "bench/scenarios.h"
 #include "fakes/account_server.h"
 #include "fakes/invented_text.h"
+#include "fakes/media_library.h"
 #include "fakes/reference_catalog.h"
 #include "fakes/xtream_server.h"
 #include "testing/isolation.h"
@@ -182,6 +183,7 @@ Figures window_suite(int runs)
     // Every cover is the same picture, so that each card has one to decode.
     const std::string cover = files::read(test::source_dir() / "resources/avatars/mascots/nova.png");
     provider.serve_others([&](const test::Request&) { return test::Reply::content(cover, "image/png"); });
+    test::serve_media(provider); // a film is played
     return medians(runs, [&] {
         const NewUser user;
         run("first", "first-load", provider.url());

@@ -39,6 +39,16 @@ public:
         return shown != items.end() ? *shown : nullptr;
     }
 
+    /// The item of that name, shown or not.
+    QQuickItem& named(const char* name) const
+    {
+        auto* item = window_->findChild<QQuickItem*>(name);
+        if (item == nullptr) {
+            throw std::runtime_error(std::string("The window has no ") + name + ".");
+        }
+        return *item;
+    }
+
     QQuickItem& await(const char* name) const
     {
         program_.wait_until([&] { return find(name) != nullptr; });
@@ -78,6 +88,30 @@ public:
         return step(
             [&] { QMetaObject::invokeMethod(&await("browseShell"), "showSection", Q_ARG(QString, section)); },
             [&] { return find(page) != nullptr; });
+    }
+
+    /// The card of a grid's view nearest its top, as it is on show.
+    QQuickItem& top_card(const char* grid) const
+    {
+        QQuickItem* top = nullptr;
+        for (QQuickItem* child : view_of(grid).property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (child->property("tile").isValid() && child->isVisible()
+                && (top == nullptr || child->y() < top->y()
+                    || (child->y() == top->y() && child->x() < top->x()))) {
+                top = child;
+            }
+        }
+        if (top == nullptr) {
+            throw std::runtime_error(std::string(grid) + " shows no card.");
+        }
+        return *top;
+    }
+
+    /// The longest turn from a click on the top card of `grid` until the page `page` shows.
+    double open_top_card(const char* grid, const char* page)
+    {
+        return step([&] { QMetaObject::invokeMethod(&top_card(grid), "clicked"); },
+                    [&] { return find(page) != nullptr; });
     }
 
     void type(const QString& text) const
@@ -155,6 +189,27 @@ Figures measure_window(MeasuredProgram& program)
     QQuickItem& grid = window.view_of("titleGrid");
     figures["scroll_stall"] = program.longest_turn_of([&] { window.scroll(grid, SCROLLED_CARDS); });
     figures["memory_scrolled"] = resident_memory();
+
+    QQuickItem& movies = window.await("moviesPage");
+    figures["ordering_stall"] = window.step(
+        [&] {
+            movies.setProperty("ordering", "A–Z");
+            QMetaObject::invokeMethod(&movies, "reload");
+        },
+        [&] { return !movies.property("replacing").toBool() && count_of(grid) > 0; });
+    figures["movie_details_stall"] = window.open_top_card("titleGrid", "movieDetails");
+
+    // The film plays until its first frame, and the player is left for the details again.
+    QObject& player = window.named("player");
+    QObject& playback = *player.findChild<QObject*>("playback");
+    QMetaObject::invokeMethod(window.await("movieDetails").findChild<QQuickItem*>("playButton"), "clicked");
+    program.wait_until([&] { return playback.property("started").toBool(); });
+    window.await_frames(2);
+    figures["player_back_stall"] = window.step([&] { QMetaObject::invokeMethod(&player, "close"); },
+                                               [&] { return window.find("movieDetails") != nullptr; });
+
+    window.visit("series", "seriesPage");
+    figures["series_details_stall"] = window.open_top_card("titleGrid", "seriesDetails");
     return figures;
 }
 

@@ -7,8 +7,9 @@
 
 namespace vesko::bench {
 
-/// Opens the first profile from the picker, visits each section and a channel category, searches, and scrolls
-/// a grid through thousands of cards. Needs the real interface, on a display.
+/// Opens the first profile from the picker, visits each section and a channel category, searches, scrolls a
+/// grid through thousands of cards, orders it anew, opens a film, plays it and goes back, and opens a series.
+/// Needs the real interface, on a display.
 Figures measure_window(MeasuredProgram& program);
 
 } // namespace vesko::bench

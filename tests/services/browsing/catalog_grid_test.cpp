@@ -92,6 +92,64 @@ TEST(CatalogOrdering, EachCategoryOptionOpensAGridOfItsCountAndTheStatusNarrowsI
     EXPECT_THAT(grid(catalog.series, {.status = "Finalizada"}), ElementsAre("A"));
 }
 
+/// Films of every kind that the orderings tell apart, several versions of a work among them.
+std::vector<CatalogItem> assorted_films()
+{
+    return {
+        {.title = "Mar", .genre = "Drama", .year = 2001, .rating = 9.0},
+        {.title = "céu", .genre = "Ação", .year = 2010, .added_at = "5"},
+        {.title = "Filme Adulto", .genre = "XXX", .year = 2030, .rating = 10.0},
+        {.title = "Mar 4K", .genre = "Ação", .year = 1990, .rating = 1.0},
+        {.title = "Dia", .logo_url = "c", .genre = "Drama", .year = 2010, .rating = 5.0},
+        {.name = "Zona", .genre = "Drama", .added_at = "1700000000"},
+        {.title = "Mar (2001) CAM", .genre = "Drama", .year = 2001, .rating = 9.0},
+        {.title = "Ágata", .logo_url = "c", .genre = "Ação", .added_at = "3", .rating = 5.0},
+    };
+}
+
+TEST(CatalogOrdering, AViewFilteredFromTheWholeSortIsTheViewSortedOnItsOwn)
+{
+    const Catalog catalog = catalog_of(assorted_films());
+    for (const char* ordering :
+         {"Novidades em alta qualidade", "Melhor avaliadas", "A–Z", "Mais recentes", "A-Z"}) {
+        const std::vector<ItemIndex> sorted = sorted_indexes(catalog.movies, catalog_sort_of(ordering));
+        for (const char* category : {"Todos", "Drama", "Ação", "XXX"}) {
+            const CatalogView view{.category = category, .ordering = ordering};
+            EXPECT_EQ(titles(catalog.movies, ordered_items(catalog.movies, view, sorted)),
+                      grid(catalog.movies, view))
+                << ordering << " in " << category;
+        }
+    }
+}
+
+TEST(CatalogOrdering, AMendedSortIsTheSortOfTheReplacedRecords)
+{
+    const Catalog catalog = catalog_of(assorted_films());
+    // Which records are replaced, and how.
+    const std::vector<std::vector<std::pair<ItemIndex, CatalogItem>>> cases = {
+        {{0, {.title = "Mar", .year = 1950, .rating = 2.0}}},
+        {{7, {.title = "Zzz", .year = 2031, .added_at = "1800000000", .rating = 9.5}}},
+        {{1, {.title = "Dia", .logo_url = "c", .year = 2010, .rating = 5.0}},
+         {4, {.title = "céu", .year = 2010, .added_at = "5"}}},
+        {{3, {.title = "Mar 4K", .year = 1990, .rating = 1.0}}},
+    };
+    for (const CatalogSort sort :
+         {CatalogSort::NewInHighQuality, CatalogSort::Rating, CatalogSort::Title, CatalogSort::Year}) {
+        for (const auto& replaced : cases) {
+            ItemList items = catalog.movies;
+            std::vector<ItemIndex> mended = sorted_indexes(items, sort);
+            std::vector<ItemIndex> changed;
+            for (const auto& [index, item] : replaced) {
+                items.replace(index, item);
+                changed.push_back(index);
+            }
+            resort(items, mended, changed, sort);
+            EXPECT_EQ(titles(items, mended), titles(items, sorted_indexes(items, sort)))
+                << static_cast<int>(sort) << ", from " << items[changed.front()].title.view();
+        }
+    }
+}
+
 TEST(CatalogPages, NumbersAndSizesOutOfRangeAreTakenAsTheNearest)
 {
     const ItemList items(numbered_works(73));
@@ -115,6 +173,33 @@ TEST(CatalogPageCache, KeepsTheFourViewsUsedLast)
         std::ignore = cache.page(0, page_size++, {.category = category});
     }
     EXPECT_EQ(cache.cached_views(), (std::vector<CatalogView>{{"E"}, {"A"}, {"D"}, {"C"}}));
+}
+
+TEST(CatalogPageCache, TheSortsKeptAheadServeEachViewAsTheListNowStands)
+{
+    ItemList items = catalog_of(assorted_films()).movies;
+    CatalogPageCache cache(items);
+    cache.sort_ahead();
+    const auto check_every_view = [&](const std::string& after) {
+        for (const char* ordering :
+             {"Novidades em alta qualidade", "Melhor avaliados", "A–Z", "Mais recentes"}) {
+            for (const char* category : {"Todos", "Drama"}) {
+                const CatalogView view{.category = category, .ordering = ordering};
+                EXPECT_EQ(titles(items, cache.page(0, 60, view).items), grid(items, view))
+                    << ordering << " in " << category << " after " << after;
+            }
+        }
+    };
+    check_every_view("the first sort");
+
+    items.replace(5, {.name = "Zona", .genre = "Drama", .year = 1900, .rating = 0.5});
+    cache.invalidate(items);
+    check_every_view("a record was replaced");
+
+    items.replace(0, {.title = "Antes", .logo_url = "c", .genre = "Drama", .year = 2040, .rating = 9.9});
+    cache.invalidate(items);
+    cache.sort_ahead();
+    check_every_view("another one was replaced and the sorts were mended ahead");
 }
 
 TEST(CatalogPageCache, AViewBegunBeforeAnInvalidationIsNeverServedAfterIt)

@@ -39,7 +39,15 @@ std::string_view merge_identity(const CatalogItem& item)
 
 CatalogGrid::CatalogGrid(const CatalogContext& context, ItemKind kind)
     : context_(context), kind_(kind), recent_pages_(RECENT_PAGES)
-{}
+{
+    // A new ordering or category then takes a frame or so, not a sort of the whole list.
+    sorting_ahead_.setSingleShot(true);
+    sorting_ahead_.setInterval(context.dependencies.follow_up_delay);
+    QObject::connect(&sorting_ahead_, &QTimer::timeout, context.owner, [this] {
+        context_.jobs.start(
+            "sort-ahead", [pages = pages_] { pages->sort_ahead(); }, [] {});
+    });
+}
 
 void CatalogGrid::request(PageQuery query, PagePlacement placement)
 {
@@ -97,12 +105,14 @@ void CatalogGrid::invalidate_order()
 {
     pages_->invalidate(context_.state.catalog().list(kind_));
     recent_pages_.clear();
+    sort_ahead_later();
 }
 
 void CatalogGrid::adopt(std::shared_ptr<CatalogPageCache> pages)
 {
     context_.jobs.dispose(std::exchange(pages_, std::move(pages)));
     recent_pages_.clear();
+    sort_ahead_later();
 }
 
 void CatalogGrid::start(PageQuery query, PagePlacement placement)

@@ -6,6 +6,8 @@
 #include "vesko_play/controllers/catalog/prepared_catalog.h"
 #include "vesko_play/support/lru_cache.h"
 
+#include <QTimer>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,6 +57,8 @@ private:
     };
 
     void adopt(std::shared_ptr<CatalogPageCache> pages);
+    /// Once the list has been left alone for a while: the sorts must not slow what follows a publication.
+    void sort_ahead_later() { sorting_ahead_.start(); }
     void start(PageQuery query, PagePlacement placement);
     bool awaits(std::uint64_t serial) const { return pending_ && pending_->serial == serial; }
     void receive(std::uint64_t serial, const CatalogPage& page);
@@ -72,6 +76,7 @@ private:
     std::optional<Request> pending_;
     std::uint64_t serial_ = 0;
     bool adult_unlocked_ = false;
+    QTimer sorting_ahead_;
 };
 
 /// The two grids.

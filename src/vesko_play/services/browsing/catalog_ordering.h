@@ -6,6 +6,8 @@
 #include "vesko_play/services/catalog/item_list.h"
 #include "vesko_play/services/catalog/title_versions.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +28,26 @@ struct CatalogView {
     friend bool operator==(const CatalogView&, const CatalogView&) = default;
 };
 
+/// How an ordering sorts. Two orderings of one sort give the same grid.
+enum class CatalogSort : std::uint8_t { None, NewInHighQuality, Rating, Title, Year };
+
+[[nodiscard]] CatalogSort catalog_sort_of(std::string_view ordering);
+
+/// Every index of `items` in that sort; equal ones keep the order of the list. A view that filters this keeps
+/// its order, which is what spares sorting each category anew.
+[[nodiscard]] std::vector<ItemIndex> sorted_indexes(const ItemList& items, CatalogSort sort);
+
+/// Puts each of `changed`, whose records were replaced, in its new place in `sorted`, which then is what
+/// `sorted_indexes` gives. `changed` is ascending.
+void resort(const ItemList& items, std::vector<ItemIndex>& sorted, std::span<const ItemIndex> changed,
+            CatalogSort sort);
+
 /// Every item of the view once: the best version of each work first, then all the other versions.
 [[nodiscard]] std::vector<ItemIndex> ordered_items(const ItemList& items, const CatalogView& view);
+
+/// The same, from `sorted_indexes` in the sort of the view's ordering.
+[[nodiscard]] std::vector<ItemIndex> ordered_items(const ItemList& items, const CatalogView& view,
+                                                   std::span<const ItemIndex> sorted);
 
 /// Puts the best version of each work in the place of the work's first item, and the other versions last.
 [[nodiscard]] std::vector<ItemIndex> fold_versions(const ItemList& items,

@@ -8,6 +8,16 @@ namespace vesko {
 namespace {
 
 constexpr int MAX_PAGE_SIZE = 60;
+/// The sorts of the orderings that a grid offers.
+constexpr CatalogSort GRID_SORTS[] = {CatalogSort::NewInHighQuality, CatalogSort::Year, CatalogSort::Rating,
+                                      CatalogSort::Title};
+/// Beyond so many replaced records in a thousand, sorting anew is quicker than mending.
+constexpr std::size_t MENDED_PER_THOUSAND = 2;
+
+bool shows_everything(const CatalogView& view)
+{
+    return view.category == ALL_CATEGORIES && view.status == ALL_STATUSES;
+}
 
 CatalogPage page_slice(std::span<const ItemIndex> ordered, int page, int page_size)
 {
@@ -47,6 +57,21 @@ std::vector<CatalogView> CatalogPageCache::cached_views() const
     return views_.keys();
 }
 
+void CatalogPageCache::sort_ahead()
+{
+    std::unique_lock lock(mutex_);
+    const ItemList items = items_;
+    lock.unlock();
+    for (const CatalogSort sort : GRID_SORTS) {
+        Sorted sorted = *sorted_for(items, sort, true);
+        if (!sorted.everything) {
+            sorted.everything =
+                std::make_shared<const std::vector<ItemIndex>>(ordered_items(items, {}, *sorted.order));
+        }
+        keep(sort, sorted);
+    }
+}
+
 CatalogPageCache::Order CatalogPageCache::order_of(const CatalogView& view)
 {
     std::unique_lock lock(mutex_);
@@ -55,15 +80,63 @@ CatalogPageCache::Order CatalogPageCache::order_of(const CatalogView& view)
     }
     const ItemList items = items_;
     const std::uint64_t revision = revision_;
-
     lock.unlock();
-    Order order = std::make_shared<const std::vector<ItemIndex>>(ordered_items(items, view));
-    lock.lock();
 
+    const CatalogSort sort = catalog_sort_of(view.ordering);
+    Order order;
+    if (const std::optional<Sorted> sorted = sorted_for(items, sort, false)) {
+        keep(sort, *sorted);
+        order =
+            sorted->everything && shows_everything(view)
+                ? sorted->everything
+                : std::make_shared<const std::vector<ItemIndex>>(ordered_items(items, view, *sorted->order));
+    } else {
+        order = std::make_shared<const std::vector<ItemIndex>>(ordered_items(items, view));
+    }
+
+    lock.lock();
     if (revision == revision_) {
         views_.store(view, order);
     }
     return order;
+}
+
+std::optional<CatalogPageCache::Sorted> CatalogPageCache::sorted_for(const ItemList& items, CatalogSort sort,
+                                                                     bool make)
+{
+    std::unique_lock lock(mutex_);
+    const auto kept = sorts_.find(sort);
+    std::optional<Sorted> sorted;
+    if (kept != sorts_.end()) {
+        sorted = kept->second;
+    }
+    lock.unlock();
+
+    if (!sorted) {
+        return make ? std::optional<Sorted>(
+                   {items, std::make_shared<const std::vector<ItemIndex>>(sorted_indexes(items, sort))})
+                    : std::nullopt;
+    }
+    const std::vector<ItemIndex> changed = items.changed_since(sorted->items);
+    if (changed.empty()) {
+        return sorted;
+    }
+    std::vector<ItemIndex> order;
+    if (changed.size() * 1000 <= items.size() * MENDED_PER_THOUSAND) {
+        order = *sorted->order;
+        resort(items, order, changed, sort);
+    } else {
+        order = sorted_indexes(items, sort);
+    }
+    return Sorted{items, std::make_shared<const std::vector<ItemIndex>>(std::move(order))};
+}
+
+void CatalogPageCache::keep(CatalogSort sort, const Sorted& sorted)
+{
+    const std::lock_guard lock(mutex_);
+    if (items_.changed_since(sorted.items).empty()) {
+        sorts_.insert_or_assign(sort, sorted);
+    }
 }
 
 } // namespace vesko

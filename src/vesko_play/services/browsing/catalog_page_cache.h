@@ -1,6 +1,8 @@
 #pragma once
 
 /// Cuts pages out of the ordered views of one list, and keeps the last few views so that paging only slices.
+/// Each sort of the whole list is kept too, with the view of everything in it, so that a new view only
+/// filters and folds versions.
 
 #include "vesko_play/services/browsing/catalog_ordering.h"
 #include "vesko_play/services/catalog/item_list.h"
@@ -8,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace vesko {
@@ -38,19 +42,35 @@ public:
     /// but is not kept.
     void invalidate(ItemList items);
 
+    /// Brings each sort that a grid offers, and the view of everything in it, up to date with the list: sorts
+    /// it, or mends it where records were replaced. Takes a while.
+    void sort_ahead();
+
     /// The views kept, most recently used first.
     [[nodiscard]] std::vector<CatalogView> cached_views() const;
 
 private:
     using Order = std::shared_ptr<const std::vector<ItemIndex>>;
 
+    /// The whole list in one sort, as it was when sorted.
+    struct Sorted {
+        ItemList items;
+        Order order;
+        Order everything; ///< The view of every category and status, once made.
+    };
+
     static constexpr std::size_t MAX_VIEWS = 4;
 
     [[nodiscard]] Order order_of(const CatalogView& view);
+    /// The sort of `items`, from the kept one; none if that sort is not kept and `make` is false.
+    [[nodiscard]] std::optional<Sorted> sorted_for(const ItemList& items, CatalogSort sort, bool make);
+    /// Keeps `sorted` if it is of the list served now.
+    void keep(CatalogSort sort, const Sorted& sorted);
 
     mutable std::mutex mutex_;
     ItemList items_;
     LruCache<CatalogView, Order> views_{MAX_VIEWS};
+    std::map<CatalogSort, Sorted> sorts_;
     std::uint64_t revision_ = 0;
 };
 

@@ -28,7 +28,8 @@ FocusScope {
 
     function refresh() {
         const current = library.cardOf(subject);
-        if (current.id) {
+        // Drawn again, the same card is a new object, which would have every binding of the page evaluated anew.
+        if (current.id && JSON.stringify(current) !== JSON.stringify(card)) {
             card = current;
         }
     }
