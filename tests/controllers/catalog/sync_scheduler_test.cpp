@@ -11,6 +11,7 @@
 #include <atomic>
 #include <future>
 #include <latch>
+#include <mutex>
 #include <utility>
 
 namespace vesko::test {
@@ -38,12 +39,16 @@ public:
     {
         shutdown.request_stop();
         pool.waitForDone();
+        // The pool's own locks are unseen by the thread sanitizer: this one shows it that the last request
+        // ended.
+        const std::scoped_lock last_request(service_use_);
     }
 
     void start_sync(std::string_view profile_id = "profile-3")
     {
         controller->configure_sync(account_, profile_id, "Ana", [this](const auto&... request) {
             ++requests_;
+            const std::scoped_lock using_service(service_use_);
             return service_.sync_request(request...);
         });
     }
@@ -74,6 +79,7 @@ private:
     AccountService service_;
     Account account_;
     std::atomic<int> requests_ = 0;
+    std::mutex service_use_;
 };
 
 /// Keeps every thread of a pool busy until it is released or destroyed, so that what is started meanwhile
