@@ -13,7 +13,7 @@ FocusArea {
     property string editedProfileId
     readonly property bool signingIn: page.component === accountForm
 
-    signal opened(bool withoutProfile)
+    signal opened
 
     function showPicker() {
         page.component = picker;
@@ -68,7 +68,7 @@ FocusArea {
                 root.editedProfileId = profileId;
                 page.component = profileForm;
             }
-            onOpened: root.opened(false)
+            onOpened: root.opened()
             onQuickAccessRequested: page.component = quickAccessForm
             onSignInRequested: page.component = accountForm
         }
@@ -82,7 +82,7 @@ FocusArea {
             profileId: root.editedProfileId
 
             onDismissed: root.showPicker()
-            onOpened: root.opened(false)
+            onOpened: root.opened()
         }
     }
 
@@ -93,7 +93,7 @@ FocusArea {
             login: root.login
 
             onDismissed: root.showPicker()
-            onOpened: root.opened(true)
+            onOpened: root.opened()
         }
     }
 
