@@ -26,25 +26,6 @@ using test::XtreamServer;
 constexpr const char* PROFILE = "profile-1";
 constexpr int LIBRARY_ENTRIES = 2000;
 
-/// The time to the published home screen, then to the results of a search made at that very moment.
-Figures measure_opening(MeasuredProgram& program, const std::function<void()>& request)
-{
-    Figures figures;
-    const double cpu_before = cpu_time();
-    figures["open"] = program.time_login(request);
-    figures["open_cpu"] = cpu_time() - cpu_before;
-    figures["index"] = time_search(program, "aventura");
-    MeasuredProgram::idle(FOLLOW_UPS);
-    figures["memory"] = resident_memory();
-    return figures;
-}
-
-void wait_for_snapshot(MeasuredProgram& program)
-{
-    const QString snapshots = path_text(platform::user_folders().cache / "snapshots");
-    program.wait_until([&] { return !QDir(snapshots).entryList({"*.bin"}).isEmpty(); });
-}
-
 /// Details are prefetched for the first screens, and each answer may have the search index rebuilt.
 void wait_for_background_work()
 {
@@ -54,6 +35,27 @@ void wait_for_background_work()
         before = cpu_time();
         MeasuredProgram::idle(FOLLOW_UPS);
     } while (cpu_time() - before > BUSY_MILLISECONDS);
+}
+
+/// The time to the published home screen, then to the results of a search made at that very moment, and the
+/// memory that the open catalogue holds. It is read once the work that follows the opening is over: while the
+/// details of a title that the home shows are taken in, the search index is built anew beside the one in use.
+Figures measure_opening(MeasuredProgram& program, const std::function<void()>& request)
+{
+    Figures figures;
+    const double cpu_before = cpu_time();
+    figures["open"] = program.time_login(request);
+    figures["open_cpu"] = cpu_time() - cpu_before;
+    figures["index"] = time_search(program, "aventura");
+    wait_for_background_work();
+    figures["memory"] = resident_memory();
+    return figures;
+}
+
+void wait_for_snapshot(MeasuredProgram& program)
+{
+    const QString snapshots = path_text(platform::user_folders().cache / "snapshots");
+    program.wait_until([&] { return !QDir(snapshots).entryList({"*.bin"}).isEmpty(); });
 }
 
 Figures first_load(MeasuredProgram& program, const std::string& provider_url)
