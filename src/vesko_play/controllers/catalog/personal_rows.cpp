@@ -54,8 +54,8 @@ bool PersonalRows::rebuild_recommendations()
     ++request_;
     RecommendationSeeds current = seeds();
     if (context_.state.catalog().total_items() < BACKGROUND_WORK_SIZE) {
-        recommendations_ =
-            cards_at(personal_recommendations(context_.state.catalog(), seed_records(context_.state, current)));
+        recommendations_ = cards_at(
+            personal_recommendations(context_.state.catalog(), seed_records(context_.state, current)));
         return true;
     }
     rank_in_background(std::move(current));

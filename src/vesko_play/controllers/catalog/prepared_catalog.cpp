@@ -60,7 +60,8 @@ void read_favorites(PreparedCatalog& prepared, const FavoriteStore& store)
 void rank_recommendations(PreparedCatalog& prepared)
 {
     OpenSource source{std::move(prepared.catalog), std::move(prepared.identities)};
-    prepared.recommendations = rank_recommendations_ahead(source, prepared.progress_records, prepared.favorites);
+    prepared.recommendations =
+        rank_recommendations_ahead(source, prepared.progress_records, prepared.favorites);
     prepared.catalog = std::move(source.catalog);
     prepared.identities = std::move(source.identities);
 }
