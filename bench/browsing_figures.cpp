@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace vesko::bench {
@@ -40,6 +41,14 @@ double time_details(MeasuredProgram& program, const QVariantMap& film)
         program.time_until([&] { controller.carregar_detalhes_do_filme(film["providerId"].toString(), id); },
                            [&] { return !enriched.isEmpty(); });
     });
+}
+
+/// The longest turn from `save` until the recommendations that follow from it are announced: in a large
+/// catalogue they are ranked in the background and come in a later turn.
+double time_to_recommendations(MeasuredProgram& program, const std::function<void()>& save)
+{
+    const QSignalSpy announced(&program.catalog(), &CatalogController::recomendacoesAlteradas);
+    return program.longest_turn_of([&] { program.time_until(save, [&] { return !announced.isEmpty(); }); });
 }
 
 } // namespace
@@ -117,10 +126,11 @@ Figures measure_card_actions(MeasuredProgram& program)
     QVariantList favorites;
     for (const QVariantMap& film : sample_films(controller, CARD_ACTIONS)) {
         favorites.append(film);
-        times["recommendations"].push_back(program.turn([&] { controller.salvar_favoritos(favorites); }));
+        times["recommendations"].push_back(
+            time_to_recommendations(program, [&] { controller.salvar_favoritos(favorites); }));
         times["related"].push_back(program.turn([&] { controller.relacionados_ao_titulo(film, "Filme"); }));
         times["progress"].push_back(
-            program.turn([&] { controller.salvar_progresso(halfway_through(film)); }));
+            time_to_recommendations(program, [&] { controller.salvar_progresso(halfway_through(film)); }));
         times["card"].push_back(time_details(program, film));
     }
     Figures figures;

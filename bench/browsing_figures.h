@@ -12,7 +12,8 @@ double time_search(MeasuredProgram& program, const QString& query);
 
 Figures measure_search(MeasuredProgram& program);
 Figures measure_grids(MeasuredProgram& program);
-/// Recommendations, related titles, a card replaced and a progress save: the GUI thread's time for each.
+/// Recommendations, related titles, a card replaced and a progress save: the GUI thread's longest turn for
+/// each, a favourite or a progress saved until the recommendations that follow are announced.
 Figures measure_card_actions(MeasuredProgram& program);
 
 /// The cards of `count` films from all over the catalogue, none adult and none with its details loaded.

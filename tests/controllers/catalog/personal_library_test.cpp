@@ -2,6 +2,8 @@
 
 #include "vesko_play/services/library/library_lock.h"
 
+#include <QSignalSpy>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -21,6 +23,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
+using testing::UnorderedElementsAre;
 
 class PersonalLibrary : public testing::Test, public CatalogRig {
 protected:
@@ -201,6 +204,29 @@ TEST_F(PersonalLibrary, FavouritesAreStoredWithoutAddressesAndShownWithTheCatalo
     EXPECT_THAT(list("favoritos").value(0).toMap().keys(),
                 ElementsAre("accent", "badge", "id", "logoUrl", "meta", "shade", "title", "type"));
     EXPECT_EQ(list("favoritos").value(0).toMap()["logoUrl"], cover);
+}
+
+TEST_F(PersonalLibrary, InALargeCatalogueOnlyTheRecommendationsOfTheLastSaveAreShown)
+{
+    XtreamCatalog catalog; // large enough to be ranked in the background
+    for (int id = 1; id <= 600; ++id) {
+        catalog.add_movie(id, fmt::format("Filme {}", id), "Variedades");
+    }
+    for (int id = 601; id <= 603; ++id) {
+        catalog.add_movie(id, fmt::format("Faroeste {}", id), "Faroeste");
+        catalog.add_movie(id + 10, fmt::format("Terror {}", id + 10), "Terror");
+    }
+    open(catalog);
+    const QSignalSpy ranked(controller.get(), &CatalogController::recomendacoesAlteradas);
+
+    controller->salvar_favoritos({card("filmes", 601)});
+    controller->salvar_favoritos({card("filmes", 611)});
+    EXPECT_THAT(take_signals(), ElementsAre("favoritosAlterados", "favoritosAlterados"));
+    ASSERT_TRUE(wait_until([&] { return !ranked.isEmpty(); }));
+    settle();
+
+    EXPECT_THAT(take_signals(), ElementsAre("recomendacoesAlteradas"));
+    EXPECT_THAT(titles("recomendadosParaVoce").mid(0, 2), UnorderedElementsAre("Terror 612", "Terror 613"));
 }
 
 TEST_F(PersonalLibrary, AFavouriteHiddenAsAdultSteersNoRecommendation)

@@ -12,6 +12,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 using testing::UnorderedElementsAre;
 
@@ -173,6 +174,24 @@ TEST_F(CatalogPublication, ARefreshKeepsWhatWasWatchedOrRemovedWhileItWasPrepare
     controller->aplicar_catalogo_preparado(std::move(prepared), true);
 
     EXPECT_THAT(titles("continuarAssistindoTodos"), ElementsAre("Eu, Robô (2004)"));
+    EXPECT_THAT(card("recomendadosParaVoce", 104), IsEmpty()) << "it is being watched";
+    EXPECT_THAT(card("recomendadosParaVoce", 101), Not(IsEmpty()));
+}
+
+TEST_F(CatalogPublication, FavouritesStoredWhileARefreshWasPreparedAreShownAndSteerItsRecommendations)
+{
+    open();
+    const QVariantMap film = card("filmes", 101);
+    PreparedCatalog prepared = controller->preparar_catalogo(download(), fingerprint);
+    // As a sync stores them.
+    favorite_store.save_source(fingerprint, {{film["id"].toString().toStdString(), "O Poderoso Chefão (1972)",
+                                              film["type"].toString().toStdString()}});
+
+    controller->aplicar_catalogo_preparado(std::move(prepared), true);
+
+    EXPECT_THAT(titles("favoritos"), ElementsAre("O Poderoso Chefão (1972)"));
+    EXPECT_THAT(card("recomendadosParaVoce", 101), IsEmpty());
+    EXPECT_EQ(titles("recomendadosParaVoce").value(0), "Maré Alta") << "the other drama";
 }
 
 TEST_F(CatalogPublication, AnotherSourceKeepsNothingOfTheFormerOne)

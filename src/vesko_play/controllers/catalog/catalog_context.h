@@ -8,7 +8,12 @@
 #include "vesko_play/controllers/catalog/change_notifier.h"
 #include "vesko_play/controllers/catalog/job_queue.h"
 
+#include <cstddef>
+
 namespace vesko {
+
+/// From this many cards on, work that reads the whole catalogue is too slow for the GUI thread.
+inline constexpr std::size_t BACKGROUND_WORK_SIZE = 500;
 
 struct CatalogContext {
     QObject* owner; ///< The controller: no job reports, and no timer fires, once it is gone.

@@ -42,7 +42,6 @@ CatalogGrid::CatalogGrid(const CatalogContext& context, ItemKind kind)
 {
     // A new ordering or category then takes a frame or so, not a sort of the whole list.
     sorting_ahead_.setSingleShot(true);
-    sorting_ahead_.setInterval(context.dependencies.follow_up_delay);
     QObject::connect(&sorting_ahead_, &QTimer::timeout, context.owner, [this] {
         context_.jobs.start(
             "sort-ahead", [pages = pages_] { pages->sort_ahead(); }, [] {});
@@ -105,7 +104,17 @@ void CatalogGrid::invalidate_order()
 {
     pages_->invalidate(context_.state.catalog().list(kind_));
     recent_pages_.clear();
-    sort_ahead_later();
+    sort_ahead_soon();
+}
+
+void CatalogGrid::sort_ahead_soon()
+{
+    constexpr int SOONER = 10;
+    const auto delay = context_.dependencies.follow_up_delay / SOONER;
+    // What follows a publication keeps its while.
+    if (!sorting_ahead_.isActive() || sorting_ahead_.remainingTimeAsDuration() < delay) {
+        sorting_ahead_.start(delay);
+    }
 }
 
 void CatalogGrid::adopt(std::shared_ptr<CatalogPageCache> pages)

@@ -58,7 +58,10 @@ private:
 
     void adopt(std::shared_ptr<CatalogPageCache> pages);
     /// Once the list has been left alone for a while: the sorts must not slow what follows a publication.
-    void sort_ahead_later() { sorting_ahead_.start(); }
+    void sort_ahead_later() { sorting_ahead_.start(context_.dependencies.follow_up_delay); }
+    /// Sooner after a card replaced, whose first new view would otherwise fold the versions of the whole list
+    /// on its own; a burst of replacements still leads to one.
+    void sort_ahead_soon();
     void start(PageQuery query, PagePlacement placement);
     bool awaits(std::uint64_t serial) const { return pending_ && pending_->serial == serial; }
     void receive(std::uint64_t serial, const CatalogPage& page);

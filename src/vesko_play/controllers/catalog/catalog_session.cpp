@@ -1,5 +1,6 @@
 #include "vesko_play/controllers/catalog/catalog_session.h"
 
+#include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/providers/catalog_service.h"
 #include "vesko_play/support/app_logging.h"
 
@@ -81,8 +82,12 @@ void CatalogSession::install_rows(PreparedCatalog& prepared)
     home.top_ten_series.open(prepared.series.trending);
 
     personal.continue_watching.rebuild();
-    personal.favorites.show(dependencies.favorite_store.load_source(state.fingerprint()));
-    personal.rebuild_recommendations();
+    // Never the favourites of an earlier read: a write since has them read again.
+    const FavoriteStore& favorites = dependencies.favorite_store;
+    personal.favorites.show(prepared.favorites_revision == favorites.revision()
+                                ? std::move(prepared.favorites)
+                                : favorites.load_source(state.fingerprint()));
+    personal.open_recommendations(std::move(prepared.recommendations));
 }
 
 void CatalogSession::announce_everything() const

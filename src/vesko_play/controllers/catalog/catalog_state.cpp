@@ -42,12 +42,14 @@ std::optional<Position> CatalogState::find_series_by_provider_id(std::string_vie
 OpenSource CatalogState::open(OpenSource source)
 {
     ++generation_;
+    ++revision_;
     return std::exchange(source_, std::move(source));
 }
 
 void CatalogState::replace(Position position, CatalogItem item)
 {
     source_.catalog.replace(position, std::move(item));
+    ++revision_;
 }
 
 } // namespace vesko

@@ -32,6 +32,9 @@ class CatalogState {
 public:
     /// Grows with each catalogue. A position, or an answer about one, is good only within its generation.
     std::uint64_t generation() const { return generation_; }
+    /// Grows with each catalogue and each record replaced: what was derived from the catalogue at one
+    /// revision holds while it stays the same.
+    std::uint64_t revision() const { return revision_; }
     const Catalog& catalog() const { return source_.catalog; }
     const IdentityMaps& identities() const { return source_.identities; }
     /// Empty while no source is open.
@@ -56,6 +59,7 @@ public:
 private:
     OpenSource source_;
     std::uint64_t generation_ = 0;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace vesko

@@ -56,21 +56,19 @@ void LibraryEditor::show_reset(ResetOutcome outcome, WatchHistory::Revision eras
     history_.erase_all(erased_at);
     rows_.favorites.show({});
     rows_.continue_watching.rebuild();
-    rows_.rebuild_recommendations();
+    const bool recommendations_ranked = rows_.rebuild_recommendations();
     for (const Change change : {Change::Favorites, Change::ContinueWatching, Change::Recommendations,
                                 Change::Pages, Change::Search, Change::OpenSeries}) {
-        context_.announce(change);
+        context_.announce_if(change != Change::Recommendations || recommendations_ranked, change);
     }
 }
 
 void LibraryEditor::show_favorites(Favorites favorites)
 {
     const bool titles_changed = rows_.favorites.show(std::move(favorites)).titles;
-    if (titles_changed) {
-        rows_.rebuild_recommendations();
-    }
+    const bool recommendations_ranked = titles_changed && rows_.rebuild_recommendations();
     context_.announce(Change::Favorites);
-    context_.announce_if(titles_changed, Change::Recommendations);
+    context_.announce_if(recommendations_ranked, Change::Recommendations);
 }
 
 } // namespace vesko

@@ -3,6 +3,7 @@
 #include "vesko_play/services/browsing/featured_titles.h"
 #include "vesko_play/services/browsing/recent_additions.h"
 #include "vesko_play/services/catalog/catalog_decoration.h"
+#include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/services/metadata/metadata_service.h"
 #include "vesko_play/support/log.h"
@@ -49,6 +50,22 @@ void prepare_grid(PreparedSection& section, const ItemList& items)
     section.first_page = section.pages->page(0, DEFAULT_PAGE_SIZE);
 }
 
+/// Taken before the list: a write begun after it moves it, and the list is read again at publication.
+void read_favorites(PreparedCatalog& prepared, const FavoriteStore& store)
+{
+    prepared.favorites_revision = store.revision();
+    prepared.favorites = store.load_source(prepared.fingerprint);
+}
+
+void rank_recommendations(PreparedCatalog& prepared)
+{
+    OpenSource source{std::move(prepared.catalog), std::move(prepared.identities)};
+    prepared.recommendations =
+        rank_recommendations_ahead(source, prepared.progress_records, prepared.favorites);
+    prepared.catalog = std::move(source.catalog);
+    prepared.identities = std::move(source.identities);
+}
+
 } // namespace
 
 PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
@@ -89,7 +106,9 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
             indexes.channel_categories = build_category_options(catalog.channels, &CatalogItem::category);
         },
         [&] { prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint); },
+        [&] { read_favorites(prepared, dependencies.favorite_store); },
     });
+    rank_recommendations(prepared);
     prepared.vesko_trending = combine_vesko_trending(prepared.movies.trending, prepared.series.trending);
     if (!defer_search_index) {
         static_cast<void>(indexes.search_index->get());

@@ -4,6 +4,7 @@
 
 #include "vesko_play/controllers/catalog/catalog_dependencies.h"
 #include "vesko_play/controllers/catalog/catalog_state.h"
+#include "vesko_play/controllers/catalog/ranked_recommendations.h"
 #include "vesko_play/services/browsing/catalog_page_cache.h"
 #include "vesko_play/services/browsing/search_index.h"
 #include "vesko_play/services/catalog/catalog.h"
@@ -11,6 +12,7 @@
 #include "vesko_play/services/library/watch_progress.h"
 #include "vesko_play/services/rankings/vesko_trending.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,11 @@ struct PreparedCatalog {
     std::string fingerprint;
     IdentityMaps identities;
     ProgressRecords progress_records;
+    /// As the store held them at this revision of it.
+    Favorites favorites;
+    std::uint64_t favorites_revision = 0;
+    /// Nothing where the rows are to be ranked at publication.
+    std::optional<RankedRecommendations> recommendations;
     PreparedSection movies;
     PreparedSection series;
     std::vector<Position> recent_additions;

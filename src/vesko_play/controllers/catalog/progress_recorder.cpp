@@ -99,9 +99,9 @@ void ProgressRecorder::remove(std::string_view key)
                               key = std::string(key)] { store->remove(fingerprint, key); });
 
     const bool row_changed = rows_.continue_watching.update(key);
-    rows_.rebuild_recommendations();
+    const bool recommendations_ranked = rows_.rebuild_recommendations();
     context_.announce_if(row_changed, Change::ContinueWatching);
-    context_.announce(Change::Recommendations);
+    context_.announce_if(recommendations_ranked, Change::Recommendations);
     context_.announce(Change::Pages);
     context_.announce(Change::Search);
     context_.announce_if(focused_series_.card.has_value(), Change::OpenSeries);
@@ -138,9 +138,9 @@ bool ProgressRecorder::is_in_search(std::string_view key) const
 void ProgressRecorder::announce(Affected affected)
 {
     if (affected.continue_watching) {
-        rows_.rebuild_recommendations();
+        const bool recommendations_ranked = rows_.rebuild_recommendations();
         context_.announce(Change::ContinueWatching);
-        context_.announce(Change::Recommendations);
+        context_.announce_if(recommendations_ranked, Change::Recommendations);
     }
     context_.announce(Change::Pages);
     context_.announce_if(focused_series_.card.has_value(), Change::OpenSeries);

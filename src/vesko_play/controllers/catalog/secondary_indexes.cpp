@@ -8,12 +8,6 @@
 #include <utility>
 
 namespace vesko {
-namespace {
-
-/// From this many cards on, a rebuild is too slow for the GUI thread.
-constexpr std::size_t BACKGROUND_REBUILD_SIZE = 500;
-
-} // namespace
 
 SecondaryIndexes::SecondaryIndexes(const CatalogContext& context)
     : context_(context), rebuilds_(context.owner)
@@ -61,7 +55,7 @@ void SecondaryIndexes::schedule_rebuild()
 bool SecondaryIndexes::card_reclassified(ItemKind kind)
 {
     const Catalog& catalog = context_.state.catalog();
-    const bool small = catalog.total_items() < BACKGROUND_REBUILD_SIZE;
+    const bool small = catalog.total_items() < BACKGROUND_WORK_SIZE;
     if (small) {
         set_categories(kind, build_content_category_options(catalog.list(kind)));
         set_search_index(std::make_shared<DeferredSearchIndex>(catalog));

@@ -156,15 +156,13 @@ void SyncScheduler::show(LibrarySyncResult result)
             ? FavoritesRow::Difference{}
             : rows_.favorites.show(std::move(result.library.favorites));
     const bool taste_changed = watching_changed || favorites.titles;
-    if (taste_changed) {
-        rows_.rebuild_recommendations();
-    }
+    const bool recommendations_ranked = taste_changed && rows_.rebuild_recommendations();
 
     context_.announce_if(favorites.any, Change::Favorites);
     for (const Change change : {Change::ContinueWatching, Change::Pages, Change::OpenSeries}) {
         context_.announce_if(watching_changed, change);
     }
-    context_.announce_if(taste_changed, Change::Recommendations);
+    context_.announce_if(recommendations_ranked, Change::Recommendations);
 }
 
 bool SyncScheduler::adopt_episodes(const LoadedEpisodes& loaded)

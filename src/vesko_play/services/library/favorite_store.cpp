@@ -109,6 +109,7 @@ Favorites FavoriteStore::save_source(std::string_view source_fingerprint, Favori
     items = sanitize_items(std::move(items));
     if (!text::is_blank(source_fingerprint)) {
         const LibraryWrite writing;
+        ++revision_;
         connect(path_).execute("INSERT OR REPLACE INTO favorites VALUES (?, ?, unixepoch())",
                                text::trim(source_fingerprint), to_stored_text(items));
     }
@@ -147,6 +148,7 @@ void FavoriteStore::clear_source(std::string_view source_fingerprint) const
         return;
     }
     const LibraryWrite writing;
+    ++revision_;
     connect(path_).execute("DELETE FROM favorites WHERE source_fingerprint = ?",
                            text::trim(source_fingerprint));
 }

@@ -5,6 +5,8 @@
 #include "vesko_play/support/value.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -66,6 +68,10 @@ public:
 
     void clear_source(std::string_view source_fingerprint) const;
 
+    /// Grows with every write begun on this store, before its change is made. A list read after the revision
+    /// was taken is still the stored one while the revision stays the same.
+    std::uint64_t revision() const { return revision_; }
+
     /// Changes when the file is lost and made anew, which tells that apart from the removal of every entry.
     std::string file_token() const;
 
@@ -74,6 +80,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    mutable std::atomic<std::uint64_t> revision_ = 0;
 };
 
 } // namespace vesko
