@@ -83,27 +83,36 @@ DetailsPage {
         resumeKey: root.catalog.continuarAssistindoSeries.find(entry => entry.id === root.card.id)?.resumeEpisodeKey ?? ""
     }
 
-    EpisodeGrid {
+    // Below the top of the page, so made once it has shown.
+    Loader {
         x: Theme.gutter
         width: root.width - 2 * Theme.gutter
-        episodes: episodeList
-        fallbackUrl: Cards.tile(root.card).backdropUrl
-        viewportHeight: root.height
-        viewportTop: root.scrolledPastSections
+        active: root.settled
         visible: episodeList.count > 0
 
-        onChosen: episode => root.play(episode)
+        sourceComponent: EpisodeGrid {
+            episodes: episodeList
+            fallbackUrl: Cards.tile(root.card).backdropUrl
+            viewportHeight: root.height
+            viewportTop: root.scrolledPastSections
+
+            onChosen: episode => root.play(episode)
+        }
     }
 
-    Placeholder {
+    Loader {
         anchors.horizontalCenter: parent.horizontalCenter
-        actionText: root.error ? "Tentar novamente" : ""
-        iconName: root.error ? "alert" : "series"
-        loading: root.loading
-        message: root.error || "O provedor não informou episódios para esta série."
-        title: root.error ? "Os episódios não carregaram" : "Nenhum episódio"
-        visible: episodeList.count === 0
+        active: root.settled && episodeList.count === 0
+        visible: active
 
-        onActivated: root.loadEpisodes()
+        sourceComponent: Placeholder {
+            actionText: root.error ? "Tentar novamente" : ""
+            iconName: root.error ? "alert" : "series"
+            loading: root.loading
+            message: root.error || "O provedor não informou episódios para esta série."
+            title: root.error ? "Os episódios não carregaram" : "Nenhum episódio"
+
+            onActivated: root.loadEpisodes()
+        }
     }
 }
