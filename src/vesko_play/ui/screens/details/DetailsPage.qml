@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import "../../components"
 import "../../theme"
@@ -17,8 +18,8 @@ FocusScope {
     property var related: []
     // The related titles on show. Their cards join a few each frame: made at once, they took more than a frame.
     property var shownRelated: []
-    // The frames drawn since the page was made. The top of the page shows in the first, the related titles are
-    // looked for after it, and the parts below the top that wait for `settled` are made after the second.
+    // The frames drawn since the page was made. The top of the page shows in the first; the related titles begin
+    // to show after it, and the parts below the top that wait for `settled` are made after the second.
     property int framesShown: 0
     readonly property bool settled: framesShown >= 2
     readonly property bool revealing: !settled || shownRelated.length < related.length
@@ -50,23 +51,15 @@ FocusScope {
             catalog.enriquecer_conteudo(subject.contentId, card.title ?? "", subject.contentType);
         }
         refresh();
-        if (framesShown > 0) {
-            loadRelated();
-        }
-    }
-
-    function loadRelated() {
         related = catalog.relacionados_ao_titulo(card, subject.contentType);
         // A list that changes once all are on show is shown whole: most of its cards are on show already.
-        shownRelated = revealing ? related.slice(0, Math.max(relatedPerFrame, shownRelated.length)) : related;
+        shownRelated = revealing ? related.slice(0, shownRelated.length) : related;
     }
 
     function frameShown() {
         framesShown += 1;
-        if (framesShown === 1) {
-            loadRelated();
-        } else if (framesShown > 2) {
-            // Not with the parts that `settled` makes.
+        // Not with the parts that `settled` makes.
+        if (framesShown !== 2) {
             shownRelated = related.slice(0, shownRelated.length + relatedPerFrame);
         }
     }
@@ -93,6 +86,17 @@ FocusScope {
             id: lockCheck
 
             onTriggered: root.closeIfLocked()
+        },
+        Component {
+            id: relatedShelf
+
+            PosterShelf {
+                objectName: "relatedShelf"
+                library: root.library
+                source: root
+                sourceProperty: "shownRelated"
+                title: "Títulos semelhantes"
+            }
         },
         FrameSteps {
             running: root.revealing
@@ -218,18 +222,12 @@ FocusScope {
             }
 
             // Made with its first cards.
-            Loader {
+            Slot {
                 width: page.width
-                active: root.framesShown > 0
+                // The shelf's own height, which filling the slot overrides.
+                height: item?.childrenRect.height ?? 0
+                component: root.framesShown > 0 ? relatedShelf : null
                 visible: (item?.count ?? 0) > 0
-
-                sourceComponent: PosterShelf {
-                    objectName: "relatedShelf"
-                    library: root.library
-                    source: root
-                    sourceProperty: "shownRelated"
-                    title: "Títulos semelhantes"
-                }
             }
         }
     ]

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesko.View
 import "../../components"
@@ -84,13 +85,18 @@ DetailsPage {
     }
 
     // Below the top of the page, so made once it has shown.
-    Loader {
+    Slot {
         x: Theme.gutter
         width: root.width - 2 * Theme.gutter
-        active: root.settled
+        height: item?.implicitHeight ?? 0
+        component: root.settled ? episodeGrid : null
         visible: episodeList.count > 0
+    }
 
-        sourceComponent: EpisodeGrid {
+    Component {
+        id: episodeGrid
+
+        EpisodeGrid {
             episodes: episodeList
             fallbackUrl: Cards.tile(root.card).backdropUrl
             viewportHeight: root.height
@@ -100,19 +106,15 @@ DetailsPage {
         }
     }
 
-    Loader {
+    Placeholder {
         anchors.horizontalCenter: parent.horizontalCenter
-        active: root.settled && episodeList.count === 0
-        visible: active
+        actionText: root.error ? "Tentar novamente" : ""
+        iconName: root.error ? "alert" : "series"
+        loading: root.loading
+        message: root.error || "O provedor não informou episódios para esta série."
+        title: root.error ? "Os episódios não carregaram" : "Nenhum episódio"
+        visible: episodeList.count === 0
 
-        sourceComponent: Placeholder {
-            actionText: root.error ? "Tentar novamente" : ""
-            iconName: root.error ? "alert" : "series"
-            loading: root.loading
-            message: root.error || "O provedor não informou episódios para esta série."
-            title: root.error ? "Os episódios não carregaram" : "Nenhum episódio"
-
-            onActivated: root.loadEpisodes()
-        }
+        onActivated: root.loadEpisodes()
     }
 }
