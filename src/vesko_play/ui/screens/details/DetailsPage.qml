@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import "../../components"
 import "../../theme"
@@ -86,17 +85,6 @@ FocusScope {
             id: lockCheck
 
             onTriggered: root.closeIfLocked()
-        },
-        Component {
-            id: relatedShelf
-
-            PosterShelf {
-                objectName: "relatedShelf"
-                library: root.library
-                source: root
-                sourceProperty: "shownRelated"
-                title: "Títulos semelhantes"
-            }
         },
         FrameSteps {
             running: root.revealing
@@ -221,13 +209,12 @@ FocusScope {
                 spacing: Theme.spaceMedium
             }
 
-            // Made with its first cards.
-            Slot {
-                width: page.width
-                // The shelf's own height, which filling the slot overrides.
-                height: item?.childrenRect.height ?? 0
-                component: root.framesShown > 0 ? relatedShelf : null
-                visible: (item?.count ?? 0) > 0
+            PosterShelf {
+                objectName: "relatedShelf"
+                library: root.library
+                source: root
+                sourceProperty: "shownRelated"
+                title: "Títulos semelhantes"
             }
         }
     ]
