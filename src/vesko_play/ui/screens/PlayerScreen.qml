@@ -108,12 +108,22 @@ FocusScope {
         }
         onProgressReached: snapshot => root.catalogController.salvar_progresso(snapshot)
         onActiveChanged: {
-            root.catalogController.set_playback_active(playback.active);
-            if (playback.active)
+            if (playback.active) {
+                root.catalogController.set_playback_active(true);
                 focusTaker.restart();
-            else
+            } else {
+                playbackEnded.restart();
                 root.closed();
+            }
         }
+    }
+
+    // The rows that the progress held during playback changes, the recommendations among them, are rebuilt in a
+    // turn of their own, after the one that shows again the page that the player covered.
+    Deferred {
+        id: playbackEnded
+
+        onTriggered: root.catalogController.set_playback_active(playback.active)
     }
 
     Deferred {

@@ -19,6 +19,10 @@ GridPage {
 
     // Details and metadata bring statuses that the list did not have.
     onCategoriesChanged: statuses = Cards.series_statuses(catalog)
-    onVisibleChanged: statuses = Cards.series_statuses(catalog)
+    onVisibleChanged: {
+        if (visible) {
+            statuses = Cards.series_statuses(catalog);
+        }
+    }
     onFirstPageWanted: catalog.carregar_pagina_de_series(0, pageSize, category, status, ordering)
 }

@@ -15,12 +15,20 @@ FocusScope {
     readonly property var catalog: library.catalog
     property var card: library.cardOf(subject)
     property var related: []
+    // The related titles on show. Their cards join a few each frame: made at once, they took more than a frame.
+    property var shownRelated: []
+    // The frames drawn since the page was made. The top of the page shows in the first; the related titles begin
+    // to show after it, and the parts below the top that wait for `settled` are made after the second.
+    property int framesShown: 0
+    readonly property bool settled: framesShown >= 2
+    readonly property bool revealing: !settled || shownRelated.length < related.length
     readonly property bool fetching: card.detailsLoading === true || card.metadataLoading === true
     readonly property real scrolledPastSections: page.contentY - sectionColumn.y
     property alias buttons: buttonRow.data
     property alias progress: watched.value
     property alias progressCaption: watchedCaption.text
     default property alias sections: sectionColumn.data
+    readonly property int relatedPerFrame: 3
 
     // The provider's details of this title should be asked for.
     signal detailsWanted
@@ -43,6 +51,16 @@ FocusScope {
         }
         refresh();
         related = catalog.relacionados_ao_titulo(card, subject.contentType);
+        // A list that changes once all are on show is shown whole: most of its cards are on show already.
+        shownRelated = revealing ? related.slice(0, shownRelated.length) : related;
+    }
+
+    function frameShown() {
+        framesShown += 1;
+        // Not with the parts that `settled` makes.
+        if (framesShown !== 2) {
+            shownRelated = related.slice(0, shownRelated.length + relatedPerFrame);
+        }
     }
 
     function closeIfLocked() {
@@ -67,6 +85,11 @@ FocusScope {
             id: lockCheck
 
             onTriggered: root.closeIfLocked()
+        },
+        FrameSteps {
+            running: root.revealing
+
+            onAdvanced: root.frameShown()
         },
         Connections {
             function onCatalogoAlterado() {
@@ -190,7 +213,7 @@ FocusScope {
                 objectName: "relatedShelf"
                 library: root.library
                 source: root
-                sourceProperty: "related"
+                sourceProperty: "shownRelated"
                 title: "Títulos semelhantes"
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesko.View
 import "../../components"
@@ -83,16 +84,26 @@ DetailsPage {
         resumeKey: root.catalog.continuarAssistindoSeries.find(entry => entry.id === root.card.id)?.resumeEpisodeKey ?? ""
     }
 
-    EpisodeGrid {
+    // Below the top of the page, so made once it has shown.
+    Slot {
         x: Theme.gutter
         width: root.width - 2 * Theme.gutter
-        episodes: episodeList
-        fallbackUrl: Cards.tile(root.card).backdropUrl
-        viewportHeight: root.height
-        viewportTop: root.scrolledPastSections
+        height: item?.implicitHeight ?? 0
+        component: root.settled ? episodeGrid : null
         visible: episodeList.count > 0
+    }
 
-        onChosen: episode => root.play(episode)
+    Component {
+        id: episodeGrid
+
+        EpisodeGrid {
+            episodes: episodeList
+            fallbackUrl: Cards.tile(root.card).backdropUrl
+            viewportHeight: root.height
+            viewportTop: root.scrolledPastSections
+
+            onChosen: episode => root.play(episode)
+        }
     }
 
     Placeholder {
