@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import "../theme"
 
@@ -24,16 +25,25 @@ Rectangle {
     }
 
     data: [
-        AppText {
+        // Only where no picture will cover it: a text item is a large part of a card, and a grid makes dozens of
+        // cards in one turn.
+        Slot {
             anchors.fill: parent
             anchors.margins: Theme.px(14)
-            font.weight: Font.Bold
-            horizontalAlignment: Text.AlignHCenter
-            text: picture.opacity < 1 ? root.label : ""
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
+            component: root.label !== "" && (root.address === "" || picture.status === Image.Error) ? label : null
+        },
+        Component {
+            id: label
 
-            Accessible.ignored: true
+            AppText {
+                font.weight: Font.Bold
+                horizontalAlignment: Text.AlignHCenter
+                text: root.label
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+
+                Accessible.ignored: true
+            }
         },
         RemoteImage {
             id: picture

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import "../theme"
 
@@ -18,15 +19,25 @@ Card {
         color: logo.ready ? Theme.surfaceRaised : Qt.tint(root.tile.shade, Theme.faded(root.tile.accent, 0.35))
         radius: Theme.radius
 
-        AppText {
+        // Only where no logo will cover it: a text item is a large part of a card, and a grid makes dozens of
+        // cards in one turn.
+        Slot {
             anchors.fill: logo
-            font.weight: Font.Bold
-            horizontalAlignment: Text.AlignHCenter
-            text: logo.ready ? "" : root.tile.title
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
+            component: logo.address === "" || logo.status === Image.Error ? label : null
+        }
 
-            Accessible.ignored: true
+        Component {
+            id: label
+
+            AppText {
+                font.weight: Font.Bold
+                horizontalAlignment: Text.AlignHCenter
+                text: root.tile.title
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+
+                Accessible.ignored: true
+            }
         }
 
         RemoteImage {
