@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import "../theme"
 
@@ -25,25 +24,16 @@ Rectangle {
     }
 
     data: [
-        // Only where no picture will cover it: a text item is a large part of a card, and a grid makes dozens of
-        // cards in one turn.
-        Slot {
+        AppText {
             anchors.fill: parent
             anchors.margins: Theme.px(14)
-            component: root.label !== "" && (root.address === "" || picture.status === Image.Error) ? label : null
-        },
-        Component {
-            id: label
+            font.weight: Font.Bold
+            horizontalAlignment: Text.AlignHCenter
+            text: picture.opacity < 1 ? root.label : ""
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
 
-            AppText {
-                font.weight: Font.Bold
-                horizontalAlignment: Text.AlignHCenter
-                text: root.label
-                verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.Wrap
-
-                Accessible.ignored: true
-            }
+            Accessible.ignored: true
         },
         RemoteImage {
             id: picture

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import "../theme"
 
@@ -19,25 +18,15 @@ Card {
         color: logo.ready ? Theme.surfaceRaised : Qt.tint(root.tile.shade, Theme.faded(root.tile.accent, 0.35))
         radius: Theme.radius
 
-        // Only where no logo will cover it: a text item is a large part of a card, and a grid makes dozens of
-        // cards in one turn.
-        Slot {
+        AppText {
             anchors.fill: logo
-            component: logo.address === "" || logo.status === Image.Error ? label : null
-        }
+            font.weight: Font.Bold
+            horizontalAlignment: Text.AlignHCenter
+            text: logo.ready ? "" : root.tile.title
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
 
-        Component {
-            id: label
-
-            AppText {
-                font.weight: Font.Bold
-                horizontalAlignment: Text.AlignHCenter
-                text: root.tile.title
-                verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.Wrap
-
-                Accessible.ignored: true
-            }
+            Accessible.ignored: true
         }
 
         RemoteImage {
