@@ -54,5 +54,31 @@ TEST(ChannelListModel, KeepsItsRowsThroughARefreshedList)
     EXPECT_EQ(watch.tile(2).title, "Novo nome");
 }
 
+// A view keeps the delegates of rows that stay, and gives them the channels of the new category.
+TEST(ChannelListModel, ChangesItsRowsInPlaceForAnotherCategory)
+{
+    ChannelListModel model;
+    ModelWatch watch(model);
+    model.set_channels(ItemList({channel("a", "TV"), channel("b", "Filmes"), channel("c", "TV"),
+                                 channel("d", "Filmes"), channel("e", "Filmes")}));
+    watch.take_changes();
+
+    const struct {
+        const char* category;
+        const char* changes;
+        const char* ids;
+    } cases[] = {
+        {"TV", "remove 2-4, change 0-1", "ac"},
+        {"Filmes", "insert 2-2, change 0-1", "bde"},
+        {"Esportes", "remove 0-2", ""},
+        {"Todos", "insert 0-4", "abcde"},
+    };
+    for (const auto& [category, changes, ids] : cases) {
+        model.set_category(category);
+        EXPECT_EQ(watch.take_changes(), changes) << category;
+        EXPECT_EQ(watch.ids(), ids) << category;
+    }
+}
+
 } // namespace
 } // namespace vesko::test

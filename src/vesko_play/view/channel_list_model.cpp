@@ -55,10 +55,7 @@ void ChannelListModel::set_controller(QObject* controller)
 void ChannelListModel::set_category(const QString& category)
 {
     if (std::exchange(category_, category) != category) {
-        beginResetModel();
-        rows_ = select_from(channels_);
-        endResetModel();
-        Q_EMIT countChanged();
+        replace_rows(select_from(channels_));
         Q_EMIT categoryChanged();
     }
 }
@@ -102,6 +99,31 @@ void ChannelListModel::set_channels(ItemList channels)
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
     }
     Q_EMIT countChanged();
+}
+
+void ChannelListModel::replace_rows(std::vector<ItemIndex> rows)
+{
+    // Row by row rather than by a reset: the view keeps the delegates that stay on show and only gives them
+    // other channels, where a reset would make every visible card again in this one turn.
+    const auto before = static_cast<int>(rows_.size());
+    const auto after = static_cast<int>(rows.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        rows_.resize(rows.size());
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+    }
+    rows_ = std::move(rows);
+    if (after > before) {
+        endInsertRows();
+    }
+    if (const int kept = std::min(before, after); kept > 0) {
+        Q_EMIT dataChanged(index(0), index(kept - 1));
+    }
+    if (after != before) {
+        Q_EMIT countChanged();
+    }
 }
 
 std::vector<ItemIndex> ChannelListModel::select_from(const ItemList& channels) const

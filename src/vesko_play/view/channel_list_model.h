@@ -46,6 +46,8 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] std::vector<ItemIndex> select_from(const ItemList& channels) const;
+    /// The rows of another selection from the same channels.
+    void replace_rows(std::vector<ItemIndex> rows);
 
     QPointer<QObject> controller_;
     QMetaObject::Connection notification_;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import "../theme"
 
@@ -8,6 +9,8 @@ Card {
     width: Theme.posterWidth
 
     Artwork {
+        id: artwork
+
         anchors.fill: parent
         address: isChannel ? "" : tile.coverUrl
         label: isChannel && tile.coverUrl ? "" : tile.title
@@ -16,23 +19,62 @@ Card {
         // A channel among the favourites has a logo, which must not be cropped like a cover.
         readonly property bool isChannel: tile.contentType === "Canal"
 
-        RemoteImage {
+        // What most cards lack is not made: a grid makes dozens of cards in one turn.
+        Slot {
             anchors.fill: parent
             anchors.margins: Theme.spaceMedium
-            address: root.tile.contentType === "Canal" ? root.tile.coverUrl : ""
-            fillMode: Image.PreserveAspectFit
+            component: artwork.isChannel && root.tile.coverUrl !== "" ? logo : null
         }
 
-        Tag {
+        Slot {
+            id: tag
+
+            readonly property string text: artwork.isChannel ? "AO VIVO" : root.tile.watched ? "ASSISTIDO" : root.tile.badge
+
             x: Theme.spaceSmall
             y: Theme.spaceSmall
-            text: root.tile.contentType === "Canal" ? "AO VIVO" : root.tile.watched ? "ASSISTIDO" : root.tile.badge
+            width: parent.width - 2 * x
+            height: Theme.px(20)
+            component: text !== "" ? tagLabel : null
         }
 
-        ProgressLine {
+        Slot {
+            id: progress
+
+            readonly property real value: root.tile.watched ? 0 : root.tile.progress
+
             anchors.bottom: parent.bottom
             width: parent.width
-            value: root.tile.watched ? 0 : root.tile.progress
+            height: Theme.px(4)
+            component: value > 0 ? progressLine : null
+        }
+
+        Component {
+            id: logo
+
+            RemoteImage {
+                address: root.tile.coverUrl
+                fillMode: Image.PreserveAspectFit
+            }
+        }
+
+        Component {
+            id: tagLabel
+
+            // The slot spans the face, and the label keeps its own width at its start.
+            Item {
+                Tag {
+                    text: tag.text
+                }
+            }
+        }
+
+        Component {
+            id: progressLine
+
+            ProgressLine {
+                value: progress.value
+            }
         }
     }
 }
