@@ -7,14 +7,20 @@ Item {
     id: root
 
     property bool running: false
+    // The first frame to begin once running draws what was made before it, so only the ones after it say so.
+    property bool drawing: false
 
     signal advanced
 
     visible: false
+    onRunningChanged: drawing = false
 
+    // On the GUI thread as each frame begins; the signals of a frame's end come from the render thread.
     Connections {
-        function onFrameSwapped() {
-            root.advanced();
+        function onAfterAnimating() {
+            if (root.drawing)
+                root.advanced();
+            root.drawing = true;
         }
 
         target: root.running ? root.Window.window : null
