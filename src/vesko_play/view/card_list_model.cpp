@@ -1,5 +1,11 @@
 #include "vesko_play/view/card_list_model.h"
 
+#include "vesko_play/controllers/catalog/job_queue.h"
+
+#include <QThreadPool>
+
+#include <utility>
+
 namespace vesko {
 
 void CardListModel::set_source(QObject* source)
@@ -40,6 +46,11 @@ void CardListModel::follow_source()
 void CardListModel::refresh()
 {
     const QVariantList cards = followed_.read(source_).toList();
+    if (cards.size() < entries_.size()) {
+        // A grid scrolled far holds thousands of cards, which take frames to free.
+        QList<Entry> kept(entries_.cbegin(), entries_.cbegin() + cards.size());
+        JobQueue(*QThreadPool::globalInstance(), this).dispose(std::exchange(entries_, std::move(kept)));
+    }
     entries_.resize(cards.size());
     QList<CardTile> tiles;
     tiles.reserve(cards.size());

@@ -1,8 +1,13 @@
 #include "vesko_play/view/tile_list_model.h"
 
+#include "vesko_play/controllers/catalog/job_queue.h"
+
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace vesko {
 namespace {
@@ -10,6 +15,13 @@ namespace {
 bool same_title(const CardTile& left, const CardTile& right)
 {
     return left.content_id == right.content_id && left.content_type == right.content_type;
+}
+
+using Title = std::pair<QString, QString>;
+
+Title title_of(const CardTile& tile)
+{
+    return {tile.content_type, tile.content_id};
 }
 
 /// A distinct key for each tile from `first` on.
@@ -49,12 +61,38 @@ void TileListModel::set_tiles(const QList<CardTile>& tiles)
     for (int row = 0; row < kept; ++row) {
         update_row(row, tiles[row]);
     }
+    remove_absent(kept, tiles);
     QStringList keys = keys_of(rows_, kept);
     const QStringList wanted_keys = keys_of(tiles, kept);
     remove_unwanted(kept, keys, wanted_keys);
     arrange(kept, std::move(keys), wanted_keys, tiles);
     if (rowCount() != count_before) {
         Q_EMIT countChanged();
+    }
+}
+
+void TileListModel::remove_absent(int first, const QList<CardTile>& wanted)
+{
+    QSet<Title> titles;
+    for (auto tile = wanted.begin() + first; tile != wanted.end(); ++tile) {
+        titles.insert(title_of(*tile));
+    }
+    QList<CardTile> dropped;
+    for (auto end = static_cast<int>(rows_.size()); end > first; --end) {
+        int start = end;
+        while (start > first && !titles.contains(title_of(rows_[start - 1]))) {
+            --start;
+        }
+        if (start < end) {
+            beginRemoveRows({}, start, end - 1);
+            std::move(rows_.begin() + start, rows_.begin() + end, std::back_inserter(dropped));
+            rows_.remove(start, end - start);
+            endRemoveRows();
+            end = start;
+        }
+    }
+    if (!dropped.isEmpty()) {
+        JobQueue(*QThreadPool::globalInstance(), this).dispose(std::move(dropped));
     }
 }
 

@@ -35,6 +35,10 @@ protected:
 
 private:
     void update_row(int row, const CardTile& tile);
+    /// Takes out the rows from `first` on whose titles `wanted` does not hold from there on. A new ordering
+    /// or category shares few titles with the former list, which may be thousands of rows long: these need no
+    /// key, and are freed on the pool.
+    void remove_absent(int first, const QList<CardTile>& wanted);
     /// These two work on the rows from `first` on, whose keys are `keys`.
     void remove_unwanted(int first, QStringList& keys, const QStringList& wanted_keys);
     void arrange(int first, QStringList keys, const QStringList& wanted_keys, const QList<CardTile>& wanted);

@@ -22,6 +22,17 @@ Item {
         grid.positionViewAtBeginning();
     }
 
+    // Rewinds for a list that is about to take the place of the one on show. The cards on show go without any
+    // being made where the view stood or on its way up; once the list has changed, its first row is made at once
+    // and each row below it in a frame of its own, for a screenful of cards made in one turn holds the GUI thread
+    // for several frames.
+    function showTop() {
+        grid.displayMarginEnd = -(height + headerHeight + grid.cacheBuffer + 2 * grid.cellHeight);
+        rewind();
+        // A view makes the row that begins just above the end of what it shows.
+        grid.displayMarginEnd = Math.min(0, headerHeight + 1 - height);
+    }
+
     clip: true
 
     GridView {
@@ -69,6 +80,12 @@ Item {
         property: "height"
         target: grid.headerItem
         value: lead.height
+    }
+
+    FrameSteps {
+        running: grid.displayMarginEnd < 0
+
+        onAdvanced: grid.displayMarginEnd = Math.min(0, grid.displayMarginEnd + grid.cellHeight)
     }
 
     // Above the grid, which would otherwise take the wheel itself.

@@ -43,15 +43,25 @@ FocusScope {
     readonly property bool highlighted: !filtered && !!featured.id
     // The cards on show belong to the previous query.
     property bool replacing: false
+    // The view has let go of them for the new ones.
+    property bool madeWay: false
 
     signal firstPageWanted
 
+    // The cards on show stay until the new ones come, and the view then shows the top of those: rewound at once,
+    // it would make the top cards of the former list, and only to drop them.
     function reload() {
         replacing = true;
-        // Before the cards change: a view left far down would make every delegate on its way back.
-        grid.rewind();
+        madeWay = false;
         firstPageWanted();
         settle();
+    }
+
+    function makeWay() {
+        if (replacing && !madeWay) {
+            madeWay = true;
+            grid.showTop();
+        }
     }
 
     function settle() {
@@ -215,6 +225,10 @@ FocusScope {
             sourceProperty: root.cardsProperty
 
             onCountChanged: settling.restart()
+            // Before the view sees any change: it would make the new cards where it stood.
+            onRowsAboutToBeInserted: root.makeWay()
+            onRowsAboutToBeMoved: root.makeWay()
+            onRowsAboutToBeRemoved: root.makeWay()
         }
 
         delegate: PosterCard {
