@@ -6,6 +6,7 @@
 #include "vesko_play/view/focus_search.h"
 
 #include <QGuiApplication>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -14,10 +15,13 @@
 #include <algorithm>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace vesko::test {
 namespace {
+
+using namespace std::string_view_literals;
 
 /// The smallest that the program allows, since every pixel is drawn by software.
 constexpr QSize WINDOW_SIZE(900, 540);
@@ -62,6 +66,60 @@ QString values_on_show(QQuickItem* root, const char* property)
     return values.join(" | ");
 }
 
+/// Whether a list or grid view scrolls from side to side.
+bool scrolls_across(const QQuickItem& view)
+{
+    const QMetaObject& type = *view.metaObject();
+    for (const char* name : {"orientation", "flow"}) {
+        const QMetaProperty property = type.property(type.indexOfProperty(name));
+        if (property.isValid() && property.isEnumType()) {
+            const char* key = property.enumerator().valueToKey(property.read(&view).toInt());
+            return key != nullptr && (key == "Horizontal"sv || key == "FlowTopToBottom"sv);
+        }
+    }
+    return false;
+}
+
+/// The item of `view` that holds `item`: a delegate, the header or the footer.
+const QQuickItem* held_by(const QQuickItem& view, const QQuickItem& item)
+{
+    const auto* content = view.property("contentItem").value<QQuickItem*>();
+    const QQuickItem* held = &item;
+    while (held != nullptr && held->parentItem() != content) {
+        held = held->parentItem();
+    }
+    return held;
+}
+
+/// Whether each list or grid view above `item` draws it at `point`, in the scene. A view makes some delegates
+/// ahead, out of sight, and places them only as they come into it: until then they take no click, and another
+/// delegate may be drawn where they seem to lie.
+bool drawn_at(const QQuickItem& item, QPointF point)
+{
+    for (QQuickItem* view = item.parentItem(); view != nullptr; view = view->parentItem()) {
+        const QVariant margin_before = view->property("displayMarginBeginning");
+        const QQuickItem* held = margin_before.isValid() ? held_by(*view, item) : nullptr;
+        if (held == nullptr || held == view->property("headerItem").value<QQuickItem*>()
+            || held == view->property("footerItem").value<QQuickItem*>()) {
+            continue;
+        }
+        const bool across = scrolls_across(*view);
+        const QPointF local = view->mapFromScene(point);
+        const double along = across ? local.x() : local.y();
+        const double length = across ? view->width() : view->height();
+        const bool in_reach = along >= -margin_before.toDouble()
+                              && along <= length + view->property("displayMarginEnd").toDouble();
+        const QPointF inside = view->property("contentItem").value<QQuickItem*>()->mapFromScene(point);
+        QQuickItem* placed = nullptr;
+        QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, placed), Q_ARG(qreal, inside.x()),
+                                  Q_ARG(qreal, inside.y()));
+        if (!in_reach || placed != held) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Driver::Driver(platform::UserFolders folders) : folders_(std::move(folders)) {}
@@ -76,10 +134,15 @@ void Driver::start()
     if (window_ == nullptr) {
         throw std::runtime_error("The interface did not load.");
     }
-    window_->resize(WINDOW_SIZE);
     window_->requestActivate(); // there is no window manager to do it
-    await_that("the window", [this] {
-        return window_->isExposed() && window_->isActive() && window_->contentItem()->size() == WINDOW_SIZE;
+    resize(WINDOW_SIZE);
+}
+
+void Driver::resize(QSize size)
+{
+    window_->resize(size);
+    await_that("the window", [this, size] {
+        return window_->isExposed() && window_->isActive() && window_->contentItem()->size() == size;
     });
 }
 
@@ -120,7 +183,7 @@ QPoint Driver::reach(const QString& path, double across)
             return false;
         }
         point = item->mapToScene({(item->width() - 1) * across, item->height() / 2});
-        return scroll_towards(*item, point);
+        return scroll_towards(*item, point) && drawn_at(*item, point);
     });
     return point.toPoint();
 }

@@ -29,6 +29,8 @@ public:
     /// Closes the window and takes the program apart, without another turn of the event loop.
     void quit();
     void restart();
+    /// The window starts at the smallest size that the program allows: every pixel is drawn by software.
+    void resize(QSize size);
 
     /// Scrolls to the item if need be. `across` goes from 0, its left edge, to 1.
     void click(const QString& path, double across = 0.5);
@@ -55,9 +57,9 @@ public:
 private:
     QQuickItem* find(const QString& path) const;
     bool has_focus(const QString& path) const;
-    /// Turns the wheel towards a point of the item; true when none was needed.
-    /// Where to click or point on the item, once it is on show and scrolled to.
+    /// Where to click or point on the item, once it is on show, scrolled to and drawn there.
     QPoint reach(const QString& path, double across);
+    /// Turns the wheel towards a point of the item; true when none was needed.
     bool scroll_towards(const QQuickItem& item, QPointF point);
 
     platform::UserFolders folders_;

@@ -48,5 +48,20 @@ TEST_F(Keyboard, AloneLeadsFromAnEmptyPickerToAFilmAndBack)
     app.await_focus("movieResults/card:O Poderoso Chefão (1972)");
 }
 
+TEST_F(Keyboard, ChoosesASeasonFromTheListThatItOpens)
+{
+    create_profile();
+    app.click("recentShelf/card:Maré Alta");
+    app.press_until_focus(Qt::Key_Down, "seasonDropdown");
+    app.press(Qt::Key_Return);
+    app.await_focus("option:Temporada 1");
+    app.press(Qt::Key_Down);
+    app.await_focus("option:Temporada 2");
+    app.press(Qt::Key_Return);
+    app.await_gone("option:Temporada 1");
+    app.await_text("seasonDropdown", "Temporada 2");
+    app.await_focus("seasonDropdown");
+}
+
 } // namespace
 } // namespace vesko::test

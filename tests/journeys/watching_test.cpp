@@ -162,6 +162,16 @@ TEST_F(Watching, ASeriesGoesOnToItsNextEpisodeAndIsResumedThere)
     app.await_text("player", "T2 E2");
 }
 
+TEST_F(Watching, AnEpisodeClickedAsItsRowComesIsTheOnePlayed)
+{
+    create_profile();
+    // Tall enough for the rows after the first to show without scrolling: the click comes as they do.
+    app.resize({900, 1000});
+    app.click("recentShelf/card:Maré Alta");
+    play("episode:3");
+    app.await_text("player", "T1 E3");
+}
+
 TEST_F(Watching, ChannelsPlayFromAnEndlessStreamAndFromHlsAndKeepNoProgress)
 {
     put_channels_on_air();

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import "../theme"
 
@@ -5,9 +6,9 @@ import "../theme"
 Pressable {
     id: root
 
-    property alias options: list.options
-    property alias currentValue: list.currentValue
-    property alias adultLocked: list.adultLocked
+    property var options: []
+    property var currentValue
+    property bool adultLocked: false
     property string label: currentLabel
     readonly property string currentLabel: options.find(option => option.value === currentValue)?.label ?? ""
 
@@ -53,27 +54,43 @@ Pressable {
     AppPopup {
         id: popup
 
+        // The list is made when first opened: made with the button, it took a share of the turn that made its page.
+        property bool wanted: false
+        readonly property OptionList list: listSlot.item as OptionList
+        readonly property int groups: list ? root.options.filter(option => option.groupStart).length : 0
+
         y: root.height + Theme.spaceSmall
-        contentHeight: Math.min(list.options.length * list.rowHeight + groups * Theme.px(34), Theme.windowSize.height * 0.7)
+        contentHeight: list ? Math.min(root.options.length * list.rowHeight + groups * Theme.px(34), Theme.windowSize.height * 0.7) : 0
         contentWidth: Theme.px(290)
 
-        readonly property int groups: list.options.filter(option => option.groupStart).length
-
+        onAboutToShow: wanted = true
         onOpened: list.focusCurrent()
 
         FocusArea {
             anchors.fill: parent
             focus: true
 
-            OptionList {
-                id: list
+            Slot {
+                id: listSlot
 
                 anchors.fill: parent
+                component: popup.wanted ? optionList : null
+                focus: true
+            }
+        }
+    }
 
-                onChosen: option => {
-                    popup.close();
-                    root.chosen(option);
-                }
+    Component {
+        id: optionList
+
+        OptionList {
+            adultLocked: root.adultLocked
+            currentValue: root.currentValue
+            options: root.options
+
+            onChosen: option => {
+                popup.close();
+                root.chosen(option);
             }
         }
     }

@@ -16,6 +16,9 @@ Column {
     readonly property int gap: Theme.px(12)
     readonly property int columns: Math.max(1, Math.floor(width / Theme.px(540)))
     readonly property int rowHeight: Theme.px(112)
+    // The rows that may be made so far. Those on show join one each frame: made at once, they took more than a
+    // frame.
+    property int rowsMade: 1
 
     signal chosen(var episode)
 
@@ -41,11 +44,19 @@ Column {
         }
     }
 
+    FrameSteps {
+        running: grid.growing
+
+        onAdvanced: root.rowsMade += 1
+    }
+
     GridView {
         id: grid
 
         readonly property real firstShown: root.viewportTop - y - cellHeight
-        readonly property real lastShown: root.viewportTop + root.viewportHeight - y + 2 * cellHeight
+        readonly property real lastWanted: root.viewportTop + root.viewportHeight - y + 2 * cellHeight
+        readonly property real lastShown: Math.min(lastWanted, root.rowsMade * cellHeight)
+        readonly property bool growing: root.rowsMade * cellHeight < Math.min(lastWanted, height)
 
         objectName: "episodeGrid"
         width: root.width + root.gap
