@@ -118,8 +118,15 @@ Item {
         model: CardListModel {
             id: cards
 
-            onRowsAboutToBeInserted: root.stayAtBeginning()
-            onRowsAboutToBeMoved: root.stayAtBeginning()
+            // Only cards put in front: a row that grows at its end keeps what it shows.
+            onRowsAboutToBeInserted: (parent, first) => {
+                if (first === 0)
+                    root.stayAtBeginning();
+            }
+            onRowsAboutToBeMoved: (parent, first, last, destination, row) => {
+                if (row === 0)
+                    root.stayAtBeginning();
+            }
         }
 
         onNearEndChanged: {
