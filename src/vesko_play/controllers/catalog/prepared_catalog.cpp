@@ -1,5 +1,6 @@
 #include "vesko_play/controllers/catalog/prepared_catalog.h"
 
+#include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/services/browsing/featured_titles.h"
 #include "vesko_play/services/browsing/recent_additions.h"
 #include "vesko_play/services/catalog/catalog_decoration.h"
@@ -100,10 +101,13 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
             prepared.series.featured =
                 choose_featured(prepared, ItemKind::Series, dependencies.featured_store);
         },
-        [&] { indexes.movie_categories = build_content_category_options(catalog.movies); },
-        [&] { indexes.series_categories = build_content_category_options(catalog.series); },
+        [&] { indexes.movie_categories = category_variants(build_content_category_options(catalog.movies)); },
         [&] {
-            indexes.channel_categories = build_category_options(catalog.channels, &CatalogItem::category);
+            indexes.series_categories = category_variants(build_content_category_options(catalog.series));
+        },
+        [&] {
+            indexes.channel_categories =
+                category_variants(build_category_options(catalog.channels, &CatalogItem::category));
         },
         [&] { prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint); },
         [&] { read_favorites(prepared, dependencies.favorite_store); },
@@ -114,6 +118,11 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
         static_cast<void>(indexes.search_index->get());
     }
     return prepared;
+}
+
+QVariantList category_variants(const std::vector<CategoryOption>& options)
+{
+    return to_variant(category_options_to_json(options)).toList();
 }
 
 } // namespace vesko

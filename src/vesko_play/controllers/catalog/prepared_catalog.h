@@ -12,6 +12,8 @@
 #include "vesko_play/services/library/watch_progress.h"
 #include "vesko_play/services/rankings/vesko_trending.h"
 
+#include <QVariant>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,10 +33,14 @@ struct PreparedSection {
     CatalogPage first_page;
 };
 
+/// The options as the interface reads them. Made where the options are built, off the GUI thread: a
+/// catalogue's hundreds of categories take milliseconds to turn into variants.
+[[nodiscard]] QVariantList category_variants(const std::vector<CategoryOption>& options);
+
 struct PreparedIndexes {
-    std::vector<CategoryOption> movie_categories = build_content_category_options({});
-    std::vector<CategoryOption> series_categories = build_content_category_options({});
-    std::vector<CategoryOption> channel_categories = build_category_options({}, &CatalogItem::category);
+    QVariantList movie_categories = category_variants(build_content_category_options({}));
+    QVariantList series_categories = category_variants(build_content_category_options({}));
+    QVariantList channel_categories = category_variants(build_category_options({}, &CatalogItem::category));
     std::shared_ptr<const DeferredSearchIndex> search_index = std::make_shared<DeferredSearchIndex>();
 };
 

@@ -1,7 +1,5 @@
 #include "vesko_play/controllers/catalog/secondary_indexes.h"
 
-#include "vesko_play/controllers/qt_convert.h"
-
 #include <fmt/format.h>
 
 #include <cstddef>
@@ -22,9 +20,9 @@ const QVariantList& SecondaryIndexes::categories(ItemKind kind) const
 
 void SecondaryIndexes::open(PreparedIndexes prepared)
 {
-    set_categories(ItemKind::Movie, prepared.movie_categories);
-    set_categories(ItemKind::Series, prepared.series_categories);
-    set_categories(ItemKind::Channel, prepared.channel_categories);
+    categories_of(ItemKind::Movie) = std::move(prepared.movie_categories);
+    categories_of(ItemKind::Series) = std::move(prepared.series_categories);
+    categories_of(ItemKind::Channel) = std::move(prepared.channel_categories);
     set_search_index(std::move(prepared.search_index));
     search_index_outdated_ = false;
     rebuild_again_ = false;
@@ -45,8 +43,8 @@ void SecondaryIndexes::schedule_rebuild()
         fmt::format("secondary-indexes:{}", generation),
         [catalog, index = std::move(index)] {
             static_cast<void>(index->get());
-            return Rebuilt{build_content_category_options(catalog.movies),
-                           build_content_category_options(catalog.series), index};
+            return Rebuilt{category_variants(build_content_category_options(catalog.movies)),
+                           category_variants(build_content_category_options(catalog.series)), index};
         },
         [this, generation](Rebuilt rebuilt) { take(std::move(rebuilt), generation); },
         [this](const std::exception_ptr&) { finish_rebuild(); });
@@ -57,7 +55,7 @@ bool SecondaryIndexes::card_reclassified(ItemKind kind)
     const Catalog& catalog = context_.state.catalog();
     const bool small = catalog.total_items() < BACKGROUND_WORK_SIZE;
     if (small) {
-        set_categories(kind, build_content_category_options(catalog.list(kind)));
+        categories_of(kind) = category_variants(build_content_category_options(catalog.list(kind)));
         set_search_index(std::make_shared<DeferredSearchIndex>(catalog));
     }
     // A rebuild under way works from the card as it was.
@@ -75,8 +73,8 @@ void SecondaryIndexes::take(Rebuilt rebuilt, std::uint64_t generation)
         finish_rebuild();
         return;
     }
-    set_categories(ItemKind::Movie, rebuilt.movie_categories);
-    set_categories(ItemKind::Series, rebuilt.series_categories);
+    categories_of(ItemKind::Movie) = std::move(rebuilt.movie_categories);
+    categories_of(ItemKind::Series) = std::move(rebuilt.series_categories);
     set_search_index(std::move(rebuilt.search_index));
     finish_rebuild();
     context_.announce(Change::Categories);
@@ -90,9 +88,9 @@ void SecondaryIndexes::finish_rebuild()
     }
 }
 
-void SecondaryIndexes::set_categories(ItemKind kind, const std::vector<CategoryOption>& options)
+QVariantList& SecondaryIndexes::categories_of(ItemKind kind)
 {
-    categories_[static_cast<std::size_t>(kind)] = to_variant(category_options_to_json(options)).toList();
+    return categories_[static_cast<std::size_t>(kind)];
 }
 
 void SecondaryIndexes::set_search_index(std::shared_ptr<const DeferredSearchIndex> index)

@@ -35,14 +35,14 @@ public:
 
 private:
     struct Rebuilt {
-        std::vector<CategoryOption> movie_categories;
-        std::vector<CategoryOption> series_categories;
+        QVariantList movie_categories;
+        QVariantList series_categories;
         std::shared_ptr<const DeferredSearchIndex> search_index;
     };
 
     void take(Rebuilt rebuilt, std::uint64_t generation);
     void finish_rebuild();
-    void set_categories(ItemKind kind, const std::vector<CategoryOption>& options);
+    QVariantList& categories_of(ItemKind kind);
     void set_search_index(std::shared_ptr<const DeferredSearchIndex> index);
 
     const CatalogContext& context_;
