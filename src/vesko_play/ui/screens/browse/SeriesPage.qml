@@ -17,8 +17,12 @@ GridPage {
     title: "Séries"
     totalProperty: "totalSeriesDaPagina"
 
-    // Details and metadata bring statuses that the list did not have.
-    onCategoriesChanged: statuses = Cards.series_statuses(catalog)
+    // Details and metadata bring statuses that the list did not have. Hidden, it reads them as it shows again.
+    onCategoriesChanged: {
+        if (visible) {
+            statuses = Cards.series_statuses(catalog);
+        }
+    }
     onVisibleChanged: {
         if (visible) {
             statuses = Cards.series_statuses(catalog);
