@@ -12,6 +12,8 @@ Item {
     property alias contentType: cards.contentType
     property alias delegate: list.delegate
     property int faceHeight: Theme.posterWidth * 3 / 2
+    // The share of the row's width in which its cards are made: less while a new list joins it a few cards a frame.
+    property real madeShare: 1
     readonly property int count: cards.count
 
     signal endReached
@@ -110,7 +112,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         currentIndex: -1
         displayMarginBeginning: Theme.gutter
-        displayMarginEnd: Theme.gutter
+        displayMarginEnd: root.madeShare < 1 ? -1 - width * (1 - root.madeShare) : Theme.gutter
         keyNavigationEnabled: false
         orientation: ListView.Horizontal
         spacing: Theme.spaceMedium

@@ -11,9 +11,17 @@ FocusScope {
     readonly property string query: field.text.trim()
     readonly property bool searching: pause.running || catalog.buscaCarregando
     readonly property int shown: movies.count + series.count + channels.count
+    // The shelves take new results half a row a frame, one shelf after the other: a row of cards made at once, or
+    // halves of the three rows in the same frame, held the GUI thread past a frame.
+    readonly property var shelves: [movies, series, channels]
+    property bool revealing: false
+    // Results of the words last searched for are new; those of a changed catalogue mostly hold the same cards.
+    property string searched
+    property string revealed
 
     function search() {
         pause.stop();
+        searched = query;
         catalog.buscar(query);
         results.contentY = 0;
         movies.rewind();
@@ -39,7 +47,29 @@ FocusScope {
             pause.restart();
         }
 
+        function onBuscaAlterada() {
+            if (root.revealed !== root.searched) {
+                root.revealed = root.searched;
+                root.shelves.forEach((shelf, index) => shelf.madeShare = index === 0 ? 0.5 : 0);
+                root.revealing = true;
+            }
+        }
+
         target: root.catalog
+    }
+
+    FrameSteps {
+        running: root.revealing
+
+        onAdvanced: {
+            const growing = root.shelves.find(shelf => shelf.madeShare < 1 && shelf.count > 0);
+            if (growing) {
+                growing.madeShare += 0.5;
+            } else {
+                root.shelves.forEach(shelf => shelf.madeShare = 1);
+                root.revealing = false;
+            }
+        }
     }
 
     Field {
