@@ -14,6 +14,7 @@ FocusScope {
     // The shelves take new results half a row a frame, one shelf after the other: a row of cards made at once, or
     // halves of the three rows in the same frame, held the GUI thread past a frame.
     readonly property var shelves: [movies, series, channels]
+    // Set with the shares, not bound to them: bound, the step of a search typed took 37 ms against 15, untraced.
     property bool revealing: false
     // Results of the words last searched for are new; those of a changed catalogue mostly hold the same cards.
     property string searched
