@@ -14,4 +14,7 @@ struct UserFolders {
 /// that is impossible.
 UserFolders user_folders();
 
+/// Where both folders are, without creating them.
+UserFolders user_folder_paths();
+
 } // namespace vesko::platform

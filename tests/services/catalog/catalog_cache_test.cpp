@@ -38,12 +38,19 @@ TEST_F(CatalogCacheFile, HoldsNoAddressOrCredentialAtAnyDepth)
     EXPECT_FALSE(cache.load("another"));
 }
 
-TEST_F(CatalogCacheFile, WithoutAPathItLivesInTheUsersCacheFolder)
+TEST_F(CatalogCacheFile, WithoutAPathItLivesInTheUsersCacheFolderWhichOnlySavingMakes)
 {
-    const ScopedVariable cache_home("XDG_CACHE_HOME", folder.path().string());
-    CatalogCache().save({"m3u", "Lista", {{.title = "Ação"}}}, "f");
+    const ScopedVariable cache_home("XDG_CACHE_HOME", (folder / "cache").string());
+    const ScopedVariable data_home("XDG_DATA_HOME", (folder / "data").string());
+    const CatalogCache by_default;
+    EXPECT_FALSE(by_default.load("f"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "cache"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "data"));
 
-    const CatalogCache at_the_path(folder / "Vesko Play/Vesko Play/catalog.json");
+    by_default.save({"m3u", "Lista", {{.title = "Ação"}}}, "f");
+    const std::filesystem::path made = folder / "cache/Vesko Play/Vesko Play";
+    EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms::owner_all);
+    const CatalogCache at_the_path(made / "catalog.json");
     EXPECT_EQ(at_the_path.load("f").value().movies.at(0).title, "Ação");
     EXPECT_EQ(CatalogCache().load("f"), at_the_path.load("f"));
 }

@@ -20,20 +20,26 @@ fs::path absolute_setting(const char* variable, const fs::path& fallback)
     return value != nullptr && fs::path(value).is_absolute() ? fs::path(value) : fallback;
 }
 
-fs::path private_folder(const char* variable, const char* below_home)
+fs::path folder_path(const char* variable, const char* below_home)
 {
     const fs::path home = absolute_setting("HOME", g_get_home_dir());
-    fs::path folder = absolute_setting(variable, home / below_home) / APPLICATION_FOLDER;
-    files::create_private_folder(folder);
-    return folder;
+    return absolute_setting(variable, home / below_home) / APPLICATION_FOLDER;
 }
 
 } // namespace
 
+UserFolders user_folder_paths()
+{
+    return {.data = folder_path("XDG_DATA_HOME", ".local/share"),
+            .cache = folder_path("XDG_CACHE_HOME", ".cache")};
+}
+
 UserFolders user_folders()
 {
-    return {.data = private_folder("XDG_DATA_HOME", ".local/share"),
-            .cache = private_folder("XDG_CACHE_HOME", ".cache")};
+    UserFolders folders = user_folder_paths();
+    files::create_private_folder(folders.data);
+    files::create_private_folder(folders.cache);
+    return folders;
 }
 
 } // namespace vesko::platform

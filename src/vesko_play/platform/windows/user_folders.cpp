@@ -10,10 +10,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path local_application_data()
+fs::path local_application_data(const KNOWN_FOLDER_FLAG flags)
 {
     wchar_t* text = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &text);
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, flags, nullptr, &text);
     const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owner(text, &CoTaskMemFree);
     if (FAILED(result)) {
         throw std::system_error(result, std::system_category(), "cannot find the application data folder");
@@ -23,12 +23,18 @@ fs::path local_application_data()
 
 } // namespace
 
+UserFolders user_folder_paths()
+{
+    const fs::path data =
+        local_application_data(KF_FLAG_DONT_VERIFY) / "Vesko Play" / "Vesko Play"; // author, then application
+    return {.data = data, .cache = data / "Cache"};
+}
+
 UserFolders user_folders()
 {
-    const fs::path data = local_application_data() / "Vesko Play" / "Vesko Play"; // author, then application
-    const fs::path cache = data / "Cache";
-    fs::create_directories(cache); // Both inherit the access list of the user's profile.
-    return {.data = data, .cache = cache};
+    UserFolders folders = user_folder_paths();
+    fs::create_directories(folders.cache); // Both inherit the access list of the user's profile.
+    return folders;
 }
 
 } // namespace vesko::platform

@@ -43,8 +43,10 @@ Json sanitized_list(std::span<const CatalogItem> items)
 
 std::filesystem::path CatalogCache::default_path()
 {
-    return platform::user_folders().cache / FILE_NAME;
+    return platform::user_folder_paths().cache / FILE_NAME;
 }
+
+CatalogCache::CatalogCache() : path_(default_path()), in_user_folder_(true) {}
 
 CatalogCache::CatalogCache(std::filesystem::path path) : path_(std::move(path)) {}
 
@@ -57,6 +59,9 @@ void CatalogCache::save(const CatalogBundle& bundle, std::string_view fingerprin
                         {"movies", sanitized_list(bundle.movies)},
                         {"series", sanitized_list(bundle.series)},
                         {"channels", sanitized_list(bundle.channels)}};
+    if (in_user_folder_) {
+        static_cast<void>(platform::user_folders());
+    }
     files::write_atomically(path_, dump_json(document));
 }
 
