@@ -194,6 +194,54 @@ TEST_F(CatalogPublication, FavouritesStoredWhileARefreshWasPreparedAreShownAndSt
     EXPECT_EQ(titles("recomendadosParaVoce").value(0), "Maré Alta") << "the other drama";
 }
 
+TEST_F(CatalogPublication, ARefreshOfALargeListShowsOnlyItsOwnTitlesWhileItsRecommendationsAreRanked)
+{
+    // Large enough to be ranked in the background; the refresh reorders it and drops its last fifty films.
+    const auto catalog = [](int plain_films, bool genres_last) {
+        XtreamCatalog made;
+        const auto add_genres = [&] {
+            for (const int id : {1, 2, 3}) {
+                made.add_movie(id, fmt::format("Terror {}", id), "Terror");
+                made.add_movie(id + 3, fmt::format("Faroeste {}", id + 3), "Faroeste");
+            }
+        };
+        if (!genres_last) {
+            add_genres();
+        }
+        for (int id = 7; id < 7 + plain_films; ++id) {
+            made.add_movie(id, fmt::format("Filme {}", id), "Variedades");
+        }
+        if (genres_last) {
+            add_genres();
+        }
+        return made;
+    };
+    open(catalog(600, false));
+    controller->salvar_favoritos({card("filmes", 1)});
+    ASSERT_TRUE(wait_until([&] { return titles("recomendadosParaVoce").value(0).startsWith("Terror"); }));
+    const QStringList former = titles("recomendadosParaVoce");
+
+    provider.serve(catalog(550, true));
+    PreparedCatalog prepared = controller->preparar_catalogo(download(), fingerprint);
+    // As a sync stores it: the seeds are no longer those of the preparation.
+    std::vector<Favorite> favorites;
+    for (const int id : {1, 4}) {
+        const QVariantMap film = card("filmes", id);
+        favorites.push_back({film["id"].toString().toStdString(), film["title"].toString().toStdString(),
+                             film["type"].toString().toStdString()});
+    }
+    favorite_store.save_source(fingerprint, favorites);
+    controller->aplicar_catalogo_preparado(std::move(prepared), true);
+
+    QStringList kept = former;
+    kept.removeIf(
+        [](const QString& title) { return title.startsWith("Filme ") && title.mid(6).toInt() > 556; });
+    EXPECT_EQ(titles("recomendadosParaVoce"), kept) << "carried over by title until the new ranking";
+    ASSERT_TRUE(wait_until([&] { return titles("recomendadosParaVoce").contains("Faroeste 5"); }));
+    EXPECT_THAT(titles("recomendadosParaVoce").mid(0, 4),
+                UnorderedElementsAre("Terror 2", "Terror 3", "Faroeste 5", "Faroeste 6"));
+}
+
 TEST_F(CatalogPublication, AnotherSourceKeepsNothingOfTheFormerOne)
 {
     open();

@@ -58,7 +58,7 @@ void CatalogSession::install(PreparedCatalog prepared, bool keep_navigation)
     progress.drop_held_announcements();
     prefetch.stop();
     series_details.reset();
-    install_rows(prepared);
+    install_rows(prepared, same_source ? &former.catalog : nullptr);
 
     if (keep_navigation && same_source) {
         grids.movies.carry_over(prepared.movies, former.catalog);
@@ -72,7 +72,7 @@ void CatalogSession::install(PreparedCatalog prepared, bool keep_navigation)
     context.jobs.dispose(std::move(former));
 }
 
-void CatalogSession::install_rows(PreparedCatalog& prepared)
+void CatalogSession::install_rows(PreparedCatalog& prepared, const Catalog* former)
 {
     home.featured.show(ItemKind::Movie, prepared.movies.featured);
     home.featured.show(ItemKind::Series, prepared.series.featured);
@@ -87,7 +87,7 @@ void CatalogSession::install_rows(PreparedCatalog& prepared)
     personal.favorites.show(prepared.favorites_revision == favorites.revision()
                                 ? std::move(prepared.favorites)
                                 : favorites.load_source(state.fingerprint()));
-    personal.open_recommendations(std::move(prepared.recommendations));
+    personal.open_recommendations(std::move(prepared.recommendations), former);
 }
 
 void CatalogSession::announce_everything() const

@@ -65,7 +65,8 @@ public:
 private:
     /// Starts a new generation with every part on the new catalogue. The interface does not run meanwhile.
     void install(PreparedCatalog prepared, bool keep_navigation);
-    void install_rows(PreparedCatalog& prepared);
+    /// `former` is the catalogue that the new one replaced, when both are of one source.
+    void install_rows(PreparedCatalog& prepared, const Catalog* former);
     void announce_everything() const;
     /// Runs `step` after a while, unless another catalogue has come by then.
     void follow_up(std::function<void()> step);

@@ -62,14 +62,27 @@ bool PersonalRows::rebuild_recommendations()
     return false;
 }
 
-void PersonalRows::open_recommendations(std::optional<RankedRecommendations> ranked)
+void PersonalRows::open_recommendations(std::optional<RankedRecommendations> ranked, const Catalog* former)
 {
     if (ranked && ranked->seeds == seeds()) {
         ++request_;
         recommendations_ = cards_at(ranked->row);
-    } else {
-        static_cast<void>(rebuild_recommendations());
+        return;
     }
+    if (rebuild_recommendations()) {
+        return;
+    }
+    // The row holds positions of the former catalogue, which name other titles in this one, or none.
+    ShownCards kept;
+    if (former != nullptr) {
+        for (ShownCard& card : recommendations_) {
+            card.carry_over(*former, context_.state);
+            if (card.position()) {
+                kept.push_back(std::move(card));
+            }
+        }
+    }
+    recommendations_ = std::move(kept);
 }
 
 RecommendationSeeds PersonalRows::seeds() const

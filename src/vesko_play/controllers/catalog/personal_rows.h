@@ -28,8 +28,10 @@ public:
     /// and the row announces itself once the result is still that of its catalogue and of these seeds.
     [[nodiscard]] bool rebuild_recommendations();
     /// For a new catalogue: takes `ranked` when it comes from the seeds of the other two rows as they now
-    /// stand, and ranks them at once otherwise. The caller announces them.
-    void open_recommendations(std::optional<RankedRecommendations> ranked);
+    /// stand, and ranks them again otherwise. Until a ranking in the background comes, the row keeps those of
+    /// its titles that the new catalogue holds as well, when it replaced `former` of the same source, and is
+    /// empty otherwise. The caller announces them.
+    void open_recommendations(std::optional<RankedRecommendations> ranked, const Catalog* former);
 
     FavoritesRow favorites;
     ContinueWatching continue_watching;
