@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace vesko::test {
 namespace {
 
@@ -89,6 +91,39 @@ TEST_F(CatalogBrowsing, ScrollingAppendsTheSameQueryToItsEndWithoutRepeats)
     EXPECT_EQ(read("totalSeriesDaPagina"), 25);
     EXPECT_TRUE(list("seriesDaPagina").value(0).toMap().isSharedWith(first))
         << "an unchanged card is not redrawn";
+}
+
+TEST_F(CatalogBrowsing, TheBestRatedFollowFilmsRatedAnewWhileTheSortsAreKeptAhead)
+{
+    // The sorts kept ahead then run on the pool beside each card replaced and each page asked for. A page cut
+    // before a film was rated anew may be shown, but is not given again as the current order.
+    dependencies.follow_up_delay = std::chrono::milliseconds(10);
+    restart();
+    const std::set<int> rated_anew{1'500, 20, 999, 1'234, 7};
+    XtreamCatalog catalog;
+    for (int id = 1; id <= 2'000; ++id) {
+        catalog.add_movie(id, fmt::format("Filme {}", id), "Variedades",
+                          {{"rating", fmt::format("{}.0", 1 + id % 5)}},
+                          rated_anew.contains(id) ? Json{{"rating", "9.9"}} : Json{});
+    }
+    open(catalog);
+
+    QStringList rated;
+    for (const int id : rated_anew) {
+        rated.append(QString::fromStdString(fmt::format("Filme {}", id)));
+        const int page_size = 10 + static_cast<int>(rated.size()); // a query not asked before
+        controller->carregar_detalhes_do_filme(QString::number(id), card("filmes", id)["id"].toString());
+        pool.waitForDone(); // the new rating waits on this thread
+        controller->carregar_pagina_de_filmes(0, page_size, "Todos", "Melhor avaliados");
+        pool.waitForDone(); // and after it, a page cut from the former ratings
+        settle();
+        ASSERT_TRUE(card("filmes", id)["detailsLoaded"].toBool());
+
+        controller->carregar_pagina_de_filmes(0, page_size, "Todos", "Melhor avaliados");
+        settle();
+        EXPECT_THAT(titles("filmesDaPagina").mid(0, static_cast<int>(rated.size())),
+                    testing::UnorderedElementsAreArray(rated));
+    }
 }
 
 TEST_F(CatalogBrowsing, QuickTypingShowsOnlyTheLastQueryEvenBeforeTheIndexIsBuilt)

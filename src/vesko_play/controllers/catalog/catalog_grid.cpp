@@ -103,6 +103,7 @@ void CatalogGrid::carry_over(PreparedSection& section, const Catalog& former)
 void CatalogGrid::invalidate_order()
 {
     pages_->invalidate(context_.state.catalog().list(kind_));
+    ++order_;
     recent_pages_.clear();
     sort_ahead_soon();
 }
@@ -127,7 +128,7 @@ void CatalogGrid::adopt(std::shared_ptr<CatalogPageCache> pages)
 void CatalogGrid::start(PageQuery query, PagePlacement placement)
 {
     const std::uint64_t serial = ++serial_;
-    pending_ = Request{serial, query, placement};
+    pending_ = Request{serial, query, placement, order_};
     context_.jobs.start(
         fmt::format("page:{}:{}:{}", context_.state.generation(),
                     kind_ == ItemKind::Series ? "series" : "movies", serial),
@@ -149,7 +150,11 @@ void CatalogGrid::receive(std::uint64_t serial, const CatalogPage& page)
         return;
     }
     Request answered = *std::exchange(pending_, std::nullopt);
-    recent_pages_.store(answered.query, page);
+    // Cut before a card moved, it is shown as the cards on show are, but not given again as the current
+    // order.
+    if (answered.order == order_) {
+        recent_pages_.store(answered.query, page);
+    }
     show(std::move(answered.query), page, answered.placement);
 }
 

@@ -54,6 +54,7 @@ private:
         std::uint64_t serial;
         PageQuery query;
         PagePlacement placement;
+        std::uint64_t order; ///< The order's revision that the page is cut from.
     };
 
     void adopt(std::shared_ptr<CatalogPageCache> pages);
@@ -78,6 +79,7 @@ private:
     PageQuery shown_query_;
     std::optional<Request> pending_;
     std::uint64_t serial_ = 0;
+    std::uint64_t order_ = 0; ///< Grows with each card that may have changed its place.
     bool adult_unlocked_ = false;
     QTimer sorting_ahead_;
 };
