@@ -142,6 +142,11 @@ std::vector<Json> ProfileSync::synchronize(std::string_view name, const Apply& a
     return refusals;
 }
 
+void ProfileSync::create_server_profile(std::string_view name) const
+{
+    bind_or_create(name);
+}
+
 std::vector<RemoteChange> ProfileSync::state() const
 {
     sqlite::Database database = database_.connect();
