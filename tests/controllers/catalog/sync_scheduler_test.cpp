@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <future>
 #include <latch>
 #include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vesko::test {
 namespace {
@@ -272,9 +275,20 @@ TEST_F(SyncSchedulerTest, AJobThatWaitedWhileItsProfileWasRemovedDoesNothing)
     here.sync();
     const std::size_t pushed = server.pushed_changes().size();
     const SyncDatabase links(here.dependencies.sync_database);
+    const auto calls_since = [&](std::size_t first) {
+        std::vector<std::string> calls;
+        const std::vector<Request> requests = server.http().requests();
+        for (auto request = requests.begin() + static_cast<std::ptrdiff_t>(first); request != requests.end();
+             ++request) {
+            calls.push_back(request->method + ' ' + request->path);
+        }
+        return calls;
+    };
 
-    // The first slot has a server profile, the second had none yet.
+    // The first slot has a server profile, the second had none yet. The stand-in answers a creation in a
+    // slot that is taken with the profile there, so only the requests show a job that went on.
     for (const char* profile_id : {"profile-3", "profile-1"}) {
+        const std::size_t requests = server.http().requests().size();
         PoolBlocker busy(here.pool);
         here.start_sync(profile_id);
         for (int turn = 0; turn < 10; ++turn) {
@@ -284,6 +298,7 @@ TEST_F(SyncSchedulerTest, AJobThatWaitedWhileItsProfileWasRemovedDoesNothing)
         busy.release();
         here.finish_syncs();
 
+        EXPECT_THAT(calls_since(requests), IsEmpty()) << profile_id;
         EXPECT_THAT(server.profiles("42"), SizeIs(1)) << profile_id;
         EXPECT_THAT(server.pushed_changes(), SizeIs(pushed)) << profile_id;
     }

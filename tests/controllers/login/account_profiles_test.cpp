@@ -121,6 +121,28 @@ TEST_F(AccountProfiles, ARemovalTakesTheSnapshotAndIsRetriedUntilTheServerAccept
     EXPECT_EQ(slots_of(computer), "- - - - - -");
 }
 
+TEST_F(AccountProfiles, ASlotRemovedWhileTheDiscoveryMakesItsServerProfileIsNotMadeAgain)
+{
+    sign_in(computer);
+    const auto is_creation = [](const Request& request) {
+        return request.method == "POST" && request.path.ends_with("/sync/v1/profiles");
+    };
+    server.http().stall(is_creation);
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-2", "Bia"));
+    ASSERT_TRUE(
+        wait_until([&] { return std::ranges::count_if(server.http().requests(), is_creation) == 1; }));
+
+    ASSERT_TRUE(login().remover_perfil("profile-2"));
+    server.http().release();
+    computer.settle();
+
+    EXPECT_EQ(slots_of(computer), "- - - - - -");
+    EXPECT_THAT(server.profiles(account.id), IsEmpty());
+    sign_in(computer);
+    EXPECT_EQ(slots_of(computer), "- - - - - -");
+    EXPECT_THAT(server.profiles(account.id), IsEmpty());
+}
+
 TEST_F(AccountProfiles, ARemovalThatTheVaultRefusedDeletesNothingOnTheServer)
 {
     const std::string remote = open_account_profile();

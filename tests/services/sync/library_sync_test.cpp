@@ -9,14 +9,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace vesko::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Key;
@@ -24,6 +28,19 @@ using testing::SizeIs;
 
 const Favorite SERIES{.id = "series-7", .title = "Dark", .type = "Série"};
 const Favorite CHANNEL{.id = "channel-7", .title = "TV", .type = "Canal"};
+
+/// Makes a change of the feed into one that another computer or server might have written.
+using Spoil = std::function<void(Json&)>;
+
+Spoil without(const char* key)
+{
+    return [=](Json& change) { change.erase(key); };
+}
+
+Spoil with(const char* key, const Json& value)
+{
+    return [=](Json& change) { change[key] = value; };
+}
 
 class LibrarySyncTest : public testing::Test {
 protected:
@@ -41,6 +58,36 @@ protected:
         here.watch(episode_key(1, 2), 20);
         sync_both();
         return there.library();
+    }
+
+    /// From now on the feed serves the record of `film` of this kind spoiled, and counts how often it does.
+    std::shared_ptr<std::atomic<int>> serve_spoiled(int film, std::string_view kind, const Spoil& spoil)
+    {
+        auto served = std::make_shared<std::atomic<int>>(0);
+        // The stand-in answers on its own threads: it keeps copies.
+        server.intercept([served, spoil, kind = std::string(kind),
+                          id = std::to_string(film)](const Request& request, const auto& serve) {
+            Reply reply = serve();
+            if (request.method != "GET" || !request.path.ends_with("/profile-state")) {
+                return reply;
+            }
+            Json answer = Json::parse(*reply.body);
+            for (Json& change : answer["changes"]) {
+                if (change["contentId"] == id && change["kind"] == kind) {
+                    spoil(change);
+                    ++*served;
+                }
+            }
+            return Reply::json(dump_json(answer));
+        });
+        return served;
+    }
+
+    bool is_favorite_on_server(int film) const
+    {
+        return std::ranges::any_of(server.records(server.profiles("42").at(0).id), [&](const Json& record) {
+            return record["contentId"] == std::to_string(film) && record["isFavorite"] == true;
+        });
     }
 
     std::ptrdiff_t tombstones_sent() const
@@ -133,6 +180,82 @@ TEST_F(LibrarySyncTest, AChangeForAMissingTitleIsAppliedOnceTheTitleIsBack)
     there.sync();
 
     EXPECT_EQ(there.library(), here.library());
+}
+
+TEST_F(LibrarySyncTest, AChangeThatLacksWhatTheLibraryNeedsIsSkippedAndTheRestOfTheSyncGoesOn)
+{
+    struct Flaw {
+        const char* name;
+        std::string_view kind;
+        Spoil spoil;
+    };
+    const Flaw flaws[] = {
+        {"no duration", PROGRESS_KIND, without("durationMs")},
+        {"no position", PROGRESS_KIND, without("positionMs")},
+        {"no time", PROGRESS_KIND, without("updatedAt")},
+        {"a duration in words", PROGRESS_KIND, with("durationMs", "longa")},
+        {"a position that is no number", PROGRESS_KIND, with("positionMs", Json::object())},
+        {"a time out of range", PROGRESS_KIND, with("updatedAt", 1e300)},
+        {"a completion in words", PROGRESS_KIND, with("completed", "sim")},
+        {"a deletion in words", PROGRESS_KIND, with("deleted", "sim")},
+        {"no favourite flag", FAVORITE_KIND, without("isFavorite")},
+        {"a favourite flag in words", FAVORITE_KIND, with("isFavorite", "sim")},
+    };
+    int odd = 0;
+    for (const Flaw& flaw : flaws) {
+        SCOPED_TRACE(flaw.name);
+        const int good = ++odd + 10;
+        const int liked_here = odd + 20;
+        there.like(film_favorite(odd));
+        there.watch(film_key(odd), 10);
+        there.sync();
+        here.sync();
+        // The other computer changes the title, and another one in the same push.
+        if (flaw.kind == FAVORITE_KIND) {
+            there.unlike(film_favorite(odd));
+            there.sync();
+            there.like(film_favorite(odd));
+        } else {
+            there.watch(film_key(odd), 20);
+        }
+        there.watch(film_key(good), 77);
+        there.sync();
+        const auto served = serve_spoiled(odd, flaw.kind, flaw.spoil);
+        here.like(film_favorite(liked_here));
+
+        EXPECT_NO_THROW(here.sync());
+        EXPECT_NO_THROW(here.sync());
+        server.intercept({});
+
+        EXPECT_TRUE(is_favorite_on_server(liked_here));
+        EXPECT_EQ(*served, 1) << "the cursor moves past it";
+        const Library library = here.library();
+        const auto position_of = [&](int film) {
+            const auto found = library.progress.find(film_key(film));
+            return found != library.progress.end() ? found->second.position_ms : -1;
+        };
+        EXPECT_EQ(position_of(good), 77);
+        EXPECT_EQ(position_of(odd), 10);
+        EXPECT_THAT(library.favorites, Contains(film_favorite(odd)));
+    }
+}
+
+TEST_F(LibrarySyncTest, AStoredChangeThatLacksWhatTheLibraryNeedsIsSkippedWhenItsTitleIsBack)
+{
+    here.open({});
+    there.watch(film_key(1), 10);
+    there.watch(film_key(2), 20);
+    there.sync();
+    serve_spoiled(1, PROGRESS_KIND, without("durationMs"));
+    here.sync();
+    server.intercept({});
+
+    here.open(numbered_titles());
+    here.like(film_favorite(3));
+    EXPECT_NO_THROW(here.sync());
+
+    EXPECT_THAT(here.library().progress, ElementsAre(Key(film_key(2))));
+    EXPECT_TRUE(is_favorite_on_server(3));
 }
 
 TEST_F(LibrarySyncTest, TheEmptyStoresOfANewPlaylistVersionAreRefilled)

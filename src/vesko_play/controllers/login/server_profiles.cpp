@@ -3,9 +3,12 @@
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/services/profiles/profile_ids.h"
 #include "vesko_play/services/profiles/profile_record.h"
+#include "vesko_play/services/sync/profile_sync.h"
 #include "vesko_play/support/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace vesko {
 namespace {
@@ -89,12 +92,19 @@ ServerProfileList exchange_profiles(const SyncDatabase& links, const SyncTranspo
         links.acknowledge_profile_deletion(account_id, remote);
     }
     const ServerProfileList known = fetch_server_profiles(transport);
+    // Counted before the slots are read: one removed from then on would be made again on the server, and
+    // then on every computer.
+    std::array<std::int64_t, PROFILE_IDS.size()> removals{};
+    for (std::size_t slot = 0; slot < PROFILE_IDS.size(); ++slot) {
+        removals.at(slot) = links.removals(account_id, PROFILE_IDS.at(slot));
+    }
     const std::vector<ProfileSummary> local = store.list_profiles();
     for (std::size_t slot = 0; slot < local.size(); ++slot) {
         const ProfileSummary& profile = local[slot];
         if (profile.type == ACCOUNT_ACCESS && claims_on(known.profiles, slot) == 0
             && !links.remote_for_local(account_id, profile.id)) {
-            transport("POST", PROFILES_ROUTE, Json::object({{"slot", slot}, {"name", profile.name}}));
+            ProfileSync(links, {account_id, profile.id}, transport, removals.at(slot))
+                .create_server_profile(profile.name);
         }
     }
     return fetch_server_profiles(transport);

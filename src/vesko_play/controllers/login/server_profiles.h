@@ -26,8 +26,9 @@ struct ServerProfileList {
 
 ServerProfileList fetch_server_profiles(const SyncTransport& transport);
 
-/// Sends the queued deletions, creates the account profiles of `store` that the server lacks, and gives the
-/// server's list as it then is. Blocks on the network.
+/// Sends the queued deletions, creates and links the account profiles of `store` that the server lacks, and
+/// gives the server's list as it then is. Blocks on the network. A slot removed while it runs is not linked,
+/// and a profile made for it meanwhile is left to be deleted: it then throws `std::invalid_argument`.
 ServerProfileList exchange_profiles(const SyncDatabase& links, const SyncTransport& transport,
                                     const std::string& account_id, AccessStore& store);
 

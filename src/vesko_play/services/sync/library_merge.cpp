@@ -80,6 +80,12 @@ ProgressRecord progress_in(const RemoteChange& change)
             .updated_at = std::clamp<std::int64_t>(*change.updated_at_ms, 0, LATEST_MS) * NS_PER_MS};
 }
 
+/// One that is not is skipped: failing the page would fetch it again at every sync, and fail again.
+bool is_applicable(const RemoteChange& change)
+{
+    return change.missing_key.empty();
+}
+
 /// The server's times are whole milliseconds.
 bool agrees_with(ProgressRecord held, const ProgressRecord& remote)
 {
@@ -108,7 +114,8 @@ void LibraryMerge::apply(std::span<const RemoteChange> changes)
 {
     bool more_episodes = false;
     for (const RemoteChange& change : changes) {
-        more_episodes |= !change.record.deleted && matcher_.hydrate_for(change.record.content);
+        more_episodes |=
+            is_applicable(change) && !change.record.deleted && matcher_.hydrate_for(change.record.content);
     }
 
     // From here on no save can fall between reading the stores and remembering them.
@@ -121,7 +128,7 @@ void LibraryMerge::apply(std::span<const RemoteChange> changes)
     bool favorites_changed = false;
     SyncedProgress writes;
     auto local_keys = local_keys_in(remembered_);
-    for (const RemoteChange* change : unblocked(changes)) {
+    for (const RemoteChange* change : applicable(changes)) {
         const std::string& local_key = local_keys[record_key(change->record)];
         if (change->record.kind == FAVORITE_KIND) {
             favorites_changed |= merge_favorite(change->record, local_key);
@@ -197,7 +204,7 @@ void LibraryMerge::queue_edits()
     }
 }
 
-std::vector<const RemoteChange*> LibraryMerge::unblocked(std::span<const RemoteChange> changes) const
+std::vector<const RemoteChange*> LibraryMerge::applicable(std::span<const RemoteChange> changes) const
 {
     std::unordered_set<std::string> blocked;
     for (const SyncChange& queued : queue_.pending_changes()) {
@@ -205,7 +212,7 @@ std::vector<const RemoteChange*> LibraryMerge::unblocked(std::span<const RemoteC
     }
     std::vector<const RemoteChange*> open;
     for (const RemoteChange& change : changes) {
-        if (blocked.empty() || !blocked.contains(record_key(change.record))) {
+        if (is_applicable(change) && (blocked.empty() || !blocked.contains(record_key(change.record)))) {
             open.push_back(&change);
         }
     }

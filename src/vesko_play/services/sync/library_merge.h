@@ -26,7 +26,8 @@ public:
     /// Queues the edits made since the last sync. Comes first, and may block on the provider.
     void capture();
 
-    /// Writes what differs, except where a local edit still waits for the server. May block on the provider.
+    /// Writes what differs, except where a local edit still waits for the server or the change lacks what
+    /// applying it needs. May block on the provider.
     void apply(std::span<const RemoteChange> changes);
 
     /// The stores as the last operation left them.
@@ -38,7 +39,7 @@ private:
     Library read_stores() const;
     Snapshot snapshot();
     void queue_edits();
-    std::vector<const RemoteChange*> unblocked(std::span<const RemoteChange> changes) const;
+    std::vector<const RemoteChange*> applicable(std::span<const RemoteChange> changes) const;
     bool merge_favorite(const SyncRecord& record, const std::string& local_key);
     void merge_progress(const RemoteChange& change, const std::string& local_key, SyncedProgress& writes);
 

@@ -142,6 +142,11 @@ std::vector<Json> ProfileSync::synchronize(std::string_view name, const Apply& a
     return refusals;
 }
 
+void ProfileSync::create_server_profile(std::string_view name) const
+{
+    bind_or_create(name);
+}
+
 std::vector<RemoteChange> ProfileSync::state() const
 {
     sqlite::Database database = database_.connect();
@@ -222,15 +227,23 @@ ProfileSync::Page ProfileSync::fetch_page(const Binding& bound) const
     Page page{.cursor = required(answer, "cursor"), .has_more = required(answer, "hasMore")};
     for (const Json& change : required_list(answer, "changes")) {
         std::string payload = dump_json(change, {.ascii_only = true, .spaced = true});
+        std::string flaw;
         try {
-            page.changes.push_back(parse_remote_change(payload));
+            RemoteChange parsed = parse_remote_change(payload);
+            // The library leaves it aside, but its version still tells whether a queued edit was overtaken.
+            if (!parsed.missing_key.empty()) {
+                flaw = fmt::format("Sync record without {}", parsed.missing_key);
+            }
+            page.changes.push_back(std::move(parsed));
+            page.payloads.push_back(std::move(payload));
         } catch (const std::invalid_argument& error) {
             // Failing the page would only fetch it again, and fail again: one odd record would stop the
             // profile's sync for good.
-            LOGGER.warning("Mudança remota ignorada no perfil {}: {}", slot_.local, error.what());
-            continue;
+            flaw = error.what();
         }
-        page.payloads.push_back(std::move(payload));
+        if (!flaw.empty()) {
+            LOGGER.warning("Mudança remota ignorada no perfil {}: {}", slot_.local, flaw);
+        }
     }
     return page;
 }

@@ -34,6 +34,10 @@ public:
     /// Whether the slot was removed since the work was decided on, which is then no longer wanted.
     bool slot_removed() const;
 
+    /// Creates the slot's server profile under `name` if it has none, and links the slot to it. Blocks on the
+    /// network. Throws as `synchronize` does, and makes no profile for a slot that was removed.
+    void create_server_profile(std::string_view name) const;
+
     /// Creates the slot's server profile under `name` if it has none. Blocks on the network. Returns the
     /// server's results for the changes that it did not accept; a call made while another one runs does
     /// nothing.

@@ -81,6 +81,18 @@ public:
         return object_[key].get(set) == simdjson::SUCCESS ? set : integer(key).value_or(0) != 0;
     }
 
+    bool has_integer(std::string_view key) const { return integer(key).has_value(); }
+
+    /// Whether `flag` reads a value that is there, and not a default.
+    bool has_flag(std::string_view key) const { return object_[key].is_bool() || has_integer(key); }
+
+    /// Whether the key is there and not null.
+    bool has(std::string_view key) const
+    {
+        const auto member = object_[key];
+        return member.error() == simdjson::SUCCESS && !member.is_null();
+    }
+
     std::int64_t required_integer(std::string_view key) const { return required(integer(key), key); }
     std::string required_text(std::string_view key) const { return required(text(key), key); }
 
@@ -112,6 +124,37 @@ SyncRecord read_record(const Members& members)
             .completed = members.flag("completed"),
             .restart = members.flag("restart"),
             .deleted = members.flag("deleted")};
+}
+
+/// What applying a change reads with no default, beyond the keys that every record has. A deletion needs only
+/// what the last row asks.
+///
+/// | change                 | needs                                                  |
+/// |------------------------|--------------------------------------------------------|
+/// | favourite              | `isFavorite`, a flag                                   |
+/// | progress               | `positionMs`, `durationMs`, `updatedAt`, whole numbers |
+/// | any, where they are on | `deleted` and `completed`, flags                       |
+std::string missing_for_apply(const Members& members, const SyncRecord& record)
+{
+    for (const std::string_view key : {"deleted", "completed"}) {
+        if (members.has(key) && !members.has_flag(key)) {
+            return std::string(key);
+        }
+    }
+    if (record.deleted) {
+        return {};
+    }
+    if (record.kind == FAVORITE_KIND && !members.has_flag("isFavorite")) {
+        return "isFavorite";
+    }
+    if (record.kind == PROGRESS_KIND) {
+        for (const std::string_view key : {"positionMs", "durationMs", "updatedAt"}) {
+            if (!members.has_integer(key)) {
+                return std::string(key);
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -169,10 +212,12 @@ RemoteChange parse_remote_change(std::string_view text)
 {
     simdjson::dom::parser parser;
     const Members members(parser.parse(text.data(), text.size()));
-    return {.record = read_record(members),
-            .operation_id = members.text("operationId").value_or(""),
-            .version = members.required_integer("version"),
-            .updated_at_ms = members.integer("updatedAt")};
+    RemoteChange change{.record = read_record(members),
+                        .operation_id = members.text("operationId").value_or(""),
+                        .version = members.required_integer("version"),
+                        .updated_at_ms = members.integer("updatedAt")};
+    change.missing_key = missing_for_apply(members, change.record);
+    return change;
 }
 
 Snapshot parse_snapshot(std::string_view text)

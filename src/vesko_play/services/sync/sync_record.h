@@ -57,6 +57,9 @@ struct RemoteChange {
     std::string operation_id; ///< of the edit that led to it, when the server says
     std::int64_t version = 0;
     std::optional<std::int64_t> updated_at_ms{};
+    /// A key that applying the change to the library needs and that it lacks or holds in a form that cannot
+    /// be read; empty when it has them all.
+    std::string missing_key{};
 };
 
 /// A record of the local library, and the store entry that it describes.
@@ -81,7 +84,9 @@ Json change_to_json(const SyncChange& change);
 std::string change_text(const SyncChange& change);
 std::string snapshot_text(const Snapshot& snapshot);
 
-/// These throw `std::invalid_argument` for a text that is not JSON or lacks a required key.
+/// These throw `std::invalid_argument` for a text that is not JSON or lacks a key that every record has. A
+/// remote change that lacks only what applying it needs says so in `missing_key`: the protocol still reads
+/// its version.
 SyncChange parse_change(std::string_view text);
 RemoteChange parse_remote_change(std::string_view text);
 Snapshot parse_snapshot(std::string_view text);
