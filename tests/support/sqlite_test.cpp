@@ -13,6 +13,7 @@
 #include <fstream>
 #include <latch>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,26 +77,29 @@ TEST(Sqlite, AnUnusableFileOrFolderIsADatabaseError)
     EXPECT_THAT(test::damaged_copies(folder / "folder.db"), testing::IsEmpty());
 }
 
+/// A table of several pages.
+void fill_table(const std::filesystem::path& file)
+{
+    Database database(file);
+    database.execute("CREATE TABLE t(v TEXT)");
+    Transaction transaction(database);
+    for (int row = 0; row < 200; ++row) {
+        database.execute("INSERT INTO t VALUES(?)", std::string(100, static_cast<char>('a' + row % 26)));
+    }
+    transaction.commit();
+}
+
+void read_table(Database& database)
+{
+    try {
+        static_cast<void>(database.query_text("SELECT sum(length(v)) FROM t"));
+    } catch (const DatabaseError&) { // damaged, or gone from the new file
+    }
+}
+
 class DamagedDatabase : public testing::TestWithParam<Damage> {
 protected:
-    void SetUp() override
-    {
-        Database database(file);
-        database.execute("CREATE TABLE t(v TEXT)");
-        Transaction transaction(database);
-        for (int row = 0; row < 200; ++row) {
-            database.execute("INSERT INTO t VALUES(?)", std::string(100, static_cast<char>('a' + row % 26)));
-        }
-        transaction.commit();
-    }
-
-    static void read_table(Database& database)
-    {
-        try {
-            static_cast<void>(database.query_text("SELECT sum(length(v)) FROM t"));
-        } catch (const DatabaseError&) { // damaged, or gone from the new file
-        }
-    }
+    void SetUp() override { fill_table(file); }
 
     const TempDir folder;
     const std::filesystem::path file = folder / "store.db";
@@ -149,6 +153,103 @@ TEST_F(DamagedDatabase, ABusyDatabaseIsNoDamage)
     holding.commit();
     EXPECT_THAT(damaged_copies(file), testing::IsEmpty());
     EXPECT_EQ(Database(file).query_text("SELECT count(*) FROM t"), "201");
+}
+
+/// When another process that shares the file, having found the same damage, has kept it aside and begun a
+/// new one in its place.
+struct Replacement {
+    std::string name;
+    bool before_the_damage_showed = false;
+    bool open_here_too = false; ///< the new file, by a connection of this process that closes last
+};
+
+void PrintTo(const Replacement& replacement, std::ostream* out)
+{
+    *out << replacement.name;
+}
+
+class DamagedInTwoProcesses : public testing::TestWithParam<Replacement> {
+protected:
+    void SetUp() override
+    {
+        fill_table(file);
+        damaged = damage(file, Damage::TablePages);
+        Database fresh(folder / "other/store.db");
+        fresh.execute("CREATE TABLE t(v TEXT)");
+        fresh.execute("INSERT INTO t VALUES('novo')");
+    }
+
+    /// What the other process does as it sets the damaged file aside.
+    void replace() const
+    {
+        const std::filesystem::path aside = folder / "store.db.damaged-20240102-030405";
+        std::filesystem::rename(file, aside);
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::error_code absent;
+            std::filesystem::rename(file.string() + suffix, aside.string() + suffix, absent);
+        }
+        std::filesystem::rename(folder / "other/store.db", file);
+    }
+
+    const TempDir folder;
+    const std::filesystem::path file = folder / "store.db";
+    std::string damaged;
+};
+
+TEST_P(DamagedInTwoProcesses, OnlyTheDamagedFileIsKeptAsideAndTheNewOneStaysWithWhatItHolds)
+{
+    const Replacement& replacement = GetParam();
+    {
+        Database here(file);
+        std::optional<Database> newer;
+        if (replacement.before_the_damage_showed) {
+            replace();
+        }
+        read_table(here);
+        if (!replacement.before_the_damage_showed) {
+            replace();
+        }
+        if (replacement.open_here_too) {
+            newer.emplace(file);
+            EXPECT_EQ(newer->query_text("SELECT group_concat(v) FROM t"), "novo");
+        }
+    }
+
+    EXPECT_EQ(Database(file).query_text("SELECT group_concat(v) FROM t"), "novo");
+    const auto copies = damaged_copies(file);
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(files::read(copies[0]), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, DamagedInTwoProcesses,
+                         testing::Values(Replacement{"AfterTheDamageShowed"},
+                                         Replacement{"BeforeTheDamageShowed", true},
+                                         Replacement{"AndTheNewFileIsOpenHereToo", false, true}),
+                         [](const testing::TestParamInfo<Replacement>& replacement) {
+                             return replacement.param.name;
+                         });
+
+TEST(Sqlite, ADamagedFileThatCannotBeMovedAsideIsKeptAndLoggedOnce)
+{
+    const TempDir folder;
+    fill_table(folder / "store.db");
+    const std::string damaged = damage(folder / "store.db", Damage::TablePages);
+    // Long enough a name that the one it would be kept under is too long for the system.
+    const std::filesystem::path file = folder / (std::string(240, 'n') + ".db");
+    std::filesystem::rename(folder / "store.db", file);
+
+    attach_log_file("vesko_play.support.sqlite", {.path = folder / "log"});
+    for (int operation = 0; operation < 3; ++operation) {
+        Database database(file);
+        read_table(database);
+    }
+    detach_log_file("vesko_play.support.sqlite");
+
+    EXPECT_EQ(files::read(file), damaged);
+    EXPECT_THAT(damaged_copies(file), testing::IsEmpty());
+    const std::string log = files::read(folder / "log");
+    EXPECT_EQ(std::ranges::count(log, '\n'), 1) << log;
+    EXPECT_THAT(log, testing::HasSubstr("não pôde ser posto de lado"));
 }
 
 TEST(Sqlite, ThreadsCanCreateAndUpgradeOneFileAtOnceWithoutLosingAWrite)

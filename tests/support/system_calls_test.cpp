@@ -31,6 +31,26 @@ TEST(SystemCalls, AFileOfAnyNameIsCreatedOnceAndKeepsItsBytes)
     EXPECT_EQ(seen, bytes);
 }
 
+TEST(SystemCalls, AFileKeepsItsIdentityUnderAnotherNameAndANewFileInItsPlaceHasAnother)
+{
+    const TempDir folder;
+    const std::filesystem::path path = folder / u8"programação.db";
+    const std::filesystem::path moved = folder / u8"programação.db.antigo";
+    EXPECT_EQ(system_calls::identity_of(path), std::nullopt);
+    ASSERT_NE(system_calls::create_to_write(path), nullptr);
+    const auto first = system_calls::identity_of(path);
+    ASSERT_NE(first, std::nullopt);
+    EXPECT_EQ(system_calls::identity_of(path), first);
+
+    std::filesystem::rename(path, moved);
+    ASSERT_NE(system_calls::create_to_write(path), nullptr);
+
+    EXPECT_EQ(system_calls::identity_of(moved), first);
+    const auto second = system_calls::identity_of(path);
+    ASSERT_NE(second, std::nullopt);
+    EXPECT_NE(second, first);
+}
+
 TEST(SystemCalls, VariablesKeepAnyLetter)
 {
     EXPECT_EQ(system_calls::get_variable("VESKO_TEST_NEVER_SET"), std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/log.h"
+#include "vesko_play/support/system_calls.h"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -28,13 +30,20 @@ struct Connection {
     /// Throws the last failure, noting first whether it was the file's damage.
     [[noreturn]] void fail();
 
-    /// True when the file was found damaged and has now been moved aside.
+    /// True when the file was found damaged and is no longer at its path: moved aside now, or by another
+    /// process before.
     bool close() noexcept;
 
     sqlite3* handle = nullptr;
     std::filesystem::path file;
     bool replace_damaged;
     bool damaged = false;
+    /// Of the damaged file, when it was still the one at the path as the damage showed.
+    std::optional<system_calls::FileIdentity> damaged_file;
+
+private:
+    /// Of the file that the handle reads, unless another file has taken its path since it was opened.
+    std::optional<system_calls::FileIdentity> identity_at_path() const;
 };
 
 } // namespace detail
@@ -74,26 +83,6 @@ std::filesystem::path name_aside(const std::filesystem::path& file)
     return aside;
 }
 
-/// Keeps the file and what SQLite keeps beside it under another name, where no connection will look.
-bool move_aside(const std::filesystem::path& file) noexcept
-{
-    const std::string name = files::path_to_utf8(file.filename());
-    const std::filesystem::path aside = name_aside(file);
-    std::error_code failure;
-    std::filesystem::rename(file, aside, failure);
-    if (failure) {
-        LOG.error("O banco de dados danificado {} não pôde ser posto de lado: {}", name, failure.message());
-        return false;
-    }
-    for (const std::string_view suffix : COMPANION_SUFFIXES) {
-        std::error_code absent;
-        std::filesystem::rename(with_suffix(file, suffix), with_suffix(aside, suffix), absent);
-    }
-    LOG.warning("O banco de dados {} estava danificado: foi guardado como {} e recomeça vazio.", name,
-                files::path_to_utf8(aside.filename()));
-    return true;
-}
-
 /// The database files that this program has open. A damaged one is moved aside only when none of its
 /// connections is left, so that no connection to it outlives the move and takes its replacement for it.
 class OpenFiles {
@@ -124,20 +113,57 @@ public:
             return false;
         }
         File& file = found->second;
-        file.damaged = file.damaged || (connection.damaged && connection.replace_damaged);
+        if (connection.damaged && connection.replace_damaged) {
+            file.damaged = true;
+            if (connection.damaged_file) {
+                file.damaged_file = connection.damaged_file;
+            }
+        }
         if (--file.connections > 0) {
             return false;
         }
-        const bool damaged = file.damaged;
+        const File closed = file;
         files_.erase(found);
-        return damaged && move_aside(connection.file);
+        return closed.damaged && move_aside(connection.file, closed.damaged_file);
     }
 
 private:
     struct File {
         int connections = 0;
         bool damaged = false;
+        std::optional<system_calls::FileIdentity> damaged_file;
     };
+
+    /// Keeps the damaged file and what SQLite keeps beside it under another name, where no connection will
+    /// look. Another process may have done so already and begun a new file, which then stays where it is.
+    /// True when the damaged file is no longer at the path.
+    bool move_aside(const std::filesystem::path& file,
+                    const std::optional<system_calls::FileIdentity>& damaged) noexcept
+    {
+        const std::string name = files::path_to_utf8(file.filename());
+        if (!damaged || system_calls::identity_of(file) != damaged) {
+            LOG.info("O banco de dados danificado {} já foi substituído por outro.", name);
+            return true;
+        }
+        const std::filesystem::path aside = name_aside(file);
+        std::error_code failure;
+        std::filesystem::rename(file, aside, failure);
+        if (failure) {
+            // Tried again at each closing, which would otherwise fill the log.
+            if (unmovable_.insert(*damaged).second) {
+                LOG.error("O banco de dados danificado {} não pôde ser posto de lado: {}", name,
+                          failure.message());
+            }
+            return false;
+        }
+        for (const std::string_view suffix : COMPANION_SUFFIXES) {
+            std::error_code absent;
+            std::filesystem::rename(with_suffix(file, suffix), with_suffix(aside, suffix), absent);
+        }
+        LOG.warning("O banco de dados {} estava danificado: foi guardado como {} e recomeça vazio.", name,
+                    files::path_to_utf8(aside.filename()));
+        return true;
+    }
 
     static std::string key_of(const std::filesystem::path& file)
     {
@@ -147,6 +173,7 @@ private:
 
     std::mutex mutex_;
     std::unordered_map<std::string, File> files_;
+    std::set<system_calls::FileIdentity> unmovable_; ///< damaged files whose move failed and was logged
 };
 
 OpenFiles& open_files()
@@ -184,8 +211,24 @@ Connection::Connection(const std::filesystem::path& database_file, bool replace_
 
 void Connection::fail()
 {
-    damaged = damaged || is_damage(sqlite3_errcode(handle));
-    throw DatabaseError(sqlite3_errmsg(handle));
+    const std::string message = sqlite3_errmsg(handle);
+    if (!damaged && is_damage(sqlite3_errcode(handle))) {
+        damaged = true;
+        damaged_file = identity_at_path();
+    }
+    throw DatabaseError(message);
+}
+
+// Taken before SQLite compares the path with its file, so that a file put in its place meanwhile is not
+// taken for the damaged one.
+std::optional<system_calls::FileIdentity> Connection::identity_at_path() const
+{
+    const std::optional<system_calls::FileIdentity> identity = system_calls::identity_of(file);
+    int moved = 0;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) {
+        moved = 0; // where the system cannot tell, an open database cannot be renamed either
+    }
+    return moved == 0 ? identity : std::nullopt;
 }
 
 bool Connection::close() noexcept

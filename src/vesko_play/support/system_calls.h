@@ -1,6 +1,8 @@
 #pragma once
 /// The few file and environment calls that standard C++ lacks, with a source per system.
 
+#include <compare>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,6 +23,18 @@ File create_to_write(const std::filesystem::path& path);
 
 /// The standard library stops at the system's buffers, which a power cut loses. Failure sets `errno`.
 bool flush_to_disk(std::FILE* file);
+
+/// Tells a file apart from another that has taken its name since: the device and the inode, or on Windows the
+/// volume and the file index.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+/// Nothing when the file is absent or cannot be examined.
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path);
 
 /// Names and values are UTF-8.
 std::optional<std::string> get_variable(const std::string& name);

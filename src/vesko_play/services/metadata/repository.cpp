@@ -235,14 +235,11 @@ CacheStates MetadataRepository::load(std::span<const TypedTitle> items, std::int
     return states;
 }
 
+// The schema is made at each connection: a damaged file may have been replaced by an empty one meanwhile.
 sqlite::Database MetadataRepository::connect() const
 {
     sqlite::Database database(path_, {.busy_timeout = std::chrono::seconds(10)});
-    const std::lock_guard lock(schema_lock_);
-    if (!schema_ready_) {
-        ensure_schema(database);
-        schema_ready_ = true;
-    }
+    ensure_schema(database);
     return database;
 }
 

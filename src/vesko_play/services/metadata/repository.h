@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -63,8 +62,6 @@ private:
 
     std::filesystem::path path_;
     const Clock& clock_;
-    mutable std::mutex schema_lock_;
-    mutable bool schema_ready_ = false;
 };
 
 } // namespace vesko::metadata

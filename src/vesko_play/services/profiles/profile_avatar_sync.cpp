@@ -35,9 +35,14 @@ struct QueuedEdit {
     std::string mascot;
 };
 
+// The tables are made at each connection: a damaged file may have been replaced by an empty one meanwhile.
 sqlite::Database connect(const std::filesystem::path& file)
 {
-    return sqlite::Database(file, {.journal = sqlite::Journal::DurableWriteAhead});
+    sqlite::Database database(file, {.journal = sqlite::Journal::DurableWriteAhead});
+    database.execute_script(SCHEMA);
+    database.add_missing_column("avatar_state", "remote", "TEXT");
+    database.add_missing_column("avatar_pending", "mascot", "TEXT");
+    return database;
 }
 
 /// Nothing, after starting the slot afresh, when it never agreed with this server profile.
@@ -116,10 +121,7 @@ bool lacks_mascot_marker(const SlotPicture& slot, const Json& answer)
 ProfileAvatarSync::ProfileAvatarSync(std::filesystem::path file, SyncTransport request)
     : path_(std::move(file)), request_(std::move(request))
 {
-    sqlite::Database database = connect(path_);
-    database.execute_script(SCHEMA);
-    database.add_missing_column("avatar_state", "remote", "TEXT");
-    database.add_missing_column("avatar_pending", "mascot", "TEXT");
+    connect(path_);
 }
 
 void ProfileAvatarSync::mark_local_edit(const SlotPicture& slot) const

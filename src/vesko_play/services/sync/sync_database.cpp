@@ -52,12 +52,15 @@ std::int64_t removals_of(sqlite::Database& database, std::string_view account, s
 
 SyncDatabase::SyncDatabase(std::filesystem::path file) : path_(std::move(file))
 {
-    connect().execute_script(SCHEMA);
+    connect();
 }
 
+// The tables are made at each connection: a damaged file may have been replaced by an empty one meanwhile.
 sqlite::Database SyncDatabase::connect() const
 {
-    return sqlite::Database(path_, {.journal = sqlite::Journal::DurableWriteAhead});
+    sqlite::Database database(path_, {.journal = sqlite::Journal::DurableWriteAhead});
+    database.execute_script(SCHEMA);
+    return database;
 }
 
 bool SyncDatabase::link_imported(std::string_view account, std::string_view local,

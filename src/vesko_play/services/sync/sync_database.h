@@ -28,7 +28,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    /// A connection for one operation.
+    /// A connection for one operation, to a file that has the tables.
     sqlite::Database connect() const;
 
     /// Links a free slot to a server profile that has no slot yet, and tells whether the two are linked now.

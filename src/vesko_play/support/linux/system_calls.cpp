@@ -1,5 +1,6 @@
 #include "vesko_play/support/system_calls.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +20,16 @@ File create_to_write(const std::filesystem::path& path)
 bool flush_to_disk(std::FILE* file)
 {
     return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{.device = static_cast<std::uint64_t>(status.st_dev),
+                        .file = static_cast<std::uint64_t>(status.st_ino)};
 }
 
 std::optional<std::string> get_variable(const std::string& name)

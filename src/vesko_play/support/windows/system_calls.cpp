@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cstdlib>
 
@@ -33,6 +34,26 @@ File create_to_write(const std::filesystem::path& path)
 bool flush_to_disk(std::FILE* file)
 {
     return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+}
+
+// Asking for the attributes alone, and sharing everything, keeps out of the way of those who hold the file.
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (!known) {
+        return std::nullopt;
+    }
+    return FileIdentity{.device = information.dwVolumeSerialNumber,
+                        .file =
+                            (std::uint64_t{information.nFileIndexHigh} << 32U) | information.nFileIndexLow};
 }
 
 std::optional<std::string> get_variable(const std::string& name)
