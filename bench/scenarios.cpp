@@ -37,9 +37,17 @@ void wait_for_background_work()
     } while (cpu_time() - before > BUSY_MILLISECONDS);
 }
 
+/// The memory that the catalogue on show holds, read once that work is over. Each rebuild makes the new index
+/// beside the one in use, some 100 MiB for a second or so, and follows the one before for half a minute after
+/// an opening or a refresh: a reading taken meanwhile counted it or not, by chance.
+double settled_memory()
+{
+    wait_for_background_work();
+    return resident_memory();
+}
+
 /// The time to the published home screen, then to the results of a search made at that very moment, and the
-/// memory that the open catalogue holds. It is read once the work that follows the opening is over: while the
-/// details of a title that the home shows are taken in, the search index is built anew beside the one in use.
+/// memory that the open catalogue holds.
 Figures measure_opening(MeasuredProgram& program, const std::function<void()>& request)
 {
     Figures figures;
@@ -47,8 +55,7 @@ Figures measure_opening(MeasuredProgram& program, const std::function<void()>& r
     figures["open"] = program.time_login(request);
     figures["open_cpu"] = cpu_time() - cpu_before;
     figures["index"] = time_search(program, "aventura");
-    wait_for_background_work();
-    figures["memory"] = resident_memory();
+    figures["memory"] = settled_memory();
     return figures;
 }
 
@@ -83,7 +90,7 @@ Figures browse(MeasuredProgram& program, const std::string& provider_url)
     // The peak of memory: a second catalogue is loaded while the first is on show.
     program.time_login([&] { program.login().atualizar_lista_ativa(); });
     MeasuredProgram::idle(2 * FOLLOW_UPS); // until its snapshot is written
-    figures["memory_refreshed"] = resident_memory();
+    figures["memory_refreshed"] = settled_memory();
     return figures;
 }
 
