@@ -60,6 +60,7 @@ TEST_F(AccountProfiles, APictureThatTheVaultRefusedIsFetchedAgain)
     ASSERT_TRUE(start_session(second, account, false).ok);
     second.settle();
     EXPECT_EQ(picture_of(second, "profile-1"), "");
+    EXPECT_THAT(second.files("data/avatars"), IsEmpty()) << "no picture that nothing names";
 
     second.vault.fail_writes = false;
     sign_in(second);

@@ -161,6 +161,39 @@ TEST_F(ProfileSlotsTest, TheListTurnsASquarePictureIntoACircle)
     EXPECT_EQ(login().carregar_perfil("profile-1").value("avatarUrl"), address);
 }
 
+TEST_F(ProfileSlotsTest, APictureFromAnEarlierVersionStaysUntilTheVaultNamesTheNewOne)
+{
+    const std::filesystem::path avatars = computer.folder / "data/avatars";
+    const std::filesystem::path earlier = avatars / "profile-1.jpeg";
+    std::filesystem::create_directories(avatars);
+    QImage square(80, 80, QImage::Format_RGB888);
+    square.fill(Qt::blue);
+    ASSERT_TRUE(square.save(path_text(earlier), "JPEG"));
+    computer.vault.write("perfis-de-listas-v1",
+                         R"({"profiles": {"profile-1": {"type": "m3u", "avatarPath": ")"
+                             + files::path_to_utf8(earlier) + "\"}}}");
+    const auto listed = [&] { return column(login().carregar_perfis(), "avatarUrl").front(); };
+
+    computer.vault.fail_writes = true;
+    const std::function<void()> refused_changes[] = {
+        [&] { login().carregar_perfis(); },
+        [&] { EXPECT_EQ(login().salvar_foto_perfil("profile-1", computer.make_photo(Qt::red)), ""); },
+    };
+    for (const auto& change : refused_changes) {
+        change();
+        EXPECT_THAT(computer.files("data/avatars"), ElementsAre(earlier));
+        EXPECT_EQ(listed(), file_url(earlier).toString());
+    }
+    EXPECT_EQ(computer.reports.back(), refused("Não foi possível salvar o perfil no cofre."));
+
+    computer.vault.fail_writes = false;
+    const QString upgraded = listed();
+    EXPECT_THAT(computer.files("data/avatars"), ElementsAre(avatars / "profile-1.png"));
+    EXPECT_EQ(upgraded, file_url(avatars / "profile-1.png").toString());
+    EXPECT_GT(centre_of(upgraded).blue() - centre_of(upgraded).red(), 200);
+    EXPECT_EQ(login().carregar_perfil("profile-1").value("avatarUrl"), upgraded);
+}
+
 TEST_F(ProfileSlotsTest, RemovingTheOpenProfileClosesItAndLeavesNoSnapshotEvenOneStillToBeWritten)
 {
     create_profile();

@@ -95,13 +95,15 @@ TEST_F(ProfileImageStoreTest, RefusesWhatIsNoPictureAndKeepsTheFormerOne)
     EXPECT_EQ(files::read(saved), before);
 }
 
-TEST_F(ProfileImageStoreTest, UpgradesAnEarlierSquarePictureInPlaceAndRemovesIt)
+TEST_F(ProfileImageStoreTest, UpgradesAnEarlierSquarePictureAndRemovesItOnlyWhenTold)
 {
     fs::create_directory(folder / "avatars");
     const fs::path earlier = photo("avatars/profile-1.jpeg", {40, 40}, "JPEG");
     EXPECT_FALSE(ProfileImageStore::is_circular_avatar(earlier));
 
     EXPECT_TRUE(ProfileImageStore::is_circular_avatar(store.save("profile-1", earlier)));
+    EXPECT_TRUE(fs::exists(earlier)) << "the slot's record may still name it";
+    store.remove_earlier("profile-1");
     EXPECT_FALSE(fs::exists(earlier));
     EXPECT_TRUE(store.remove("profile-1"));
     EXPECT_TRUE(fs::is_empty(folder / "avatars"));
@@ -114,6 +116,7 @@ TEST_F(ProfileImageStoreTest, AnEarlierPictureThatCannotBeRemovedLeavesTheSaveDo
     attach_log_file("vesko_play.services.profile_image_store", {.path = folder / "log"});
 
     const fs::path saved = store.save("profile-1", photo("new.png", {40, 40}, "PNG"));
+    store.remove_earlier("profile-1");
 
     detach_log_file("vesko_play.services.profile_image_store");
     EXPECT_EQ(saved, folder / "avatars/profile-1.png");

@@ -13,7 +13,8 @@
 namespace vesko {
 namespace {
 
-/// Earlier versions kept square pictures. One that cannot be converted stays as it is.
+/// Earlier versions kept square pictures. One that cannot be converted, or that the vault would not
+/// name, stays as it is, and the next listing tries again.
 void upgrade_picture(ProfileStores& stores, ProfileSummary& summary)
 {
     const std::filesystem::path picture = files::path_from_utf8(summary.avatar_path);
@@ -21,11 +22,13 @@ void upgrade_picture(ProfileStores& stores, ProfileSummary& summary)
         return;
     }
     try {
-        summary.avatar_path = files::path_to_utf8(stores.images().save(summary.id, picture));
-    } catch (const ProfileImageError&) {
+        summary.avatar_path =
+            files::path_to_utf8(stores.replace_picture(summary.id, {}, [&](const ProfileImageStore& images) {
+                return images.save(summary.id, picture);
+            }));
+    } catch (const Refusal&) {
         return;
     }
-    stores.access().save_profile_avatar(summary.id, summary.avatar_path);
 }
 
 } // namespace

@@ -3,8 +3,40 @@
 #include "vesko_play/controllers/login/input_checks.h"
 #include "vesko_play/support/crypto.h"
 #include "vesko_play/support/files.h"
+#include "vesko_play/support/log.h"
+
+#include <optional>
+#include <string>
+#include <system_error>
 
 namespace vesko {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Logger LOG("vesko_play.controllers.login_controller");
+
+/// The record still names the former picture: the file written for it goes, or, when it took the former
+/// one's place, gets the former content back.
+void restore_former(const fs::path& saved, const fs::path& former_file,
+                    const std::optional<std::string>& former_picture)
+{
+    if (saved.empty()) {
+        return;
+    }
+    std::error_code unrelated;
+    try {
+        if (former_picture && fs::equivalent(saved, former_file, unrelated)) {
+            files::write_atomically(saved, *former_picture);
+        } else {
+            fs::remove(saved);
+        }
+    } catch (const std::system_error& error) {
+        LOG.warning("Não foi possível desfazer a foto {}: {}", files::path_to_utf8(saved), error.what());
+    }
+}
+
+} // namespace
 
 ProfileStores::ProfileStores(const LoginDependencies& dependencies)
     : dependencies_(dependencies),
@@ -40,10 +72,12 @@ std::filesystem::path ProfileStores::replace_picture(std::string_view profile_id
         throw Refusal(error.what(), error.cause());
     }
     if (!access().save_profile_avatar(profile_id, files::path_to_utf8(saved), mascot_id)) {
-        if (former_picture) {
-            files::write_atomically(former_file, *former_picture);
-        }
+        restore_former(saved, former_file, former_picture);
         throw Refusal(VAULT_REFUSED);
+    }
+    // Only now that the record names the new picture may the one that it named before go.
+    if (!saved.empty()) {
+        images_.remove_earlier(profile_id);
     }
     return saved;
 }

@@ -123,15 +123,22 @@ fs::path ProfileImageStore::save_bytes(std::string_view profile_id, std::string_
     } catch (const std::system_error& error) {
         throw ProfileImageError(NOT_SAVED, error.what());
     }
-    // Earlier versions kept the photo as it came. Once the new picture is in place, the save has succeeded
-    // whether or not the old file goes, and nothing reads that file any more.
+    return target;
+}
+
+void ProfileImageStore::remove_earlier(std::string_view profile_id) const
+{
+    // Earlier versions kept the photo as it came. The slot has its new picture whether or not the old file
+    // goes, and nothing reads that file any more.
+    if (!is_profile_id(profile_id)) {
+        return;
+    }
     const fs::path earlier = file_of(profile_id, JPEG.suffix);
     std::error_code failure;
     fs::remove(earlier, failure);
     if (failure) {
         LOG.warning("A foto anterior {} ficou na pasta: {}", files::path_to_utf8(earlier), failure.message());
     }
-    return target;
 }
 
 bool ProfileImageStore::remove(std::string_view profile_id) const

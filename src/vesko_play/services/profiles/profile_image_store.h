@@ -21,10 +21,13 @@ public:
     explicit ProfileImageStore(std::filesystem::path directory);
 
     /// Makes the slot's picture from a ".png" or ".jpeg" file, which may be the slot's picture itself, and
-    /// gives its path. Throws ProfileImageError, leaving the former picture.
+    /// gives its path. Throws ProfileImageError, leaving the former picture. The picture that earlier
+    /// versions kept stays: the slot's record may still name it.
     std::filesystem::path save(std::string_view profile_id, const std::filesystem::path& source_path) const;
     /// The same for an image in memory.
     std::filesystem::path save_bytes(std::string_view profile_id, std::string_view image) const;
+    /// Removes the picture that earlier versions kept, once the slot's record names the new one.
+    void remove_earlier(std::string_view profile_id) const;
 
     /// True when the slot has no picture file afterwards.
     bool remove(std::string_view profile_id) const;
