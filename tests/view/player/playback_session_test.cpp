@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 
 namespace vesko {
 namespace {
@@ -200,6 +202,37 @@ TEST_F(OnTheTv, ATvAskedForByAClosedPlayerIsStoppedAndTheNextTitlePlaysHere)
     EXPECT_EQ(video_.loaded->url, "http://h/b.mp4");
     EXPECT_EQ(tv_.received("LOAD").size(), 1U) << "only the title it was asked for";
     EXPECT_EQ(tv_.received("STOP").size(), 1U);
+}
+
+/// A TV that loses its power goes quiet; one that is switched off drops the connection.
+TEST_F(OnTheTv, ALostTvShowsTheFailureAndOffersToGoOnHereFromWhereItWas)
+{
+    const std::pair<const char*, std::function<void()>> losses[] = {
+        {"silent", [&] { tv_.fall_silent(); }},
+        {"switched off", [&] { tv_.switch_off(); }},
+    };
+    for (const auto& [loss, lose] : losses) {
+        SCOPED_TRACE(loss);
+        session_.play_movie(card("film"), false);
+        video_.reach(120);
+        session_.toggle_pause();
+        session_.cast_to(test::CastReceiver::ID);
+        ASSERT_TRUE(wait_until([&] { return session_.casting() && session_.started(); }));
+
+        lose();
+        ASSERT_TRUE(wait_until([&] { return !cast_.message().isEmpty(); }));
+        EXPECT_EQ(cast_.message(), "Não foi possível conectar à TV. Confira a rede e tente novamente.");
+        EXPECT_TRUE(session_.casting());
+        EXPECT_TRUE(session_.error().isEmpty()) << "the notice that offers to stop casting stays";
+
+        session_.stop_casting();
+        ASSERT_TRUE(wait_until([&] { return video_.loaded.has_value(); }));
+        EXPECT_EQ(video_.loaded->url, "http://h/film.mp4");
+        EXPECT_EQ(video_.loaded->start, 120);
+        EXPECT_TRUE(video_.loaded->paused);
+        EXPECT_FALSE(cast_.connected());
+        session_.close();
+    }
 }
 
 class ImpatientPlayback : public Playback {
