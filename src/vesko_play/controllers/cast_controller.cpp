@@ -314,7 +314,9 @@ void CastController::refresh()
     if (status.state == PlayerState::Playing || status.state == PlayerState::Paused) {
         playing_ = status.state == PlayerState::Playing;
     }
-    if (status.state == PlayerState::Failed && !busy_) {
+    if (!cast_->linked() && !busy_) {
+        message_ = FAILED; // a TV switched off or out of reach, as any command to it would now say
+    } else if (status.state == PlayerState::Failed && !busy_) {
         handle_receiver_error(status);
     } else if (status.state == PlayerState::Finished && !busy_ && !end_reported_) {
         end_reported_ = true;

@@ -75,6 +75,7 @@ void CastReceiver::accept()
     socket_ = server_.nextPendingConnection();
     reader_ = {};
     connections_.clear();
+    silent_ = false;
     const auto read = [this, socket = socket_] {
         reader_.append(socket->readAll().toStdString());
         while (const auto message = reader_.next()) {
@@ -110,7 +111,7 @@ void CastReceiver::handle(const cast::Message& message)
 void CastReceiver::answer(const cast::Message& message)
 {
     const std::string type = message.type();
-    if (!connections_.contains(message.destination)) {
+    if (silent_ || !connections_.contains(message.destination)) {
         return;
     }
     if (message.channel == cast::HEARTBEAT_CHANNEL && type == "PING") {

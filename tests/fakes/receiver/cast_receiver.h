@@ -41,6 +41,9 @@ public:
     void send_bytes(const std::string& bytes);
     /// Drops the connection, as a TV that is switched off does.
     void switch_off();
+    /// Reads on but answers nothing, heartbeats included, as a TV that loses its power does. A new connection
+    /// finds it answering again.
+    void fall_silent() { silent_ = true; }
 
     bool connected() const;
     /// The payloads of that type received so far.
@@ -60,6 +63,7 @@ private:
     std::set<std::string> connections_;
     std::function<bool(const std::string&)> refuses_;
     bool holding_ = false;
+    bool silent_ = false;
     std::vector<cast::Message> held_;
     bool launched_ = false;
     int media_session_ = 0;

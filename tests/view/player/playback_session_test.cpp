@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace vesko {
 namespace {
 
@@ -142,22 +145,29 @@ TEST_F(Playback, GivesTheEngineOnlyNetworkAddressesAndPlainFiles)
     }
 }
 
-TEST_F(Playback, MovesToTheTvAdvancesThereAndComesBack)
-{
-    test::CastReceiver tv;
-    CastController cast(tv.discovery());
-    session_.set_cast_controller(&cast);
-    cast.discover();
-    ASSERT_TRUE(wait_until([&] { return !cast.busy(); }));
+class OnTheTv : public Playback {
+protected:
+    void SetUp() override
+    {
+        session_.set_cast_controller(&cast_);
+        cast_.discover();
+        ASSERT_TRUE(wait_until([&] { return !cast_.busy(); }));
+    }
 
+    test::CastReceiver tv_;
+    CastController cast_{tv_.discovery()};
+};
+
+TEST_F(OnTheTv, MovesToTheTvAdvancesThereAndComesBack)
+{
     session_.play_episode(series_, card("e1"), false);
     video_.reach(120);
     session_.cast_to(test::CastReceiver::ID);
     ASSERT_TRUE(wait_until([&] { return session_.casting() && session_.seekable(); }));
     EXPECT_FALSE(video_.loaded);
-    EXPECT_EQ(tv.received("LOAD").at(0)["currentTime"], 120);
+    EXPECT_EQ(tv_.received("LOAD").at(0)["currentTime"], 120);
 
-    tv.end_media("FINISHED");
+    tv_.end_media("FINISHED");
     ASSERT_TRUE(wait_until([&] { return !session_.has_next() && session_.seekable(); }));
     EXPECT_EQ(saves_.last().toMap()["progressKey"], "e1");
     EXPECT_EQ(saves_.last().toMap()["positionMs"], 1'800'000);
@@ -165,13 +175,64 @@ TEST_F(Playback, MovesToTheTvAdvancesThereAndComesBack)
 
     session_.toggle_pause();
     session_.seek(900);
-    ASSERT_TRUE(wait_until([&] { return cast.position() == 900 && session_.paused(); }));
+    ASSERT_TRUE(wait_until([&] { return cast_.position() == 900 && session_.paused(); }));
     session_.stop_casting();
     ASSERT_TRUE(wait_until([&] { return video_.loaded.has_value(); }));
     EXPECT_EQ(saves_.last().toMap()["positionMs"], 900'000);
     EXPECT_EQ(video_.loaded->url, "http://h/e2.mp4");
     EXPECT_EQ(video_.loaded->start, 900);
     EXPECT_TRUE(video_.loaded->paused);
+}
+
+TEST_F(OnTheTv, ATvAskedForByAClosedPlayerIsStoppedAndTheNextTitlePlaysHere)
+{
+    session_.play_movie(card("a"), false);
+    video_.reach(120);
+    tv_.hold_answers();
+    session_.cast_to(test::CastReceiver::ID);
+    ASSERT_TRUE(wait_until([&] { return !tv_.received("GET_STATUS").empty(); }));
+    session_.close();
+    session_.play_movie(card("b"), false);
+    video_.reach(30);
+
+    tv_.answer_held();
+    ASSERT_TRUE(wait_until([&] { return session_.casting() || (!tv_.connected() && !cast_.busy()); }));
+    EXPECT_FALSE(session_.casting());
+    ASSERT_TRUE(video_.loaded);
+    EXPECT_EQ(video_.loaded->url, "http://h/b.mp4");
+    EXPECT_EQ(tv_.received("LOAD").size(), 1U) << "only the title it was asked for";
+    EXPECT_EQ(tv_.received("STOP").size(), 1U);
+}
+
+/// A TV that loses its power goes quiet; one that is switched off drops the connection.
+TEST_F(OnTheTv, ALostTvShowsTheFailureAndOffersToGoOnHereFromWhereItWas)
+{
+    const std::pair<const char*, std::function<void()>> losses[] = {
+        {"silent", [&] { tv_.fall_silent(); }},
+        {"switched off", [&] { tv_.switch_off(); }},
+    };
+    for (const auto& [loss, lose] : losses) {
+        SCOPED_TRACE(loss);
+        session_.play_movie(card("film"), false);
+        video_.reach(120);
+        session_.toggle_pause();
+        session_.cast_to(test::CastReceiver::ID);
+        ASSERT_TRUE(wait_until([&] { return session_.casting() && session_.started(); }));
+
+        lose();
+        ASSERT_TRUE(wait_until([&] { return !cast_.message().isEmpty(); }));
+        EXPECT_EQ(cast_.message(), "Não foi possível conectar à TV. Confira a rede e tente novamente.");
+        EXPECT_TRUE(session_.casting());
+        EXPECT_TRUE(session_.error().isEmpty()) << "the notice that offers to stop casting stays";
+
+        session_.stop_casting();
+        ASSERT_TRUE(wait_until([&] { return video_.loaded.has_value(); }));
+        EXPECT_EQ(video_.loaded->url, "http://h/film.mp4");
+        EXPECT_EQ(video_.loaded->start, 120);
+        EXPECT_TRUE(video_.loaded->paused);
+        EXPECT_FALSE(cast_.connected());
+        session_.close();
+    }
 }
 
 class ImpatientPlayback : public Playback {

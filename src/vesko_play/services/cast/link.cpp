@@ -15,8 +15,8 @@ namespace vesko::cast {
 namespace {
 
 constexpr std::chrono::seconds PING_INTERVAL(5);
-/// A TV that loses power closes nothing; it only stops answering.
-constexpr std::chrono::seconds SILENCE_LIMIT(20);
+/// A TV that loses power closes nothing; it only stops answering. Two heartbeats unanswered are enough.
+constexpr std::chrono::seconds SILENCE_LIMIT = 2 * PING_INTERVAL;
 constexpr qint64 MAX_BUFFERED_BYTES = 1 << 20;
 
 } // namespace
@@ -85,6 +85,7 @@ void Link::run(const Device& device, const std::stop_token& stop)
     connect(&socket, &QSslSocket::encrypted, &loop, write, Qt::QueuedConnection);
     connect(&socket, &QSslSocket::readyRead, &loop, read);
     connect(&socket, &QSslSocket::errorOccurred, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    connect(&socket, &QSslSocket::disconnected, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     connect(&silence, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(&ping, &QTimer::timeout, &loop, [this] {
         send(Message::to(PLATFORM_ID, HEARTBEAT_CHANNEL, {{"type", "PING"}}));

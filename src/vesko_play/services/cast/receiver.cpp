@@ -102,6 +102,12 @@ MediaStatus Receiver::status() const
     return media_.status(clock_.monotonic());
 }
 
+bool Receiver::linked() const
+{
+    const std::lock_guard lock(mutex_);
+    return !closed_;
+}
+
 /// Launches the player unless it runs already, and opens a virtual connection to it.
 std::optional<Receiver::Player> Receiver::join_player(Deadline deadline)
 {

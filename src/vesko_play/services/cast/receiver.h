@@ -39,6 +39,8 @@ public:
     void disconnect();
 
     MediaStatus status() const;
+    /// False once the link is dead: closed by either end, unreadable, or silent for too long.
+    bool linked() const;
 
 private:
     using Deadline = std::chrono::steady_clock::time_point;

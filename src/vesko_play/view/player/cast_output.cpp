@@ -11,6 +11,9 @@ CastOutput::CastOutput(CastController& controller, QObject* parent)
 {
     connect(&controller, &CastController::changed, this, &CastOutput::on_changed);
     connect(&controller, &CastController::transferred, this, [this] {
+        if (leaving_) {
+            return; // asked for by a player since closed: the `changed` that follows lets the TV go
+        }
         edit_state() = {
             .started = true, .paused = !controller_.playing(), .position = controller_.position()};
         Q_EMIT took_over(transferred_url_);

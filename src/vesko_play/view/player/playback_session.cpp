@@ -143,6 +143,9 @@ void PlaybackSession::close()
     state_ = {};
     error_.clear();
     output().stop();
+    if (!casting_ && tv_ != nullptr) {
+        tv_->stop(); // a TV still connecting was asked for this title, not for whatever plays next
+    }
     casting_ = false;
     Q_EMIT changed();
     Q_EMIT activeChanged();
@@ -260,10 +263,6 @@ void PlaybackSession::stop_casting()
 
 void PlaybackSession::on_took_over(const QString& url)
 {
-    if (!active()) {
-        tv_->stop(); // the player was closed while the TV was connecting
-        return;
-    }
     video_->stop();
     stall_timer_.stop();
     casting_ = true;
