@@ -4,6 +4,7 @@
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/log.h"
 #include "vesko_play/support/sqlite.h"
+#include "vesko_play/support/system_calls.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace vesko::test {
@@ -97,7 +99,32 @@ void read_table(Database& database)
     }
 }
 
-class DamagedDatabase : public testing::TestWithParam<Damage> {
+using system_calls::UnknownIdentities;
+
+/// Stands, while it lives, for a file system that cannot tell its files apart: through their paths alone, or
+/// through the files held open too.
+class Unknowing {
+public:
+    explicit Unknowing(UnknownIdentities which) { system_calls::make_identities_unknown(which); }
+    ~Unknowing() { system_calls::make_identities_unknown(UnknownIdentities::None); }
+    Unknowing(const Unknowing&) = delete;
+    Unknowing& operator=(const Unknowing&) = delete;
+};
+
+std::string name_of(UnknownIdentities unknown)
+{
+    switch (unknown) {
+    case UnknownIdentities::None:
+        return "";
+    case UnknownIdentities::OfPaths:
+        return "WherePathsCannotBeTold";
+    case UnknownIdentities::OfPathsAndHeldFiles:
+        return "WhereNoFileCanBeTold";
+    }
+    return "";
+}
+
+class DamagedDatabase : public testing::TestWithParam<std::tuple<Damage, UnknownIdentities>> {
 protected:
     void SetUp() override { fill_table(file); }
 
@@ -107,7 +134,8 @@ protected:
 
 TEST_P(DamagedDatabase, IsKeptAsideOnceAndANewOneTakesItsPlace)
 {
-    const std::string damaged = damage(file, GetParam());
+    const std::string damaged = damage(file, std::get<Damage>(GetParam()));
+    const Unknowing unknowing(std::get<UnknownIdentities>(GetParam()));
     attach_log_file("vesko_play.support.sqlite", {.path = folder / "log"});
     {
         // Two connections hold the file when the damage shows.
@@ -135,9 +163,13 @@ TEST_P(DamagedDatabase, IsKeptAsideOnceAndANewOneTakesItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, DamagedDatabase,
-                         testing::Values(Damage::Garbage, Damage::TablePages, Damage::CutShort),
-                         [](const testing::TestParamInfo<Damage>& damage) {
-                             return std::string(name_of(damage.param));
+                         testing::Combine(testing::Values(Damage::Garbage, Damage::TablePages,
+                                                          Damage::CutShort),
+                                          testing::Values(UnknownIdentities::None, UnknownIdentities::OfPaths,
+                                                          UnknownIdentities::OfPathsAndHeldFiles)),
+                         [](const auto& param_info) {
+                             return std::string(name_of(std::get<Damage>(param_info.param)))
+                                    + name_of(std::get<UnknownIdentities>(param_info.param));
                          });
 
 TEST_F(DamagedDatabase, ABusyDatabaseIsNoDamage)
@@ -168,7 +200,7 @@ void PrintTo(const Replacement& replacement, std::ostream* out)
     *out << replacement.name;
 }
 
-class DamagedInTwoProcesses : public testing::TestWithParam<Replacement> {
+class DamagedInTwoProcesses : public testing::TestWithParam<std::tuple<Replacement, UnknownIdentities>> {
 protected:
     void SetUp() override
     {
@@ -198,7 +230,8 @@ protected:
 
 TEST_P(DamagedInTwoProcesses, OnlyTheDamagedFileIsKeptAsideAndTheNewOneStaysWithWhatItHolds)
 {
-    const Replacement& replacement = GetParam();
+    const Replacement& replacement = std::get<Replacement>(GetParam());
+    const Unknowing unknowing(std::get<UnknownIdentities>(GetParam()));
     {
         Database here(file);
         std::optional<Database> newer;
@@ -221,35 +254,44 @@ TEST_P(DamagedInTwoProcesses, OnlyTheDamagedFileIsKeptAsideAndTheNewOneStaysWith
     EXPECT_EQ(files::read(copies[0]), damaged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, DamagedInTwoProcesses,
-                         testing::Values(Replacement{"AfterTheDamageShowed"},
-                                         Replacement{"BeforeTheDamageShowed", true},
-                                         Replacement{"AndTheNewFileIsOpenHereToo", false, true}),
-                         [](const testing::TestParamInfo<Replacement>& replacement) {
-                             return replacement.param.name;
-                         });
+// Where the files held open cannot be told either, nothing can tell the new file from the damaged one.
+INSTANTIATE_TEST_SUITE_P(
+    Sqlite, DamagedInTwoProcesses,
+    testing::Combine(testing::Values(Replacement{"AfterTheDamageShowed"},
+                                     Replacement{"BeforeTheDamageShowed", true},
+                                     Replacement{"AndTheNewFileIsOpenHereToo", false, true}),
+                     testing::Values(UnknownIdentities::None, UnknownIdentities::OfPaths)),
+    [](const auto& param_info) {
+        return std::get<Replacement>(param_info.param).name
+               + name_of(std::get<UnknownIdentities>(param_info.param));
+    });
 
 TEST(Sqlite, ADamagedFileThatCannotBeMovedAsideIsKeptAndLoggedOnce)
 {
-    const TempDir folder;
-    fill_table(folder / "store.db");
-    const std::string damaged = damage(folder / "store.db", Damage::TablePages);
-    // Long enough a name that the one it would be kept under is too long for the system.
-    const std::filesystem::path file = folder / (std::string(240, 'n') + ".db");
-    std::filesystem::rename(folder / "store.db", file);
+    for (const UnknownIdentities unknown :
+         {UnknownIdentities::None, UnknownIdentities::OfPathsAndHeldFiles}) {
+        SCOPED_TRACE(name_of(unknown));
+        const TempDir folder;
+        fill_table(folder / "store.db");
+        const std::string damaged = damage(folder / "store.db", Damage::TablePages);
+        // Long enough a name that the one it would be kept under is too long for the system.
+        const std::filesystem::path file = folder / (std::string(240, 'n') + ".db");
+        std::filesystem::rename(folder / "store.db", file);
 
-    attach_log_file("vesko_play.support.sqlite", {.path = folder / "log"});
-    for (int operation = 0; operation < 3; ++operation) {
-        Database database(file);
-        read_table(database);
+        const Unknowing unknowing(unknown);
+        attach_log_file("vesko_play.support.sqlite", {.path = folder / "log"});
+        for (int operation = 0; operation < 3; ++operation) {
+            Database database(file);
+            read_table(database);
+        }
+        detach_log_file("vesko_play.support.sqlite");
+
+        EXPECT_EQ(files::read(file), damaged);
+        EXPECT_THAT(damaged_copies(file), testing::IsEmpty());
+        const std::string log = files::read(folder / "log");
+        EXPECT_EQ(std::ranges::count(log, '\n'), 1) << log;
+        EXPECT_THAT(log, testing::HasSubstr("não pôde ser posto de lado"));
     }
-    detach_log_file("vesko_play.support.sqlite");
-
-    EXPECT_EQ(files::read(file), damaged);
-    EXPECT_THAT(damaged_copies(file), testing::IsEmpty());
-    const std::string log = files::read(folder / "log");
-    EXPECT_EQ(std::ranges::count(log, '\n'), 1) << log;
-    EXPECT_THAT(log, testing::HasSubstr("não pôde ser posto de lado"));
 }
 
 TEST(Sqlite, ThreadsCanCreateAndUpgradeOneFileAtOnceWithoutLosingAWrite)

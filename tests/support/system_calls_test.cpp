@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace vesko::test {
 namespace {
@@ -49,6 +50,33 @@ TEST(SystemCalls, AFileKeepsItsIdentityUnderAnotherNameAndANewFileInItsPlaceHasA
     const auto second = system_calls::identity_of(path);
     ASSERT_NE(second, std::nullopt);
     EXPECT_NE(second, first);
+}
+
+TEST(SystemCalls, AHeldFileIsToldWhereverItsPathLeadsUntilTheSystemCannotTell)
+{
+    using system_calls::UnknownIdentities;
+    const TempDir folder;
+    const std::filesystem::path path = folder / u8"programação.db";
+    EXPECT_EQ(system_calls::HeldFile(path).identity(), std::nullopt);
+    EXPECT_EQ(system_calls::HeldFile().identity(), std::nullopt);
+    ASSERT_NE(system_calls::create_to_write(path), nullptr);
+    const auto first = system_calls::identity_of(path);
+    ASSERT_NE(first, std::nullopt);
+
+    system_calls::HeldFile held(path);
+    std::filesystem::rename(path, folder / "antigo.db");
+    ASSERT_NE(system_calls::create_to_write(path), nullptr);
+    const system_calls::HeldFile moved = std::move(held);
+    EXPECT_EQ(moved.identity(), first);
+    EXPECT_EQ(held.identity(), std::nullopt); // NOLINT(bugprone-use-after-move): what a move leaves
+
+    system_calls::make_identities_unknown(UnknownIdentities::OfPaths);
+    EXPECT_EQ(system_calls::identity_of(path), std::nullopt);
+    EXPECT_EQ(moved.identity(), first);
+    system_calls::make_identities_unknown(UnknownIdentities::OfPathsAndHeldFiles);
+    EXPECT_EQ(moved.identity(), std::nullopt);
+    system_calls::make_identities_unknown(UnknownIdentities::None);
+    EXPECT_EQ(moved.identity(), first);
 }
 
 TEST(SystemCalls, VariablesKeepAnyLetter)

@@ -1,20 +1,14 @@
 #include "vesko_play/support/sqlite.h"
 
 #include "vesko_play/support/files.h"
-#include "vesko_play/support/log.h"
+#include "vesko_play/support/sqlite_files.h"
 #include "vesko_play/support/system_calls.h"
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <array>
-#include <ctime>
-#include <mutex>
-#include <set>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 
 namespace vesko::sqlite {
@@ -38,148 +32,32 @@ struct Connection {
     std::filesystem::path file;
     bool replace_damaged;
     bool damaged = false;
-    /// Of the damaged file, when it was still the one at the path as the damage showed.
+    /// Of the damaged file, when it could be told.
     std::optional<system_calls::FileIdentity> damaged_file;
 
 private:
+    void open();
+    /// False when another file has taken the path since the handle opened its own, or the path cannot be
+    /// read.
+    bool at_path() const noexcept;
     /// Of the file that the handle reads, unless another file has taken its path since it was opened.
     std::optional<system_calls::FileIdentity> identity_at_path() const;
+
+    /// The file that the handle opened, to tell it where the path cannot be read or leads elsewhere now.
+    system_calls::HeldFile opened_;
 };
 
 } // namespace detail
 
 namespace {
 
-constexpr Logger LOG("vesko_play.support.sqlite");
-
 constexpr std::chrono::milliseconds JOURNAL_RETRY_PAUSE{2};
-
-/// The files that SQLite keeps beside a database while it is used, which belong to that database alone.
-constexpr std::array COMPANION_SUFFIXES{"-wal", "-shm", "-journal"};
 
 /// Busy, locked, full or unreadable files are not damage: they heal, and their content is sound.
 bool is_damage(int status)
 {
     const int primary = status & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::filesystem::path with_suffix(std::filesystem::path file, std::string_view suffix)
-{
-    return file += files::path_from_utf8(suffix);
-}
-
-/// "NAME.damaged-TIME", with a number added when that is taken.
-std::filesystem::path name_aside(const std::filesystem::path& file)
-{
-    const std::string stamp =
-        fmt::format(".damaged-{:%Y%m%d-%H%M%S}",
-                    fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
-    std::filesystem::path aside = with_suffix(file, stamp);
-    std::error_code ignored;
-    for (int number = 2; std::filesystem::exists(aside, ignored); ++number) {
-        aside = with_suffix(file, fmt::format("{}-{}", stamp, number));
-    }
-    return aside;
-}
-
-/// The database files that this program has open. A damaged one is moved aside only when none of its
-/// connections is left, so that no connection to it outlives the move and takes its replacement for it.
-class OpenFiles {
-public:
-    /// Under the lock, so that a move never falls between SQLite's opening of the file and its count.
-    void open(detail::Connection& connection, int flags)
-    {
-        const std::string key = key_of(connection.file);
-        const std::scoped_lock lock(mutex_);
-        const int status =
-            sqlite3_open_v2(files::path_to_utf8(connection.file).c_str(), &connection.handle, flags, nullptr);
-        if (status != SQLITE_OK) {
-            const std::string message =
-                connection.handle != nullptr ? sqlite3_errmsg(connection.handle) : sqlite3_errstr(status);
-            sqlite3_close_v2(std::exchange(connection.handle, nullptr)); // a failed opening leaves a handle
-            throw DatabaseError(message);
-        }
-        ++files_[key].connections;
-    }
-
-    /// After the connection's handle is closed. True when its file was damaged and has been moved aside.
-    bool release(const detail::Connection& connection) noexcept
-    {
-        const std::string key = key_of(connection.file);
-        const std::scoped_lock lock(mutex_);
-        const auto found = files_.find(key);
-        if (found == files_.end()) {
-            return false;
-        }
-        File& file = found->second;
-        if (connection.damaged && connection.replace_damaged) {
-            file.damaged = true;
-            if (connection.damaged_file) {
-                file.damaged_file = connection.damaged_file;
-            }
-        }
-        if (--file.connections > 0) {
-            return false;
-        }
-        const File closed = file;
-        files_.erase(found);
-        return closed.damaged && move_aside(connection.file, closed.damaged_file);
-    }
-
-private:
-    struct File {
-        int connections = 0;
-        bool damaged = false;
-        std::optional<system_calls::FileIdentity> damaged_file;
-    };
-
-    /// Keeps the damaged file and what SQLite keeps beside it under another name, where no connection will
-    /// look. Another process may have done so already and begun a new file, which then stays where it is.
-    /// True when the damaged file is no longer at the path.
-    bool move_aside(const std::filesystem::path& file,
-                    const std::optional<system_calls::FileIdentity>& damaged) noexcept
-    {
-        const std::string name = files::path_to_utf8(file.filename());
-        if (!damaged || system_calls::identity_of(file) != damaged) {
-            LOG.info("O banco de dados danificado {} já foi substituído por outro.", name);
-            return true;
-        }
-        const std::filesystem::path aside = name_aside(file);
-        std::error_code failure;
-        std::filesystem::rename(file, aside, failure);
-        if (failure) {
-            // Tried again at each closing, which would otherwise fill the log.
-            if (unmovable_.insert(*damaged).second) {
-                LOG.error("O banco de dados danificado {} não pôde ser posto de lado: {}", name,
-                          failure.message());
-            }
-            return false;
-        }
-        for (const std::string_view suffix : COMPANION_SUFFIXES) {
-            std::error_code absent;
-            std::filesystem::rename(with_suffix(file, suffix), with_suffix(aside, suffix), absent);
-        }
-        LOG.warning("O banco de dados {} estava danificado: foi guardado como {} e recomeça vazio.", name,
-                    files::path_to_utf8(aside.filename()));
-        return true;
-    }
-
-    static std::string key_of(const std::filesystem::path& file)
-    {
-        std::error_code ignored;
-        return files::path_to_utf8(std::filesystem::absolute(file, ignored).lexically_normal());
-    }
-
-    std::mutex mutex_;
-    std::unordered_map<std::string, File> files_;
-    std::set<system_calls::FileIdentity> unmovable_; ///< damaged files whose move failed and was logged
-};
-
-OpenFiles& open_files()
-{
-    static OpenFiles files;
-    return files;
 }
 
 void create_folder_of(const std::filesystem::path& file)
@@ -206,7 +84,24 @@ namespace detail {
 Connection::Connection(const std::filesystem::path& database_file, bool replace_when_damaged)
     : file(database_file), replace_damaged(replace_when_damaged)
 {
-    open_files().open(*this, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    open_files().open(file, [this] { open(); });
+}
+
+void Connection::open()
+{
+    const int status =
+        sqlite3_open_v2(files::path_to_utf8(file).c_str(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (status != SQLITE_OK) {
+        const std::string message = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(status);
+        sqlite3_close_v2(std::exchange(handle, nullptr)); // a failed opening leaves a handle
+        throw DatabaseError(message);
+    }
+    // Held after SQLite opened its own, and kept only when that is still the one at the path.
+    opened_ = system_calls::HeldFile(file);
+    if (!at_path()) {
+        opened_ = {};
+    }
 }
 
 void Connection::fail()
@@ -214,9 +109,21 @@ void Connection::fail()
     const std::string message = sqlite3_errmsg(handle);
     if (!damaged && is_damage(sqlite3_errcode(handle))) {
         damaged = true;
-        damaged_file = identity_at_path();
+        damaged_file = opened_.identity();
+        if (!damaged_file) {
+            damaged_file = identity_at_path();
+        }
     }
     throw DatabaseError(message);
+}
+
+bool Connection::at_path() const noexcept
+{
+    int moved = 0;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) {
+        moved = 0; // where the system cannot tell, an open database cannot be renamed either
+    }
+    return moved == 0;
 }
 
 // Taken before SQLite compares the path with its file, so that a file put in its place meanwhile is not
@@ -224,11 +131,7 @@ void Connection::fail()
 std::optional<system_calls::FileIdentity> Connection::identity_at_path() const
 {
     const std::optional<system_calls::FileIdentity> identity = system_calls::identity_of(file);
-    int moved = 0;
-    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) {
-        moved = 0; // where the system cannot tell, an open database cannot be renamed either
-    }
-    return moved == 0 ? identity : std::nullopt;
+    return at_path() ? identity : std::nullopt;
 }
 
 bool Connection::close() noexcept
@@ -236,8 +139,13 @@ bool Connection::close() noexcept
     if (handle == nullptr) {
         return false;
     }
+    const Closing closing{.damaged = damaged && replace_damaged,
+                          .damaged_file = damaged_file,
+                          .open_file = opened_.identity(),
+                          .open_file_at_path = at_path()};
     sqlite3_close_v2(std::exchange(handle, nullptr));
-    return open_files().release(*this);
+    opened_ = {};
+    return open_files().release(file, closing);
 }
 
 } // namespace detail

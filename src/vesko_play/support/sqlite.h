@@ -7,7 +7,8 @@
 /// A file that turns out not to be a database, or to have damaged pages, is renamed "NAME.damaged-TIME" once
 /// the last connection of the program to it closes, and a new file takes its place. Found while opening, that
 /// happens at once; found by a later statement, that statement fails and the next opening finds a new file.
-/// Only the damaged file itself is renamed: a new one that another program put in its place stays.
+/// Only the damaged file itself is renamed: a new one that another program put in its place stays. Where the
+/// system cannot tell one file from another, what is at the path is renamed.
 
 #include <chrono>
 #include <concepts>

@@ -1,6 +1,7 @@
 #pragma once
 /// The few file and environment calls that standard C++ lacks, with a source per system.
 
+#include <atomic>
 #include <compare>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vesko::system_calls {
 
@@ -35,6 +37,46 @@ struct FileIdentity {
 
 /// Nothing when the file is absent or cannot be examined.
 std::optional<FileIdentity> identity_of(const std::filesystem::path& path);
+
+/// A file held open, neither to read nor to write, so that it can still be told after another file has taken
+/// its path. It takes no lock, leaves alone the locks that the program holds on the file, and lets others
+/// rename or delete it.
+class HeldFile {
+public:
+    HeldFile() = default; ///< holds nothing
+    /// Holds nothing when the file is absent or cannot be opened.
+    explicit HeldFile(const std::filesystem::path& path);
+    ~HeldFile();
+    HeldFile(HeldFile&& other) noexcept : handle_(std::exchange(other.handle_, NONE)) {}
+    HeldFile& operator=(HeldFile&& other) noexcept
+    {
+        std::swap(handle_, other.handle_); // what this held is let go with `other`
+        return *this;
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    /// Of the file held, wherever its path now leads; nothing when none is held or the system cannot tell.
+    [[nodiscard]] std::optional<FileIdentity> identity() const;
+
+private:
+    static constexpr std::intptr_t NONE = -1; ///< no descriptor, and no handle either
+    std::intptr_t handle_ = NONE;
+};
+
+/// Which identities read as unknown, so that tests can stand for a file system that cannot tell its files
+/// apart.
+enum class UnknownIdentities { None, OfPaths, OfPathsAndHeldFiles };
+
+namespace detail {
+inline std::atomic<UnknownIdentities> unknown_identities{UnknownIdentities::None};
+}
+
+/// Test hook, in effect until set back to `None`.
+inline void make_identities_unknown(UnknownIdentities which)
+{
+    detail::unknown_identities = which;
+}
 
 /// Names and values are UTF-8.
 std::optional<std::string> get_variable(const std::string& name);

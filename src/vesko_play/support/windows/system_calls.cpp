@@ -36,19 +36,34 @@ bool flush_to_disk(std::FILE* file)
     return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
 }
 
-// Asking for the attributes alone, and sharing everything, keeps out of the way of those who hold the file.
 std::optional<FileIdentity> identity_of(const std::filesystem::path& path)
 {
-    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    if (detail::unknown_identities != UnknownIdentities::None) {
         return std::nullopt;
     }
+    return HeldFile(path).identity();
+}
+
+// Asking for the attributes alone, and sharing everything, keeps out of the way of those who hold the file.
+HeldFile::HeldFile(const std::filesystem::path& path)
+    : handle_(reinterpret_cast<std::intptr_t>(CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+        nullptr))) // INVALID_HANDLE_VALUE is NONE
+{}
+
+HeldFile::~HeldFile()
+{
+    if (handle_ != NONE) {
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    }
+}
+
+std::optional<FileIdentity> HeldFile::identity() const
+{
     BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = GetFileInformationByHandle(file, &information) != 0;
-    CloseHandle(file);
-    if (!known) {
+    if (handle_ == NONE || detail::unknown_identities == UnknownIdentities::OfPathsAndHeldFiles
+        || GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &information) == 0) {
         return std::nullopt;
     }
     return FileIdentity{.device = information.dwVolumeSerialNumber,
