@@ -249,6 +249,24 @@ TEST_F(PersonalLibrary, ATitleThatTheProviderRenamesKeepsItsProgressAndItsFavour
     EXPECT_THAT(progress_store.load_source(fingerprint), SizeIs(4));
 }
 
+TEST_F(PersonalLibrary, ATitleFoundAdultByItsDetailsLeavesThePersonalRowsAtOnce)
+{
+    XtreamCatalog catalog = sample_catalog();
+    catalog.add_movie(106, "Noite Quente (2019)", "Drama", {}, {{"genre", "Eróticos"}});
+    open(catalog);
+    watch(card("filmes", 106), 40);
+    controller->salvar_favoritos({card("filmes", 106), card("filmes", 101)});
+    ASSERT_EQ(titles("continuarAssistindoFilmes"), QStringList{"Noite Quente (2019)"});
+    take_signals();
+
+    controller->carregar_detalhes_do_filme("106", card("filmes", 106)["id"].toString());
+    settle();
+
+    EXPECT_TRUE(take_signals().contains("continuarAssistindoAlterado"));
+    EXPECT_THAT(titles("continuarAssistindoTodos"), IsEmpty());
+    EXPECT_THAT(titles("favoritos"), ElementsAre("O Poderoso Chefão (1972)"));
+}
+
 TEST_F(PersonalLibrary, InALargeCatalogueOnlyTheRecommendationsOfTheLastSaveAreShown)
 {
     XtreamCatalog catalog; // large enough to be ranked in the background
