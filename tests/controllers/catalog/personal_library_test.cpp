@@ -206,6 +206,67 @@ TEST_F(PersonalLibrary, FavouritesAreStoredWithoutAddressesAndShownWithTheCatalo
     EXPECT_EQ(list("favoritos").value(0).toMap()["logoUrl"], cover);
 }
 
+TEST_F(PersonalLibrary, ATitleThatTheProviderRenamesKeepsItsProgressAndItsFavourite)
+{
+    const auto catalogue = [](std::string_view suffix, int twins) {
+        XtreamCatalog catalog;
+        catalog.add_movie(101, fmt::format("Duna (2021){}", suffix), "Ficção Científica");
+        catalog.add_movie(102, "Eu, Robô (2004)", "Ficção Científica");
+        for (int twin = 0; twin < twins; ++twin) {
+            catalog.add_movie(107, fmt::format("Gêmeos{}{}", twin == 0 ? "" : " II", suffix), "Drama");
+        }
+        catalog.add_series(201, fmt::format("Maré Alta{}", suffix), "Séries de Drama",
+                           XtreamCatalog::seasons({3}));
+        return catalog;
+    };
+    open(catalogue("", 1));
+    watch(card("filmes", 101), 40);
+    watch(card("filmes", 102), 20);
+    watch(card("filmes", 107), 30);
+    open_series(201);
+    watch(episode(1), 50);
+    controller->salvar_favoritos({card("filmes", 101), card("series", 201), card("filmes", 107)});
+    const QString twin_key = card("filmes", 107)["progressKey"].toString();
+
+    provider.serve(catalogue(" [Dublado]", 2));
+    refresh();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "after the refresh" : "opened again");
+        EXPECT_THAT(titles("continuarAssistindoFilmes"),
+                    UnorderedElementsAre("Duna (2021) [Dublado]", "Eu, Robô (2004)"));
+        EXPECT_EQ(card("filmes", 101)["progress"], 0.4);
+        EXPECT_EQ(resumed_series()["title"], "Maré Alta [Dublado]");
+        EXPECT_EQ(resumed_series()["progress"], 0.5);
+        EXPECT_THAT(titles("favoritos"), ElementsAre("Duna (2021)", "Maré Alta", "Gêmeos"));
+        EXPECT_EQ(list("favoritos").value(0).toMap()["id"], card("filmes", 101)["id"]);
+        EXPECT_EQ(list("favoritos").value(1).toMap()["id"], card("series", 201)["id"]);
+        reopen();
+    }
+    open_series(201);
+    EXPECT_EQ(episode(1)["progress"], 0.5);
+    EXPECT_TRUE(progress_store.load_source(fingerprint).contains(twin_key.toStdString()))
+        << "two titles carry its digest";
+    EXPECT_THAT(progress_store.load_source(fingerprint), SizeIs(4));
+}
+
+TEST_F(PersonalLibrary, ATitleFoundAdultByItsDetailsLeavesThePersonalRowsAtOnce)
+{
+    XtreamCatalog catalog = sample_catalog();
+    catalog.add_movie(106, "Noite Quente (2019)", "Drama", {}, {{"genre", "Eróticos"}});
+    open(catalog);
+    watch(card("filmes", 106), 40);
+    controller->salvar_favoritos({card("filmes", 106), card("filmes", 101)});
+    ASSERT_EQ(titles("continuarAssistindoFilmes"), QStringList{"Noite Quente (2019)"});
+    take_signals();
+
+    controller->carregar_detalhes_do_filme("106", card("filmes", 106)["id"].toString());
+    settle();
+
+    EXPECT_TRUE(take_signals().contains("continuarAssistindoAlterado"));
+    EXPECT_THAT(titles("continuarAssistindoTodos"), IsEmpty());
+    EXPECT_THAT(titles("favoritos"), ElementsAre("O Poderoso Chefão (1972)"));
+}
+
 TEST_F(PersonalLibrary, InALargeCatalogueOnlyTheRecommendationsOfTheLastSaveAreShown)
 {
     XtreamCatalog catalog; // large enough to be ranked in the background

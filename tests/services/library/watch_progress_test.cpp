@@ -122,6 +122,27 @@ TEST_F(WatchProgressStoreTest, SyncedValuesReplaceCompletionReplayAndTime)
     EXPECT_EQ(store.load_source("a"), (ProgressRecords{{"watched", remote}, {"replaying", remote}}));
 }
 
+TEST_F(WatchProgressStoreTest, AMovedEntryTakesItsNewKeyAndOnlyTheNewerOfTwoStays)
+{
+    std::int64_t position = 0;
+    for (const char* key :
+         {"older-former", "newer-present", "older-present", "newer-former", "alone-former"}) {
+        ++position;
+        store.save("a", key, position, 1000, position == 5, position == 4);
+        clock.advance(std::chrono::seconds(1));
+    }
+    const ProgressRecords before = store.load_source("a");
+
+    store.move("a", {{"older-former", "newer-present"},
+                     {"newer-former", "older-present"},
+                     {"alone-former", "alone-present"},
+                     {"absent", "kept"}});
+
+    EXPECT_EQ(store.load_source("a"), (ProgressRecords{{"alone-present", before.at("alone-former")},
+                                                       {"newer-present", before.at("newer-present")},
+                                                       {"older-present", before.at("newer-former")}}));
+}
+
 TEST_F(WatchProgressStoreTest, BlankArgumentsCreateNothing)
 {
     store.save(" ", "k", 1, 2, false);

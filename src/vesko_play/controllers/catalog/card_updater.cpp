@@ -58,12 +58,30 @@ std::vector<Change> CardUpdater::store(Position position, CatalogItem item)
             changes.push_back(change);
         }
     };
+    if (facts.adult && !former_facts.adult) {
+        hide_from_personal_rows(changes);
+    }
     add_if(reclassified && indexes_.card_reclassified(position.kind), Change::Categories);
     add_if(rows_.recent.contains(position), Change::RecentlyAdded);
     add_if(rows_.featured.position(position.kind) == position, Change::Featured);
     add_if(holds(grids_.of(position.kind).cards(), position), Change::Pages);
     add_if(holds(search_.cards(), position), Change::Search);
     return changes;
+}
+
+void CardUpdater::hide_from_personal_rows(std::vector<Change>& changes)
+{
+    const bool watching = personal_.continue_watching.rebuild();
+    const bool favorites = personal_.favorites.show(personal_.favorites.entries()).any;
+    if (watching) {
+        changes.push_back(Change::ContinueWatching);
+    }
+    if (favorites) {
+        changes.push_back(Change::Favorites);
+    }
+    if ((watching || favorites) && personal_.rebuild_recommendations()) {
+        changes.push_back(Change::Recommendations);
+    }
 }
 
 } // namespace vesko

@@ -5,6 +5,7 @@
 #include "vesko_play/controllers/catalog/catalog_context.h"
 #include "vesko_play/controllers/catalog/catalog_grid.h"
 #include "vesko_play/controllers/catalog/home_rows.h"
+#include "vesko_play/controllers/catalog/personal_rows.h"
 #include "vesko_play/controllers/catalog/search_results.h"
 #include "vesko_play/controllers/catalog/secondary_indexes.h"
 
@@ -17,8 +18,14 @@ namespace vesko {
 class CardUpdater {
 public:
     CardUpdater(const CatalogContext& context, CatalogState& state, SecondaryIndexes& indexes,
-                CatalogGrids& grids, SearchResults& search, const HomeRows& rows)
-        : context_(context), state_(state), indexes_(indexes), grids_(grids), search_(search), rows_(rows)
+                CatalogGrids& grids, SearchResults& search, const HomeRows& rows, PersonalRows& personal)
+        : context_(context),
+          state_(state),
+          indexes_(indexes),
+          grids_(grids),
+          search_(search),
+          rows_(rows),
+          personal_(personal)
     {}
 
     /// Derives the card's genres and adult flag again, replaces it and announces the views.
@@ -30,6 +37,8 @@ public:
 
 private:
     std::vector<Change> store(Position position, CatalogItem item);
+    /// A title found adult leaves the rows of what was watched and favourited.
+    void hide_from_personal_rows(std::vector<Change>& changes);
 
     const CatalogContext& context_;
     CatalogState& state_;
@@ -37,6 +46,7 @@ private:
     CatalogGrids& grids_;
     SearchResults& search_;
     const HomeRows& rows_;
+    PersonalRows& personal_;
 };
 
 } // namespace vesko

@@ -50,7 +50,7 @@ public:
     HomeRows home;
     PersonalRows personal{context, history};
 
-    CardUpdater cards{context, state, indexes, grids, search, home};
+    CardUpdater cards{context, state, indexes, grids, search, home, personal};
     MovieDetailsLoader movie_details{context, cards};
     SeriesDetailsLoader series_details{context, cards, grids.series, home.featured};
     MetadataEnricher enricher{context, cards};

@@ -5,6 +5,7 @@
 #include "vesko_play/services/browsing/recent_additions.h"
 #include "vesko_play/services/catalog/catalog_decoration.h"
 #include "vesko_play/services/library/favorite_store.h"
+#include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/services/metadata/metadata_service.h"
 #include "vesko_play/support/log.h"
@@ -56,6 +57,28 @@ void read_favorites(PreparedCatalog& prepared, const FavoriteStore& store)
 {
     prepared.favorites_revision = store.revision();
     prepared.favorites = store.load_source(prepared.fingerprint);
+}
+
+/// Entries left under the former identifier of a renamed title are moved to the present one. A move that
+/// fails leaves them where they were, for the next catalogue to try again.
+void follow_renamed_titles(PreparedCatalog& prepared, const CatalogDependencies& dependencies)
+{
+    const RenamedEntries renamed = find_renamed_entries(prepared.catalog, prepared.identities,
+                                                        prepared.progress_records, prepared.favorites);
+    if (renamed.empty()) {
+        return;
+    }
+    try {
+        move_renamed_entries(prepared.fingerprint, renamed, dependencies.progress_store,
+                             dependencies.favorite_store);
+    } catch (const sqlite::DatabaseError&) {
+        LOG.write(LogLevel::Warning,
+                  "O histórico e os favoritos de títulos renomeados não puderam ser movidos.",
+                  std::current_exception());
+        return;
+    }
+    prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint);
+    read_favorites(prepared, dependencies.favorite_store);
 }
 
 void rank_recommendations(PreparedCatalog& prepared)
@@ -112,6 +135,7 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
         [&] { prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint); },
         [&] { read_favorites(prepared, dependencies.favorite_store); },
     });
+    follow_renamed_titles(prepared, dependencies);
     rank_recommendations(prepared);
     prepared.vesko_trending = combine_vesko_trending(prepared.movies.trending, prepared.series.trending);
     if (!defer_search_index) {

@@ -43,6 +43,22 @@ std::string stable_identifier(std::string_view prefix, std::string_view identity
                        crypto::hex(std::span(digest).first(IDENTIFIER_DIGEST_BYTES)));
 }
 
+std::optional<std::string> renaming_key(std::string_view identifier)
+{
+    constexpr std::size_t DIGITS = IDENTIFIER_DIGEST_BYTES * 2;
+    const std::size_t prefix_end = identifier.find('-');
+    const std::size_t digest_start = identifier.rfind('-') + 1;
+    const std::string_view digest = identifier.substr(digest_start);
+    const bool is_digest = digest.size() == DIGITS && std::ranges::all_of(digest, [](char digit) {
+                               return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f');
+                           });
+    if (prefix_end == 0 || prefix_end == std::string_view::npos || digest_start <= prefix_end + 1
+        || !is_digest) {
+        return std::nullopt;
+    }
+    return fmt::format("{}-{}", identifier.substr(0, prefix_end), digest);
+}
+
 ColorPair visual_identity(std::string_view identity)
 {
     return PALETA_VESKO[crypto::sha1(identity).front() % PALETA_VESKO.size()];

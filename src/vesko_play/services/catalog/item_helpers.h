@@ -8,6 +8,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ inline constexpr std::array<ColorPair, 6> PALETA_VESKO{{
 /// "prefix-slug-digest": the same on every load, and different for items that only share a title.
 [[nodiscard]] std::string stable_identifier(std::string_view prefix, std::string_view identity,
                                             std::string_view title);
+
+/// What a `stable_identifier` keeps when only the title changes: its prefix and digest ("movie-40bd0015").
+/// Nothing for a text of another form.
+[[nodiscard]] std::optional<std::string> renaming_key(std::string_view identifier);
 
 /// The palette entry that belongs to an identity.
 [[nodiscard]] ColorPair visual_identity(std::string_view identity);

@@ -136,6 +136,29 @@ Favorites FavoriteStore::save_edit(std::string_view source_fingerprint, const Fa
     return save_source(source_fingerprint, std::move(edited));
 }
 
+Favorites FavoriteStore::rename(std::string_view source_fingerprint,
+                                const std::vector<FavoriteRename>& renames) const
+{
+    if (text::is_blank(source_fingerprint)) {
+        return {};
+    }
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    Favorites items = read_source(source_fingerprint);
+    std::set<Identity> held = identities_of(items);
+    for (const FavoriteRename& rename : renames) {
+        const auto former = std::ranges::find(items, Identity{rename.former_id, rename.type}, identity_of);
+        if (former == items.end()) {
+            continue;
+        }
+        if (held.insert({rename.id, rename.type}).second) {
+            former->id = rename.id;
+        } else {
+            items.erase(former);
+        }
+    }
+    return save_source(source_fingerprint, std::move(items));
+}
+
 std::string FavoriteStore::file_token() const
 {
     const std::scoped_lock lock(LIBRARY_LOCK);

@@ -30,6 +30,13 @@ struct Favorite {
 
 using Favorites = std::vector<Favorite>;
 
+/// A favourite's former identifier and its present one.
+struct FavoriteRename {
+    std::string type;
+    std::string former_id;
+    std::string id;
+};
+
 /// The keys of a favourite, in their stored order.
 inline constexpr std::array<std::pair<std::string_view, std::string Favorite::*>, 7> FAVORITE_FIELDS{{
     {"id", &Favorite::id},
@@ -65,6 +72,10 @@ public:
     /// Like `save_source`, for a list that the user made out of `shown`: what a sync has added to the store
     /// or removed from it since `shown` was read stays added or removed.
     Favorites save_edit(std::string_view source_fingerprint, const Favorites& shown, Favorites edited) const;
+
+    /// Gives each favourite named in `renames` its present identifier. Where the list holds the present one
+    /// already, that one stays in its place and the former goes. Returns the list as stored.
+    Favorites rename(std::string_view source_fingerprint, const std::vector<FavoriteRename>& renames) const;
 
     void clear_source(std::string_view source_fingerprint) const;
 

@@ -35,6 +35,18 @@ constexpr std::string_view SAVE_PLAYED = R"(
 constexpr std::string_view SAVE_SYNCED =
     "INSERT OR REPLACE INTO watch_progress VALUES (?, ?, max(0, ?), max(0, ?), ?, ?, 0)";
 
+constexpr std::string_view MOVE = R"(
+    INSERT INTO watch_progress
+    SELECT source_fingerprint, ?, position_ms, duration_ms, completed, updated_at, replay_intent
+    FROM watch_progress WHERE source_fingerprint = ? AND content_key = ?
+    ON CONFLICT (source_fingerprint, content_key) DO UPDATE SET
+        position_ms = excluded.position_ms,
+        duration_ms = excluded.duration_ms,
+        completed = excluded.completed,
+        updated_at = excluded.updated_at,
+        replay_intent = excluded.replay_intent
+    WHERE excluded.updated_at > watch_progress.updated_at)";
+
 constexpr std::string_view REMOVE =
     "DELETE FROM watch_progress WHERE source_fingerprint = ? AND content_key = ?";
 
@@ -113,6 +125,25 @@ void WatchProgressStore::save_synced(std::string_view source_fingerprint, const 
         } else {
             remove.bind(source, key).run();
         }
+    }
+    transaction.commit();
+}
+
+void WatchProgressStore::move(std::string_view source_fingerprint,
+                              const std::map<std::string, std::string>& moves) const
+{
+    const std::string_view source = text::trim(source_fingerprint);
+    if (source.empty() || moves.empty()) {
+        return;
+    }
+    const LibraryWrite writing;
+    sqlite::Database database = connect(path_);
+    sqlite::Transaction transaction(database);
+    sqlite::Statement copy = database.prepare(MOVE);
+    sqlite::Statement remove = database.prepare(REMOVE);
+    for (const auto& [former, present] : moves) {
+        copy.bind(present, source, former).run();
+        remove.bind(source, former).run();
     }
     transaction.commit();
 }
