@@ -48,6 +48,34 @@ TEST_F(Keyboard, AloneLeadsFromAnEmptyPickerToAFilmAndBack)
     app.await_focus("movieResults/card:O Poderoso Chefão (1972)");
 }
 
+TEST_F(Keyboard, FindLeavesTheCursorInTheSearchFieldWhereverItComesFrom)
+{
+    create_profile();
+    // Typed at once: the new words replace the former ones, which Ctrl+F left selected.
+    const auto find = [this](const QString& words, const QString& film) {
+        app.press(Qt::Key_F, Qt::ControlModifier);
+        app.await_focus("searchField");
+        app.type(words);
+        app.await("movieResults/card:" + film);
+    };
+    find("chefao", "O Poderoso Chefão (1972)");
+    app.click("movieResults/card:O Poderoso Chefão (1972)");
+    app.await_focus("movieDetails");
+    find("robo", "Eu, Robô (2004)");
+    app.await_gone("movieResults/card:O Poderoso Chefão (1972)");
+
+    app.press_until_focus(Qt::Key_Down, "movieResults/card:Eu, Robô (2004)");
+    find("cidade", "Cidade Submersa (2021)");
+    app.await_gone("movieResults/card:Eu, Robô (2004)");
+    find("chefao", "O Poderoso Chefão (1972)");
+    app.await_gone("movieResults/card:Cidade Submersa (2021)");
+
+    app.click("nav:home");
+    app.await_focus("homePage");
+    find("robo", "Eu, Robô (2004)");
+    app.await_gone("movieResults/card:O Poderoso Chefão (1972)");
+}
+
 TEST_F(Keyboard, ChoosesASeasonFromTheListThatItOpens)
 {
     create_profile();

@@ -1,3 +1,5 @@
+#include "demo_provider/demo_catalog.h"
+#include "fakes/metadata_sources.h"
 #include "journeys/journey.h"
 
 #include "vesko_play/services/profiles/access_store.h"
@@ -58,6 +60,38 @@ TEST_F(ParentalControl, AdultTitlesNeedTheProfilesOwnPinOnEachVisit)
     choose_adult_films();
     app.await("pinField");
     EXPECT_FALSE(app.shows("card:Noite Reservada (2020)"));
+}
+
+TEST_F(ParentalControl, TheDemoPlaylistKeepsItsAdultTitlesBehindThePin)
+{
+    MetadataSources sources;
+    demo::serve_demo(provider, sources, demo::CatalogSize::Small);
+    app.click("profile:profile-1");
+    app.fill("profileNameField", "Lista M3U");
+    app.click("m3uChip");
+    app.fill("originField", QString::fromStdString(provider.playlist_url()));
+    app.click("submitButton");
+    app.await("homePage");
+
+    app.click("nav:channels");
+    app.await("channelGrid/card:Canal Aurora");
+    EXPECT_FALSE(app.shows("card:Canal Reservado"));
+    app.click("option:Filmes e Séries");
+    app.await("channelGrid/card:Cine Lumiar");
+    app.click("nav:movies");
+    app.click("categoryDropdown");
+    app.click("option:Drama");
+    app.await("titleGrid/card:O Farol de Dentro");
+    app.click("categoryDropdown");
+    app.click("option:Adultos +18");
+    app.await("pinField");
+    EXPECT_FALSE(app.shows("card:Noite Reservada"));
+    enter_pin("0000");
+    app.await("titleGrid/card:Noite Reservada");
+    app.await("titleGrid/card:Depois das Onze");
+    app.click("nav:channels");
+    app.click("option:Adultos +18");
+    app.await("channelGrid/card:Canal Reservado");
 }
 
 TEST_F(ParentalControl, AdultTitlesStayUnlockedWhileTheListIsRenewedBehindThem)

@@ -53,6 +53,16 @@ std::string art_url(std::string_view kind, int id)
     return fmt::format("{}/art/{}/{}.{}", test::SERVER_PLACEHOLDER, kind, id, kind == "logo" ? "png" : "jpg");
 }
 
+/// One entry of the playlist.
+struct Listing {
+    std::string name;
+    std::string group;
+    std::string logo;
+    std::string_view kind;
+    int stream_id = 0;
+    std::string_view extension = "mp4";
+};
+
 /// Fills in, at random but the same on every run, what titles.json leaves out.
 class SmallCatalog {
 public:
@@ -72,7 +82,7 @@ public:
     }
 
     XtreamCatalog catalog;
-    /// The films and series of `catalog`, as a list that knows only their names, groups and covers.
+    /// The titles and channels of `catalog`, as a list that knows only their names, categories and pictures.
     std::string playlist = "#EXTM3U\n";
     std::vector<std::pair<std::string, int>> series_years;
     Subjects subjects;
@@ -118,18 +128,22 @@ private:
             record["quality"] = "4K";
         }
         const std::string& name = add_subject(id, title).name;
-        catalog.add_movie(id, name, text_or(title["category"]), record, record);
-        list_in_playlist(name, "Filmes", id, "movie", id);
+        const std::string category = text_or(title["category"]);
+        catalog.add_movie(id, name, category, record, record);
+        list_in_playlist({name, category, art_url("poster", id), "movie", id});
     }
 
-    void list_in_playlist(std::string_view name, std::string_view group, int cover_id, std::string_view kind,
-                          int stream_id)
+    /// Each title under its own category, as the panel's own list puts it. `type` is said of channels alone:
+    /// a group such as "Filmes e Séries" would make a series of them.
+    void list_in_playlist(const Listing& listing)
     {
-        fmt::format_to(
-            std::back_inserter(playlist),
-            "#EXTINF:-1 tvg-id=\"{0}\" tvg-logo=\"{1}\" group-title=\"{2}\",{3}\n{4}/{5}/{6}/{7}/{0}.mp4\n",
-            stream_id, art_url("poster", cover_id), group, name, test::SERVER_PLACEHOLDER, kind,
-            test::XtreamServer::USERNAME, url::encode(test::XtreamServer::PASSWORD));
+        const std::string type = listing.kind == "live" ? " type=\"live\"" : "";
+        fmt::format_to(std::back_inserter(playlist),
+                       "#EXTINF:-1 tvg-id=\"{0}\"{1} tvg-logo=\"{2}\" group-title=\"{3}\",{4}\n"
+                       "{5}/{6}/{7}/{8}/{0}.{9}\n",
+                       listing.stream_id, type, listing.logo, listing.group, listing.name,
+                       test::SERVER_PLACEHOLDER, listing.kind, test::XtreamServer::USERNAME,
+                       url::encode(test::XtreamServer::PASSWORD), listing.extension);
     }
 
     void add_series(int id, const Json& title)
@@ -153,11 +167,12 @@ private:
         Json record = description(id, title);
         record["seasons"] = episode_counts.size();
         record["status"] = random_.chance(50) ? "Em exibição" : "Finalizada";
-        catalog.add_series(id, series.name, text_or(title["category"]), episodes, record);
+        const std::string category = text_or(title["category"]);
+        catalog.add_series(id, series.name, category, episodes, record);
         for (const XtreamCatalog::Episode& episode : episodes) {
-            list_in_playlist(fmt::format("{} S{:02}E{:02}", series.name, episode.season, episode.number),
-                             "Séries", id, "series",
-                             XtreamCatalog::episode_id(id, episode.season, episode.number));
+            list_in_playlist({fmt::format("{} S{:02}E{:02}", series.name, episode.season, episode.number),
+                              category, art_url("poster", id), "series",
+                              XtreamCatalog::episode_id(id, episode.season, episode.number)});
         }
         series_years.emplace_back(series.name, record["year"].get<int>());
     }
@@ -168,9 +183,11 @@ private:
         if (channel.name == DEAD_CHANNEL) {
             dead_streams.insert(std::to_string(id));
         }
-        catalog.add_channel(
-            id, channel.name, text_or(title["category"]),
-            {{"stream_icon", art_url("logo", id)}, {"container_extension", id % 2 == 0 ? "m3u8" : "ts"}});
+        const std::string category = text_or(title["category"]);
+        const std::string_view extension = id % 2 == 0 ? "m3u8" : "ts";
+        catalog.add_channel(id, channel.name, category,
+                            {{"stream_icon", art_url("logo", id)}, {"container_extension", extension}});
+        list_in_playlist({channel.name, category, art_url("logo", id), "live", id, extension});
     }
 
     test::InventedText random_{7};

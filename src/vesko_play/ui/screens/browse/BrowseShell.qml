@@ -17,6 +17,11 @@ FocusArea {
         stack.clear();
         section = name;
         stack.forceActiveFocus();
+        // The page keeps the focus where it was last, which may be a result or nothing: the cursor goes back to
+        // the field whenever the search is asked for.
+        if (name === "search") {
+            (searchSection.item as SearchPage).findAgain();
+        }
     }
 
     function goBack() {
@@ -102,6 +107,8 @@ FocusArea {
             }
 
             Section {
+                id: searchSection
+
                 // Light, and typed into at once: no key may come before its field.
                 asynchronous: false
                 current: root.section === "search"

@@ -30,6 +30,12 @@ FocusScope {
         channels.rewind();
     }
 
+    // Puts the cursor in the field with its words selected, so that what is typed next replaces them.
+    function findAgain() {
+        field.input.selectAll();
+        field.forceActiveFocus();
+    }
+
     objectName: "searchPage"
     focus: true
 
