@@ -2,6 +2,7 @@
 #include "journeys/journey.h"
 
 #include "vesko_play/services/library/favorite_store.h"
+#include "vesko_play/services/library/watch_progress_store.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -100,6 +101,20 @@ TEST_F(Watching, QuittingInTheMiddleOfAFilmKeepsThePositionAndTheListOpensWithou
     app.restart();
     open_profile();
     play("resumeShelf/card:Eu, Robô (2004)", left_at);
+}
+
+TEST_F(Watching, AProgressThatCannotBeStoredIsToldOverThePlayer)
+{
+    const std::filesystem::path progress = folders.data / WatchProgressStore::FILE_NAME;
+    create_profile();
+    app.click("recentShelf/card:Eu, Robô (2004)");
+    play("movieDetails/playButton");
+    std::filesystem::remove(progress);
+    std::filesystem::create_directory(progress);
+
+    app.press(Qt::Key_Space); // a pause is saved
+    app.await_text("unsavedNotice", "Não foi possível salvar o progresso.");
+    EXPECT_TRUE(app.shows("player"));
 }
 
 TEST_F(Watching, AFinishedFilmClosesThePlayerAndCanBeWatchedAgain)

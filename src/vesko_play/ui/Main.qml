@@ -67,6 +67,11 @@ ApplicationWindow {
             }
         }
 
+        // Also over the player, whose saves are the likeliest to fail.
+        function onBibliotecaNaoSalva(message: string) {
+            unsaved.show(message);
+        }
+
         target: root.catalogController
     }
 
@@ -146,6 +151,15 @@ ApplicationWindow {
             screen.forceActiveFocus();
         }
         onFullScreenToggleRequested: root.toggleFullScreen()
+    }
+
+    Toast {
+        id: unsaved
+
+        objectName: "unsavedNotice"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.px(190) // clear of the player's controls
+        anchors.horizontalCenter: parent.horizontalCenter
     }
 
     AppDialog {

@@ -363,6 +363,71 @@ TEST_F(PersonalLibrary, AfterAStorageFailureTheRowsShowWhatIsStillStored)
     EXPECT_THAT(list("favoritos"), IsEmpty());
 }
 
+TEST_F(PersonalLibrary, AHistoryThatCannotBeStoredIsToldAndShownAsItWillBeAfterTheNextSave)
+{
+    const std::filesystem::path file = folder / WatchProgressStore::FILE_NAME;
+    const std::filesystem::path aside = folder / "aside.sqlite3";
+    const QString unsaved =
+        "Não foi possível salvar o progresso. Onde você parou não será lembrado depois que o "
+        "programa for fechado.";
+    const QString unremoved = "Não foi possível remover o título do histórico. Tente novamente.";
+    using Step = std::function<void(const QVariantMap& film)>;
+    struct Case {
+        const char* name;
+        int stored_percent; ///< before the store fails
+        Step failing;
+        QString told;
+        QVariant shown; ///< the film's progress in its row while the store fails
+        Step mended;
+        QVariant shown_at_start; ///< and once the program starts again
+    };
+    const Case cases[] = {
+        {"saves", 20, [&](const QVariantMap& film) { watch(film, 30), watch(film, 40); }, unsaved, 0.4,
+         [&](const QVariantMap& film) { watch(film, 50); }, 0.5},
+        {"a restart", 95, [&](const QVariantMap& film) { watch(film, 10, true); }, unsaved, 0.1,
+         [&](const QVariantMap& film) { watch(film, 20); }, 0.2},
+        {"a removal", 40, [&](const QVariantMap& film) { remove(film); }, unremoved, 0.4, [](const auto&) {},
+         0.4},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        restart();
+        progress_store.clear_source(fingerprint);
+        open();
+        const QVariantMap film = card("filmes", 104);
+        // The share of the film that the store holds, once it holds `percent` of it.
+        const auto stored = [&](int percent) {
+            return wait_until(
+                [&] {
+                    const ProgressRecords records = progress_store.load_source(fingerprint);
+                    const auto found = records.find(film["progressKey"].toString().toStdString());
+                    return found != records.end()
+                           && found->second.position_ms * 100 == found->second.duration_ms * percent;
+                },
+                std::chrono::seconds(10));
+        };
+        watch(film, test.stored_percent);
+        ASSERT_TRUE(stored(test.stored_percent));
+        const QSignalSpy told(controller.get(), &CatalogController::bibliotecaNaoSalva);
+        std::filesystem::rename(file, aside);
+        std::filesystem::create_directory(file);
+
+        test.failing(film);
+        EXPECT_TRUE(wait_until([&] { return !told.isEmpty(); }, std::chrono::seconds(10)));
+        EXPECT_EQ(card("continuarAssistindoFilmes", 104)["progress"], test.shown);
+
+        std::filesystem::remove(file);
+        std::filesystem::rename(aside, file);
+        test.mended(film);
+        ASSERT_TRUE(stored(qRound(test.shown_at_start.toDouble() * 100)));
+        settle();
+        EXPECT_EQ(told.count(), 1);
+        EXPECT_EQ(told.value(0).value(0), test.told);
+        reopen();
+        EXPECT_EQ(card("continuarAssistindoFilmes", 104)["progress"], test.shown_at_start);
+    }
+}
+
 TEST_F(PersonalLibrary, AResetThatErasesNothingSaysSoAndChangesNothing)
 {
     const auto unreadable_favorites = [&] {

@@ -86,7 +86,7 @@ TEST_F(CatalogSurface, OffersExactlyTheseSignalsAndSlots)
                             "continuarAssistindoAlterado()", "recomendacoesAlteradas()", "top10Alterado()",
                             "recentesAlterados()",
                             "metadadosDoConteudoAlterados(QString,QString,QVariantMap)",
-                            "resetDeDadosConcluido(bool,QString)"));
+                            "resetDeDadosConcluido(bool,QString)", "bibliotecaNaoSalva(QString)"));
     EXPECT_THAT(slot_list, ElementsAreArray({
                                "void avancar_destaque(QString)",
                                "void carregar_mais_adicionados_recentemente()",

@@ -1,6 +1,8 @@
 #include "controllers/login/device_profile_fixture.h"
 
+#include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/support/files.h"
+#include "vesko_play/support/sqlite.h"
 
 #include <QImage>
 
@@ -215,6 +217,62 @@ TEST_F(ProfileSlotsTest, RemovingTheOpenProfileClosesItAndLeavesNoSnapshotEvenOn
     EXPECT_THAT(computer.files("cache"), IsEmpty());
     EXPECT_THAT(computer.files("data/avatars"), IsEmpty());
     EXPECT_FALSE(login().remover_perfil("profile-1"));
+}
+
+TEST_F(ProfileSlotsTest, APlayerLeftOpenOnARemovedProfileStoresItsLastPositionForThatProfileAlone)
+{
+    struct Case {
+        const char* played;
+        const char* opened_next;
+        bool closes_with_the_list; ///< else only once the next profile is open
+    };
+    for (const Case& test : {Case{"profile-1", "profile-2", true}, Case{"profile-3", "profile-4", false}}) {
+        SCOPED_TRACE(test.played);
+        ASSERT_TRUE(type_login(test.played).ok);
+        computer.settle();
+        CatalogController& catalog = computer.catalog();
+        const QString key = computer["filmes"].toList().value(0).toMap().value("progressKey").toString();
+        const auto store = [&] {
+            return sqlite::Database(computer.folder / "data" / WatchProgressStore::FILE_NAME);
+        };
+        store().execute("DELETE FROM watch_progress");
+        // The fingerprint and position of each stored record of the film.
+        const auto stored = [&] {
+            return store()
+                .query_text("SELECT group_concat(source_fingerprint || ' ' || position_ms, ', ') "
+                            "FROM watch_progress WHERE content_key = ?",
+                            key.toStdString())
+                .value_or("");
+        };
+        const auto close_player = [&] {
+            catalog.salvar_progresso({{"progressKey", key}, {"positionMs", 20'000}, {"durationMs", 600'000}});
+            catalog.set_playback_active(false);
+        };
+        catalog.set_playback_active(true);
+        catalog.salvar_progresso({{"progressKey", key}, {"positionMs", 10'000}, {"durationMs", 600'000}});
+        ASSERT_TRUE(wait_until([&] { return !stored().empty(); }));
+        const std::string played_list = stored().substr(0, 64);
+        QMetaObject::Connection closing;
+        if (test.closes_with_the_list) {
+            closing = QObject::connect(&catalog, &CatalogController::catalogoAlterado, [&] {
+                if (!computer["possuiCatalogo"].toBool()) {
+                    QObject::disconnect(closing);
+                    close_player();
+                }
+            });
+        }
+
+        ASSERT_TRUE(login().remover_perfil(test.played));
+        ASSERT_TRUE(type_login(test.opened_next).ok);
+        if (!test.closes_with_the_list) {
+            close_player();
+        }
+
+        EXPECT_TRUE(wait_until([&] { return stored() == played_list + " 20000"; }, std::chrono::seconds(10)))
+            << stored();
+        EXPECT_THAT(computer["continuarAssistindoTodos"].toList(), IsEmpty());
+        QObject::disconnect(closing);
+    }
 }
 
 TEST_F(ProfileSlotsTest, EveryShippedMascotIsOffered)

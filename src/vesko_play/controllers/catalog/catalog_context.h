@@ -25,6 +25,7 @@ struct CatalogContext {
 
     /// Runs the interface: see ChangeNotifier.
     void announce(Change change) const { notifier.changed(change); }
+    void tell(const char* message) const { notifier.not_stored(QString::fromUtf8(message)); }
     void announce_if(bool affected, Change change) const
     {
         if (affected) {

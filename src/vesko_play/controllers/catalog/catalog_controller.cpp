@@ -54,7 +54,8 @@ ChangeNotifier notifier_of(CatalogController* controller)
                         std::ranges::find(CHANGE_SIGNALS, change, &std::pair<Change, Signal>::first)->second;
                     Q_EMIT(controller->*signal)();
                 },
-            .card_enriched = std::bind_front(&CatalogController::metadadosDoConteudoAlterados, controller)};
+            .card_enriched = std::bind_front(&CatalogController::metadadosDoConteudoAlterados, controller),
+            .not_stored = std::bind_front(&CatalogController::bibliotecaNaoSalva, controller)};
 }
 
 std::optional<ItemKind> kind_of_section(const QString& section)

@@ -141,6 +141,8 @@ Q_SIGNALS:
                                       const QVariantMap& card);
     /// The outcome of `resetar_dados_locais`, and the sentence that tells the user what was erased.
     void resetDeDadosConcluido(bool sucesso, const QString& mensagem);
+    /// Something that the user did or watched could not be stored; the sentence says what is lost.
+    void bibliotecaNaoSalva(const QString& mensagem);
 
 public Q_SLOTS:
     /// `section` is "inicio", "filmes" or "series".

@@ -33,7 +33,7 @@ void CatalogSession::clear()
     sync.stop();
     dependencies.catalog_service.clear_session();
     install({}, false);
-    progress.set_playback_active(false);
+    progress.close_list();
     set_adult_unlocked(false);
     announce_everything();
 }

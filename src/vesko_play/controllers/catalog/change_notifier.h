@@ -31,6 +31,8 @@ struct ChangeNotifier {
     std::function<void(Change)> changed;
     std::function<void(const QString& content_id, const QString& content_type, const QVariantMap& card)>
         card_enriched;
+    /// A sentence for the user: the history could not be stored.
+    std::function<void(const QString& message)> not_stored;
 };
 
 } // namespace vesko

@@ -14,6 +14,10 @@
 namespace vesko {
 namespace {
 
+constexpr const char* SAVE_FAILED = "Não foi possível salvar o progresso. Onde você parou não será lembrado "
+                                    "depois que o programa for fechado.";
+constexpr const char* REMOVAL_FAILED = "Não foi possível remover o título do histórico. Tente novamente.";
+
 std::int64_t safe_non_negative_int(const Json& value)
 {
     return std::max<std::int64_t>(0, truncate_to_integer(to_double(value).value_or(0.0)).value_or(0));
@@ -52,29 +56,45 @@ ProgressRecorder::ProgressRecorder(const CatalogContext& context, WatchHistory& 
 
 void ProgressRecorder::set_playback_active(bool active)
 {
+    if (!active) {
+        playing_source_.clear();
+    } else if (playing_source_.empty()) {
+        playing_source_ = context_.state.fingerprint();
+    }
     playback_active_ = active;
     if (!active && held_) {
         announce(*std::exchange(held_, std::nullopt));
     }
 }
 
+void ProgressRecorder::close_list()
+{
+    playback_active_ = false;
+    held_.reset();
+}
+
 void ProgressRecorder::save(const ProgressReport& report)
 {
     ++activity_.revision;
-    const std::string& fingerprint = context_.state.fingerprint();
-    if (fingerprint.empty() || report.key.empty()) {
+    const std::string& open_source = context_.state.fingerprint();
+    const std::string source = playing_source_.empty() ? open_source : playing_source_;
+    if (source.empty() || report.key.empty()) {
+        return;
+    }
+    const bool restart = report.restart || unstored_restarts_.contains({source, report.key});
+    if (source != open_source) {
+        // The list has closed under the player. Its history is no longer in memory, and the store keeps a
+        // watched title watched by itself.
+        store(source, report, report.completed || reached_end(report), restart);
         return;
     }
     const bool completed =
-        report.completed || reached_end(report) || (history_.record(report.key).completed && !report.restart);
+        report.completed || reached_end(report) || (history_.record(report.key).completed && !restart);
     history_.edit(report.key, ProgressRecord{.position_ms = report.position_ms,
                                              .duration_ms = report.duration_ms,
                                              .completed = completed,
                                              .updated_at = context_.dependencies.clock.unix_nanoseconds()});
-    write("progress", [store = &context_.dependencies.progress_store, fingerprint, report, completed] {
-        store->save(fingerprint, report.key, report.position_ms, report.duration_ms, completed,
-                    report.restart);
-    });
+    store(source, report, completed, restart);
 
     Affected affected = held_.value_or(Affected());
     affected.continue_watching |= rows_.continue_watching.update(report.key);
@@ -94,10 +114,54 @@ void ProgressRecorder::remove(std::string_view key)
     if (fingerprint.empty() || key.empty()) {
         return;
     }
+    std::optional<ProgressRecord> former;
+    if (const auto found = history_.records().find(key); found != history_.records().end()) {
+        former = found->second;
+    }
     history_.edit(key, std::nullopt);
-    write("progress-remove", [store = &context_.dependencies.progress_store, fingerprint,
-                              key = std::string(key)] { store->remove(fingerprint, key); });
+    write(
+        "progress-remove",
+        [store = &context_.dependencies.progress_store, fingerprint, key = std::string(key)] {
+            store->remove(fingerprint, key);
+        },
+        [this, fingerprint, key = std::string(key), former, removed_at = history_.revision()](bool stored) {
+            if (stored) {
+                return;
+            }
+            // Unless the title has been played since, it is shown as the store still has it.
+            if (former && context_.state.fingerprint() == fingerprint
+                && !history_.changed_since(removed_at, key)) {
+                history_.edit(key, former);
+                show_removal(key);
+            }
+            context_.tell(REMOVAL_FAILED);
+        });
+    show_removal(key);
+}
 
+void ProgressRecorder::store(const std::string& source, const ProgressReport& report, bool completed,
+                             bool restart)
+{
+    if (restart) {
+        unstored_restarts_.emplace(source, report.key);
+    }
+    write(
+        "progress",
+        [store = &context_.dependencies.progress_store, source, report, completed, restart] {
+            store->save(source, report.key, report.position_ms, report.duration_ms, completed, restart);
+        },
+        [this, source, key = report.key, restart](bool stored) {
+            if (!stored) {
+                tell_unsaved();
+            } else if (restart) {
+                unstored_restarts_.erase({source, key});
+            }
+        });
+}
+
+/// Always announced, also while a video is open.
+void ProgressRecorder::show_removal(std::string_view key)
+{
     const bool row_changed = rows_.continue_watching.update(key);
     const bool recommendations_ranked = rows_.rebuild_recommendations();
     context_.announce_if(row_changed, Change::ContinueWatching);
@@ -107,23 +171,33 @@ void ProgressRecorder::remove(std::string_view key)
     context_.announce_if(focused_series_.card.has_value(), Change::OpenSeries);
 }
 
-/// A failed write is only logged: it must not interrupt playback, and the next save writes the whole record.
-void ProgressRecorder::write(std::string_view task, std::function<void()> operation)
+/// Once: saves come every few seconds while a video plays, and each would fail alike.
+void ProgressRecorder::tell_unsaved()
 {
-    write_after_queued(task, std::move(operation), [] {});
+    if (!std::exchange(unsaved_told_, true)) {
+        context_.tell(SAVE_FAILED);
+    }
 }
 
 void ProgressRecorder::write_after_queued(std::string_view task, std::function<void()> operation,
                                           std::function<void()> ended)
 {
-    const auto finished = [this, ended = std::move(ended)] {
+    write(task, std::move(operation), [ended = std::move(ended)](bool) { ended(); });
+}
+
+/// A failed write must not interrupt playback: it is logged by the worker, and `ended` tells the user.
+void ProgressRecorder::write(std::string_view task, std::function<void()> operation,
+                             std::function<void(bool)> ended)
+{
+    const auto finished = [this, ended = std::move(ended)](bool stored) {
         --activity_.queued_writes;
-        ended();
+        ended(stored);
         activity_.stored();
     };
     ++activity_.queued_writes;
-    writes_.start(fmt::format("{}:{}:{}", task, context_.state.generation(), ++serial_), std::move(operation),
-                  finished, [finished](const std::exception_ptr&) { finished(); });
+    writes_.start(
+        fmt::format("{}:{}:{}", task, context_.state.generation(), ++serial_), std::move(operation),
+        [finished] { finished(true); }, [finished](const std::exception_ptr&) { finished(false); });
 }
 
 bool ProgressRecorder::is_in_search(std::string_view key) const

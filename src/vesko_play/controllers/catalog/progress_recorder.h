@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vesko {
 
@@ -37,11 +39,17 @@ public:
                      const FocusedSeries& focused_series);
 
     bool playback_active() const { return playback_active_; }
-    /// While a video is open saves announce nothing; all that is due is announced once when it closes.
+    /// While a video is open saves announce nothing; all that is due is announced once when it closes. Until
+    /// then its reports belong to the list that was open when it opened, even once that list has closed.
     void set_playback_active(bool active);
+    /// The open list goes: nothing is held for it, but the player, still open on it, reports to it to the
+    /// end.
+    void close_list();
 
-    /// A watched title stays watched until a report restarts it.
+    /// A watched title stays watched until a report restarts it. A save that fails is told once per run; the
+    /// position stays in memory for this run, and the next save of the title writes it again.
     void save(const ProgressReport& report);
+    /// A removal that fails is told, and the title comes back as it was.
     void remove(std::string_view key);
 
     /// Runs `operation` on the thread of the writes, after every write started so far, and then `ended` here,
@@ -58,7 +66,11 @@ private:
         bool search = false;
     };
 
-    void write(std::string_view task, std::function<void()> operation);
+    /// `ended` learns whether the store took it.
+    void write(std::string_view task, std::function<void()> operation, std::function<void(bool)> ended);
+    void store(const std::string& source, const ProgressReport& report, bool completed, bool restart);
+    void show_removal(std::string_view key);
+    void tell_unsaved();
     bool is_in_search(std::string_view key) const;
     void announce(Affected affected);
 
@@ -69,7 +81,11 @@ private:
     const SearchResults& search_;
     const FocusedSeries& focused_series_;
     bool playback_active_ = false;
+    std::string playing_source_; ///< The fingerprint of the list of what the player has open.
     std::optional<Affected> held_;
+    /// Sources and keys whose restart has not been stored yet, so that the next save restarts them again.
+    std::set<std::pair<std::string, std::string>> unstored_restarts_;
+    bool unsaved_told_ = false;
     std::uint64_t serial_ = 0;
     SerialJobQueue writes_;
 };

@@ -105,6 +105,12 @@ void WatchHistory::erase_all(Revision kept_after)
     erased_ = true;
 }
 
+bool WatchHistory::changed_since(Revision earlier, std::string_view key) const
+{
+    const auto edited = edited_at_.find(key);
+    return all_changed_at_ > earlier || (edited != edited_at_.end() && edited->second > earlier);
+}
+
 bool WatchHistory::series_changed_since(Revision earlier, std::string_view series_identity) const
 {
     return all_changed_at_ > earlier

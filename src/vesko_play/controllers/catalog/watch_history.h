@@ -40,6 +40,7 @@ public:
     /// Grows with every change.
     Revision revision() const { return revision_; }
     bool series_changed_since(Revision earlier, std::string_view series_identity) const;
+    bool changed_since(Revision earlier, std::string_view key) const;
 
 private:
     ProgressRecords records_;
