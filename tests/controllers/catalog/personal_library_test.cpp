@@ -357,10 +357,13 @@ TEST_F(PersonalLibrary, AfterAStorageFailureTheRowsShowWhatIsStillStored)
     EXPECT_THAT(list("continuarAssistindoTodos"), SizeIs(1));
 
     spoil(FavoriteStore::FILE_NAME);
+    QSignalSpy told(controller.get(), &CatalogController::bibliotecaNaoSalva);
     controller->salvar_favoritos({card("filmes", 101)});
 
     EXPECT_THAT(take_signals(), IsEmpty());
     EXPECT_THAT(list("favoritos"), IsEmpty());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.front().front().toString(), "Não foi possível salvar os favoritos. Tente novamente.");
 }
 
 TEST_F(PersonalLibrary, AHistoryThatCannotBeStoredIsToldAndShownAsItWillBeAfterTheNextSave)

@@ -2,18 +2,31 @@
 
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/watch_progress_store.h"
+#include "vesko_play/support/sqlite.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 
 namespace vesko {
+namespace {
 
+constexpr const char* FAVORITES_NOT_SAVED = "Não foi possível salvar os favoritos. Tente novamente.";
+
+} // namespace
+
+/// A save that fails leaves the row as the store still has it, and says so: the heart would otherwise seem
+/// ignored.
 void LibraryEditor::save_favorites(Favorites edited)
 {
     ++activity_.revision;
-    show_favorites(context_.dependencies.favorite_store.save_edit(
-        context_.state.fingerprint(), rows_.favorites.visible_entries(), std::move(edited)));
+    try {
+        show_favorites(context_.dependencies.favorite_store.save_edit(
+            context_.state.fingerprint(), rows_.favorites.visible_entries(), std::move(edited)));
+    } catch (const sqlite::DatabaseError&) {
+        context_.tell(FAVORITES_NOT_SAVED);
+        throw;
+    }
     activity_.stored();
 }
 
