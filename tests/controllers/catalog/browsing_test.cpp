@@ -126,6 +126,61 @@ TEST_F(CatalogBrowsing, TheBestRatedFollowFilmsRatedAnewWhileTheSortsAreKeptAhea
     }
 }
 
+TEST_F(CatalogBrowsing, ScrollingToTheEndShowsEveryTitleOnceWhateverMovedMeanwhile)
+{
+    // Thirty horror films in three pages, the first on show when the details of one film come.
+    struct Case {
+        const char* what;
+        int film;
+        Json details;
+    };
+    const Case cases[] = {
+        {"rated up from the last page", 28, {{"rating", "9.9"}}},
+        {"rated down from the first page", 2, {{"rating", "0.1"}}},
+        {"joining the category at its top", 40, {{"genre", "Terror"}, {"rating", "9.9"}}},
+        {"leaving the category", 3, {{"genre", "Adultos +18"}}},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.what);
+        XtreamCatalog catalog;
+        QSet<QString> horror;
+        for (int id = 1; id <= 30; ++id) {
+            const std::string title = fmt::format("Terror {}", id);
+            catalog.add_movie(id, title, "Terror", {{"rating", fmt::format("{:.2f}", (31 - id) / 4.0)}},
+                              id == change.film ? change.details : Json{});
+            horror.insert(QString::fromStdString(title));
+        }
+        catalog.add_movie(40, "Drama 40", "Variedades", {{"rating", "5.0"}},
+                          change.film == 40 ? change.details : Json{});
+        open(catalog);
+        controller->carregar_pagina_de_filmes(0, 10, "genre:Terror", "Melhor avaliados");
+        settle();
+        QStringList first_page = titles("filmesDaPagina");
+
+        controller->carregar_detalhes_do_filme(QString::number(change.film),
+                                               card("filmes", change.film)["id"].toString());
+        settle();
+        ASSERT_TRUE(card("filmes", change.film)["detailsLoaded"].toBool());
+        for (int step = 0; step < 5; ++step) {
+            controller->carregar_mais_da_secao("filmes");
+            settle();
+        }
+
+        const QString moved = card("filmes", change.film)["title"].toString();
+        if (change.film == 40) {
+            horror.insert(moved);
+        } else if (change.film == 3) {
+            horror.remove(moved);
+            first_page.removeOne(moved);
+        }
+        const QStringList shown = titles("filmesDaPagina");
+        EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), horror);
+        EXPECT_EQ(shown.size(), horror.size()) << "each once";
+        EXPECT_EQ(read("totalFilmesDaPagina"), horror.size());
+        EXPECT_EQ(shown.mid(0, static_cast<int>(first_page.size())), first_page) << "the cards on show stay";
+    }
+}
+
 TEST_F(CatalogBrowsing, QuickTypingShowsOnlyTheLastQueryEvenBeforeTheIndexIsBuilt)
 {
     open();
