@@ -7,6 +7,10 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
 namespace vesko::test {
 namespace {
 
@@ -39,6 +43,41 @@ protected:
             values[meta->property(index).name()] = meta->property(index).read(&object);
         }
         return values;
+    }
+
+    /// Large enough to have its recommendations ranked in the background: three horror films and three
+    /// westerns, before or after so many others.
+    static XtreamCatalog large_list(int other_films, bool genres_last, std::string_view others = "Filme")
+    {
+        XtreamCatalog made;
+        const auto add_genres = [&] {
+            for (const int id : {1, 2, 3}) {
+                made.add_movie(id, fmt::format("Terror {}", id), "Terror");
+                made.add_movie(id + 3, fmt::format("Faroeste {}", id + 3), "Faroeste");
+            }
+        };
+        if (!genres_last) {
+            add_genres();
+        }
+        for (int id = 7; id < 7 + other_films; ++id) {
+            made.add_movie(id, fmt::format("{} {}", others, id), "Variedades");
+        }
+        if (genres_last) {
+            add_genres();
+        }
+        return made;
+    }
+
+    /// As a sync stores them, after a preparation that could not know of them.
+    void store_favorites(std::initializer_list<int> provider_ids)
+    {
+        std::vector<Favorite> favorites;
+        for (const int id : provider_ids) {
+            const QVariantMap film = card("filmes", id);
+            favorites.push_back({film["id"].toString().toStdString(), film["title"].toString().toStdString(),
+                                 film["type"].toString().toStdString()});
+        }
+        favorite_store.save_source(fingerprint, favorites);
     }
 };
 
@@ -196,41 +235,15 @@ TEST_F(CatalogPublication, FavouritesStoredWhileARefreshWasPreparedAreShownAndSt
 
 TEST_F(CatalogPublication, ARefreshOfALargeListShowsOnlyItsOwnTitlesWhileItsRecommendationsAreRanked)
 {
-    // Large enough to be ranked in the background; the refresh reorders it and drops its last fifty films.
-    const auto catalog = [](int plain_films, bool genres_last) {
-        XtreamCatalog made;
-        const auto add_genres = [&] {
-            for (const int id : {1, 2, 3}) {
-                made.add_movie(id, fmt::format("Terror {}", id), "Terror");
-                made.add_movie(id + 3, fmt::format("Faroeste {}", id + 3), "Faroeste");
-            }
-        };
-        if (!genres_last) {
-            add_genres();
-        }
-        for (int id = 7; id < 7 + plain_films; ++id) {
-            made.add_movie(id, fmt::format("Filme {}", id), "Variedades");
-        }
-        if (genres_last) {
-            add_genres();
-        }
-        return made;
-    };
-    open(catalog(600, false));
+    // The refresh reorders the list and drops its last fifty films.
+    open(large_list(600, false));
     controller->salvar_favoritos({card("filmes", 1)});
     ASSERT_TRUE(wait_until([&] { return titles("recomendadosParaVoce").value(0).startsWith("Terror"); }));
     const QStringList former = titles("recomendadosParaVoce");
 
-    provider.serve(catalog(550, true));
+    provider.serve(large_list(550, true));
     PreparedCatalog prepared = controller->preparar_catalogo(download(), fingerprint);
-    // As a sync stores it: the seeds are no longer those of the preparation.
-    std::vector<Favorite> favorites;
-    for (const int id : {1, 4}) {
-        const QVariantMap film = card("filmes", id);
-        favorites.push_back({film["id"].toString().toStdString(), film["title"].toString().toStdString(),
-                             film["type"].toString().toStdString()});
-    }
-    favorite_store.save_source(fingerprint, favorites);
+    store_favorites({1, 4});
     controller->aplicar_catalogo_preparado(std::move(prepared), true);
 
     QStringList kept = former;
@@ -240,6 +253,28 @@ TEST_F(CatalogPublication, ARefreshOfALargeListShowsOnlyItsOwnTitlesWhileItsReco
     ASSERT_TRUE(wait_until([&] { return titles("recomendadosParaVoce").contains("Faroeste 5"); }));
     EXPECT_THAT(titles("recomendadosParaVoce").mid(0, 4),
                 UnorderedElementsAre("Terror 2", "Terror 3", "Faroeste 5", "Faroeste 6"));
+}
+
+TEST_F(CatalogPublication, AnotherLargeListShowsNoRecommendationUntilItsOwnAreRanked)
+{
+    open(large_list(600, false));
+    controller->salvar_favoritos({card("filmes", 1)});
+    ASSERT_TRUE(wait_until([&] { return titles("recomendadosParaVoce").value(0).startsWith("Terror"); }));
+
+    // It holds the same horror films and westerns, which a row carried over by title would keep.
+    provider.serve(large_list(600, false, "Outro"));
+    fingerprint = std::string(64, 'b');
+    PreparedCatalog prepared = controller->preparar_catalogo(download(), fingerprint);
+    store_favorites({4});
+    controller->aplicar_catalogo_preparado(std::move(prepared), true);
+
+    EXPECT_THAT(titles("recomendadosParaVoce"), IsEmpty());
+    ASSERT_TRUE(wait_until([&] { return !list("recomendadosParaVoce").isEmpty(); }));
+    const QStringList ranked = titles("recomendadosParaVoce");
+    EXPECT_THAT(ranked.mid(0, 2), UnorderedElementsAre("Faroeste 5", "Faroeste 6"));
+    for (const QString& title : ranked) {
+        EXPECT_FALSE(title.startsWith("Filme ")) << "of the former list: " << title.toStdString();
+    }
 }
 
 TEST_F(CatalogPublication, AnotherSourceKeepsNothingOfTheFormerOne)

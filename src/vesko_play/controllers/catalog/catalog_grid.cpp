@@ -52,9 +52,9 @@ void CatalogGrid::request(PageQuery query, PagePlacement placement)
 {
     pending_.reset();
     if (!adult_unlocked_ && is_adult_category(query.view.category)) {
-        show(std::move(query), {}, PagePlacement::Replace);
-    } else if (const auto page = recent_pages_.find(query)) {
-        show(std::move(query), *page, placement);
+        show(std::move(query), {}, PagePlacement::Replace, order_);
+    } else if (const auto page = catches_up(query, placement) ? std::nullopt : recent_pages_.find(query)) {
+        show(std::move(query), *page, placement, order_);
     } else {
         start(std::move(query), placement);
         context_.announce(Change::PageLoading);
@@ -63,7 +63,9 @@ void CatalogGrid::request(PageQuery query, PagePlacement placement)
 
 void CatalogGrid::load_more()
 {
-    if (!loading() && std::cmp_less(cards_.size(), total_)) {
+    // A grid at its end may show a title that has left it, in the place of one that has come in.
+    const bool behind = run_ && run_->order != order_;
+    if (!loading() && (std::cmp_less(cards_.size(), total_) || behind)) {
         request(following(shown_query_), PagePlacement::Append);
     }
 }
@@ -84,6 +86,7 @@ void CatalogGrid::open(PreparedSection& section)
     adopt(std::move(section.pages));
     pending_.reset();
     shown_query_ = {};
+    run_ = Run{0, 0, order_};
     cards_ = cards_at(kind_, section.first_page.items);
     total_ = static_cast<int>(section.first_page.total);
 }
@@ -94,6 +97,7 @@ void CatalogGrid::carry_over(PreparedSection& section, const Catalog& former)
     for (ShownCard& card : cards_) {
         card.carry_over(former, context_.state);
     }
+    ++order_;
     if (pending_) {
         // Its answer would name positions of the former catalogue.
         start(pending_->query, pending_->placement);
@@ -125,17 +129,37 @@ void CatalogGrid::adopt(std::shared_ptr<CatalogPageCache> pages)
     sort_ahead_later();
 }
 
+bool CatalogGrid::continues_run(const PageQuery& query, PagePlacement placement) const
+{
+    return placement == PagePlacement::Append && run_ && query.view == shown_query_.view
+           && query.page_size == shown_query_.page_size && query.page <= shown_query_.page + 1;
+}
+
 void CatalogGrid::start(PageQuery query, PagePlacement placement)
 {
     const std::uint64_t serial = ++serial_;
-    pending_ = Request{serial, query, placement, order_};
+    const bool catching_up = catches_up(query, placement);
+    pending_ = Request{serial, query, placement, order_, catching_up};
+    std::vector<ItemIndex> shown;
+    if (catching_up) {
+        shown.reserve(cards_.size());
+        for (const ShownCard& card : cards_) {
+            if (const std::optional<Position> position = card.position()) {
+                shown.push_back(position->index);
+            }
+        }
+    }
     context_.jobs.start(
         fmt::format("page:{}:{}:{}", context_.state.generation(),
                     kind_ == ItemKind::Series ? "series" : "movies", serial),
-        [pages = pages_, query = std::move(query)] {
-            return pages->page(query.page, query.page_size, query.view);
+        [pages = pages_, query = std::move(query), catching_up, first = run_ ? run_->first_page : 0,
+         last = run_ ? run_->last_page : 0, shown = std::move(shown)] {
+            if (!catching_up) {
+                return CaughtUpPages{.pages = pages->page(query.page, query.page_size, query.view)};
+            }
+            return pages->catch_up(first, std::max(query.page, last), query.page_size, query.view, shown);
         },
-        [this, serial](const CatalogPage& page) { receive(serial, page); },
+        [this, serial](const CaughtUpPages& answer) { receive(serial, answer); },
         [this, serial](const std::exception_ptr&) {
             if (awaits(serial)) {
                 pending_.reset();
@@ -144,22 +168,32 @@ void CatalogGrid::start(PageQuery query, PagePlacement placement)
         });
 }
 
-void CatalogGrid::receive(std::uint64_t serial, const CatalogPage& page)
+void CatalogGrid::receive(std::uint64_t serial, const CaughtUpPages& answer)
 {
     if (!awaits(serial)) {
         return;
     }
     Request answered = *std::exchange(pending_, std::nullopt);
-    // Cut before a card moved, it is shown as the cards on show are, but not given again as the current
-    // order.
-    if (answered.order == order_) {
-        recent_pages_.store(answered.query, page);
+    if (answered.catches_up) {
+        drop(answer.gone);
+    } else if (answered.order == order_) {
+        // Cut before a card moved, it is shown as the cards on show are, but not given again as the current
+        // order.
+        recent_pages_.store(answered.query, answer.pages);
     }
-    show(std::move(answered.query), page, answered.placement);
+    show(std::move(answered.query), answer.pages, answered.placement, answered.order);
 }
 
-void CatalogGrid::show(PageQuery query, const CatalogPage& page, PagePlacement placement)
+void CatalogGrid::show(PageQuery query, const CatalogPage& page, PagePlacement placement, std::uint64_t order)
 {
+    const int cut = static_cast<int>(page.page);
+    if (placement == PagePlacement::Replace) {
+        run_ = Run{cut, cut, order};
+    } else if (continues_run(query, placement)) {
+        run_ = Run{run_->first_page, std::max(run_->last_page, cut), order};
+    } else {
+        run_.reset();
+    }
     if (placement == PagePlacement::Append) {
         append(page);
     } else {
@@ -188,6 +222,15 @@ void CatalogGrid::append(const CatalogPage& page)
     }
 }
 
+void CatalogGrid::drop(const std::vector<ItemIndex>& gone)
+{
+    const std::unordered_set<ItemIndex> leaving(gone.begin(), gone.end());
+    std::erase_if(cards_, [&](const ShownCard& card) {
+        const std::optional<Position> position = card.position();
+        return !position || leaving.contains(position->index);
+    });
+}
+
 void CatalogGrid::hide_adult_content()
 {
     const Catalog& catalog = context_.state.catalog();
@@ -195,7 +238,7 @@ void CatalogGrid::hide_adult_content()
     if (pending_ && is_adult_category(pending_->query.view.category)) {
         request(pending_->query, PagePlacement::Replace);
     } else if (is_adult_category(shown_query_.view.category)) {
-        show(shown_query_, {}, PagePlacement::Replace);
+        show(shown_query_, {}, PagePlacement::Replace, order_);
     } else {
         // Those of an earlier query, to which this one was appended.
         context_.announce_if(std::erase_if(cards_, is_adult) > 0, Change::Pages);

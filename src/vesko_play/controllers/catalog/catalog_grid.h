@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vesko {
 
@@ -37,7 +38,9 @@ public:
 
     /// An adult category gives an empty grid while adult content is locked.
     void request(PageQuery query, PagePlacement placement);
-    /// Appends the page after the last one shown.
+    /// Appends the page after the last one shown. Should a card have moved since the pages on show were cut,
+    /// it also brings them up to the new order: the titles that came into them are appended too, and those
+    /// that have left the query are taken off; the other cards stay where they are.
     void load_more();
     void set_adult_unlocked(bool unlocked);
 
@@ -55,6 +58,14 @@ private:
         PageQuery query;
         PagePlacement placement;
         std::uint64_t order; ///< The order's revision that the page is cut from.
+        bool catches_up;     ///< Brings the pages on show up to that order, rather than cutting one page.
+    };
+
+    /// The pages of the query on show that the cards were cut from, all in one order.
+    struct Run {
+        int first_page;
+        int last_page;
+        std::uint64_t order; ///< Its revision.
     };
 
     void adopt(std::shared_ptr<CatalogPageCache> pages);
@@ -63,10 +74,21 @@ private:
     /// Sooner after a card replaced, whose first new view would otherwise fold the versions of the whole list
     /// on its own; a burst of replacements still leads to one.
     void sort_ahead_soon();
+    /// Whether `query` goes on from the pages on show.
+    bool continues_run(const PageQuery& query, PagePlacement placement) const;
+    /// Whether `query` goes on from pages on show that a card may have left, or moved into, since they were
+    /// cut.
+    bool catches_up(const PageQuery& query, PagePlacement placement) const
+    {
+        return continues_run(query, placement) && run_->order != order_;
+    }
     void start(PageQuery query, PagePlacement placement);
     bool awaits(std::uint64_t serial) const { return pending_ && pending_->serial == serial; }
-    void receive(std::uint64_t serial, const CatalogPage& page);
-    void show(PageQuery query, const CatalogPage& page, PagePlacement placement);
+    void receive(std::uint64_t serial, const CaughtUpPages& answer);
+    /// `order` is the revision of the order that `page` was cut from.
+    void show(PageQuery query, const CatalogPage& page, PagePlacement placement, std::uint64_t order);
+    /// Takes off the cards of titles that have left the query on show, or the catalogue.
+    void drop(const std::vector<ItemIndex>& gone);
     void append(const CatalogPage& page);
     void hide_adult_content();
 
@@ -77,6 +99,7 @@ private:
     ShownCards cards_;
     int total_ = 0;
     PageQuery shown_query_;
+    std::optional<Run> run_; ///< None when the cards on show mix queries.
     std::optional<Request> pending_;
     std::uint64_t serial_ = 0;
     std::uint64_t order_ = 0; ///< Grows with each card that may have changed its place.

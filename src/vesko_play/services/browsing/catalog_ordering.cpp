@@ -62,29 +62,16 @@ std::vector<ItemIndex> sort_items(const ItemList& items, std::vector<ItemIndex> 
     });
 }
 
-/// Whether an item belongs to a view, whatever its order.
-class ViewFilter {
-public:
-    ViewFilter(const ItemList& items, const CatalogView& view)
-        : items_(items),
-          status_(view.status),
-          category_(view.category),
-          any_status_(view.status == ALL_STATUSES)
-    {}
-
-    bool operator()(ItemIndex index) const
-    {
-        return category_.matches(items_, index) && (any_status_ || items_[index].status.view() == status_);
-    }
-
-private:
-    const ItemList& items_;
-    std::string_view status_;
-    CategoryFilter category_;
-    bool any_status_;
-};
-
 } // namespace
+
+ViewFilter::ViewFilter(const ItemList& items, const CatalogView& view)
+    : items_(items), status_(view.status), category_(view.category), any_status_(view.status == ALL_STATUSES)
+{}
+
+bool ViewFilter::operator()(ItemIndex index) const
+{
+    return category_.matches(items_, index) && (any_status_ || items_[index].status.view() == status_);
+}
 
 CatalogSort catalog_sort_of(std::string_view ordering)
 {

@@ -28,6 +28,20 @@ struct CatalogView {
     friend bool operator==(const CatalogView&, const CatalogView&) = default;
 };
 
+/// Whether an item belongs to a view, whatever its order. Holds the list by reference.
+class ViewFilter {
+public:
+    ViewFilter(const ItemList& items, const CatalogView& view);
+
+    [[nodiscard]] bool operator()(ItemIndex index) const;
+
+private:
+    const ItemList& items_;
+    std::string_view status_;
+    CategoryFilter category_;
+    bool any_status_;
+};
+
 /// How an ordering sorts. Two orderings of one sort give the same grid.
 enum class CatalogSort : std::uint8_t { None, NewInHighQuality, Rating, Title, Year };
 

@@ -1,6 +1,7 @@
 #include "vesko_play/services/browsing/catalog_page_cache.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -40,7 +41,33 @@ CatalogPageCache::CatalogPageCache(ItemList items) : items_(std::move(items)) {}
 
 CatalogPage CatalogPageCache::page(int page, int page_size, const CatalogView& view)
 {
-    return page_slice(*order_of(view), page, page_size);
+    return page_slice(*view_of(view).order, page, page_size);
+}
+
+CaughtUpPages CatalogPageCache::catch_up(int first, int last, int page_size, const CatalogView& view,
+                                         std::span<const ItemIndex> shown)
+{
+    const View current = view_of(view);
+    const std::vector<ItemIndex>& order = *current.order;
+    const CatalogPage through = page_slice(order, last, page_size);
+    const auto size = static_cast<std::size_t>(std::clamp(page_size, 1, MAX_PAGE_SIZE));
+    const std::size_t begin = std::min(static_cast<std::size_t>(std::max(0, first)), through.page) * size;
+    const std::size_t end = through.page * size + through.items.size();
+
+    std::vector<bool> on_show(current.items.size());
+    for (const ItemIndex index : shown) {
+        if (index < on_show.size()) {
+            on_show[index] = true;
+        }
+    }
+    CaughtUpPages caught_up{.pages = {.total = through.total, .page = through.page}};
+    std::ranges::copy_if(std::span(order).subspan(begin, end - begin),
+                         std::back_inserter(caught_up.pages.items),
+                         [&](ItemIndex index) { return !on_show[index]; });
+    const ViewFilter keeps(current.items, view);
+    std::ranges::copy_if(shown, std::back_inserter(caught_up.gone),
+                         [&](ItemIndex index) { return index >= on_show.size() || !keeps(index); });
+    return caught_up;
 }
 
 void CatalogPageCache::invalidate(ItemList items)
@@ -72,11 +99,12 @@ void CatalogPageCache::sort_ahead()
     }
 }
 
-CatalogPageCache::Order CatalogPageCache::order_of(const CatalogView& view)
+CatalogPageCache::View CatalogPageCache::view_of(const CatalogView& view)
 {
     std::unique_lock lock(mutex_);
+    // A view is kept only while the list that it was made from is the one served.
     if (const auto kept = views_.find(view)) {
-        return *kept;
+        return {items_, *kept};
     }
     const ItemList items = items_;
     const std::uint64_t revision = revision_;
@@ -98,7 +126,7 @@ CatalogPageCache::Order CatalogPageCache::order_of(const CatalogView& view)
     if (revision == revision_) {
         views_.store(view, order);
     }
-    return order;
+    return {items, order};
 }
 
 std::optional<CatalogPageCache::Sorted> CatalogPageCache::sorted_for(const ItemList& items, CatalogSort sort,

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vesko {
@@ -24,6 +25,14 @@ struct CatalogPage {
     std::size_t page = 0;  ///< The page actually cut.
 
     friend bool operator==(const CatalogPage&, const CatalogPage&) = default;
+};
+
+/// Pages that a grid lacks to go on from the cards it shows, cut from a view in an order since changed.
+struct CaughtUpPages {
+    CatalogPage pages; ///< What they hold that the grid does not show, in order; `page` is the last one cut.
+    std::vector<ItemIndex> gone; ///< Of those the grid shows, the ones that the view no longer holds.
+
+    friend bool operator==(const CaughtUpPages&, const CaughtUpPages&) = default;
 };
 
 /// Pages count from 0 and hold 1 to 60 items; a number or a size out of range is taken as the nearest one.
@@ -37,6 +46,10 @@ public:
 
     /// As `paginate_catalog`.
     [[nodiscard]] CatalogPage page(int page, int page_size, const CatalogView& view = {});
+
+    /// Pages `first` to `last`, for a grid that shows `shown` from page `first` on.
+    [[nodiscard]] CaughtUpPages catch_up(int first, int last, int page_size, const CatalogView& view,
+                                         std::span<const ItemIndex> shown);
 
     /// Drops every view and serves `items` from now on. A view being computed still answers its own call,
     /// but is not kept.
@@ -61,7 +74,13 @@ private:
 
     static constexpr std::size_t MAX_VIEWS = 4;
 
-    [[nodiscard]] Order order_of(const CatalogView& view);
+    /// An order and the list that it orders.
+    struct View {
+        ItemList items;
+        Order order;
+    };
+
+    [[nodiscard]] View view_of(const CatalogView& view);
     /// The sort of `items`, from the kept one; none if that sort is not kept and `make` is false.
     [[nodiscard]] std::optional<Sorted> sorted_for(const ItemList& items, CatalogSort sort, bool make);
     /// Keeps `sorted` if it is of the list served now.
