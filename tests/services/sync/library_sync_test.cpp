@@ -258,6 +258,56 @@ TEST_F(LibrarySyncTest, AStoredChangeThatLacksWhatTheLibraryNeedsIsSkippedWhenIt
     EXPECT_TRUE(is_favorite_on_server(3));
 }
 
+TEST_F(LibrarySyncTest, AChangeThatTheLibrarySkipsGivesWayToThisComputersEditOfTheTitle)
+{
+    struct Flaw {
+        const char* name;
+        std::string_view kind;
+        Spoil spoil;
+        std::function<void(int film)> change_there;
+        std::function<void(int film)> edit_here;
+        std::function<bool(const Library&, int film)> holds_edit;
+    };
+    const Flaw flaws[] = {
+        {"a favourite without its flag, removed here", FAVORITE_KIND, without("isFavorite"),
+         [&](int film) {
+             there.unlike(film_favorite(film));
+             there.sync();
+             there.like(film_favorite(film));
+         },
+         [&](int film) { here.unlike(film_favorite(film)); },
+         [](const Library& library, int film) {
+             return std::ranges::find(library.favorites, film_favorite(film)) == library.favorites.end();
+         }},
+        {"a progress without its duration, saved here", PROGRESS_KIND, without("durationMs"),
+         [&](int film) { there.watch(film_key(film), 20); },
+         [&](int film) { here.watch(film_key(film), 30); },
+         [](const Library& library, int film) {
+             return library.progress.contains(film_key(film))
+                    && library.progress.at(film_key(film)).position_ms == 30;
+         }},
+    };
+    int film = 0;
+    for (const Flaw& flaw : flaws) {
+        SCOPED_TRACE(flaw.name);
+        ++film;
+        here.like(film_favorite(film));
+        here.watch(film_key(film), 10);
+        sync_both();
+        flaw.change_there(film);
+        there.sync();
+        flaw.edit_here(film);
+
+        serve_spoiled(film, flaw.kind, flaw.spoil);
+        here.sync();
+        server.intercept({});
+        there.sync();
+
+        EXPECT_TRUE(flaw.holds_edit(here.library(), film));
+        EXPECT_TRUE(flaw.holds_edit(there.library(), film)) << "the edit reached the server";
+    }
+}
+
 TEST_F(LibrarySyncTest, TheEmptyStoresOfANewPlaylistVersionAreRefilled)
 {
     const Library whole = share_a_library();

@@ -87,8 +87,8 @@ bool is_echo(const RemoteChange& reported, const SyncChange& sent)
 struct ProfileSync::Page {
     /// What the page says of one record.
     struct Report {
-        std::int64_t foreign_version = 0; ///< the newest that another computer wrote
-        std::int64_t echo_version = 0;    ///< the one that our last push produced
+        std::int64_t foreign_version = 0; ///< the newest that another computer wrote and the library can use
+        std::int64_t base_version = 0;    ///< the newest that a queued edit goes on top of
         std::string echoed_operation;
     };
 
@@ -205,7 +205,7 @@ void ProfileSync::pull(Binding& bound, const Apply& apply) const
             find_echoes(page);
             drop_overtaken_changes(page);
             apply(page.changes);
-            rebase_on_echoes(page); // after `apply`, which queues the latest edits
+            rebase_queued_edits(page); // after `apply`, which queues the latest edits
         }
         if (!page.changes.empty() || text_form(page.cursor) != bound.cursor) {
             record_page(bound, page);
@@ -230,7 +230,7 @@ ProfileSync::Page ProfileSync::fetch_page(const Binding& bound) const
         std::string flaw;
         try {
             RemoteChange parsed = parse_remote_change(payload);
-            // The library leaves it aside, but its version still tells whether a queued edit was overtaken.
+            // The library leaves it aside, but a queued edit of its record goes on top of its version.
             if (!parsed.missing_key.empty()) {
                 flaw = fmt::format("Sync record without {}", parsed.missing_key);
             }
@@ -260,8 +260,11 @@ void ProfileSync::find_echoes(Page& page) const
         }
         Page::Report& report = page.reports[record_key(change.record)];
         if (sent && is_echo(change, *sent)) {
-            report.echo_version = change.version;
+            report.base_version = std::max(report.base_version, change.version);
             report.echoed_operation = sent->operation_id;
+        } else if (!change.missing_key.empty()) {
+            // The library leaves it aside, so it overtakes nothing: a queued edit replaces it.
+            report.base_version = std::max(report.base_version, change.version);
         } else {
             report.foreign_version = std::max(report.foreign_version, change.version);
         }
@@ -281,13 +284,14 @@ void ProfileSync::drop_overtaken_changes(const Page& page) const
     queue_.remove(stale);
 }
 
-// An edit made between a push and its echo follows that push; it does not compete with it.
-void ProfileSync::rebase_on_echoes(const Page& page) const
+// An edit made between a push and its echo follows that push; it does not compete with it. Nor does one
+// compete with a change that the library cannot use, which would otherwise hold that record for good.
+void ProfileSync::rebase_queued_edits(const Page& page) const
 {
     std::vector<SyncChange> rebased;
     for (SyncChange& queued : queue_.pending_changes()) {
-        if (const std::int64_t echoed = page.report_on(queued).echo_version; echoed > queued.base_version) {
-            queued.base_version = echoed;
+        if (const std::int64_t base = page.report_on(queued).base_version; base > queued.base_version) {
+            queued.base_version = base;
             rebased.push_back(std::move(queued));
         }
     }

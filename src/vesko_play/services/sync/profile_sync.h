@@ -67,7 +67,7 @@ private:
     Page fetch_page(const Binding& bound) const;
     void find_echoes(Page& page) const;
     void drop_overtaken_changes(const Page& page) const;
-    void rebase_on_echoes(const Page& page) const;
+    void rebase_queued_edits(const Page& page) const;
     void record_page(const Binding& bound, const Page& page) const;
 
     std::vector<Json> push(const std::string& remote) const;
