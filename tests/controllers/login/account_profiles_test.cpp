@@ -1,6 +1,7 @@
 #include "controllers/login/account_fixture.h"
 
 #include "vesko_play/support/files.h"
+#include "vesko_play/support/json.h"
 
 #include <QImage>
 
@@ -141,6 +142,31 @@ TEST_F(AccountProfiles, ASlotRemovedWhileTheDiscoveryMakesItsServerProfileIsNotM
     sign_in(computer);
     EXPECT_EQ(slots_of(computer), "- - - - - -");
     EXPECT_THAT(server.profiles(account.id), IsEmpty());
+}
+
+TEST_F(AccountProfiles, AServerProfileWhoseSlotIsWrittenInAnotherFormFindsItsSlot)
+{
+    server.add_profile(account.id, 1, "Bia");
+    const std::pair<Json, const char*> forms[] = {
+        {"1", "- Bia - - - -"}, {" 1 ", "- Bia - - - -"}, {1.0, "- Bia - - - -"}, {"um", "- - - - - -"}};
+    for (const auto& [slot, expected] : forms) {
+        // The stand-in answers on its own threads: it keeps a copy.
+        server.intercept([slot](const Request& request, const auto& serve) {
+            Reply reply = serve();
+            if (request.method != "GET" || !request.path.ends_with("/sync/v1/profiles")) {
+                return reply;
+            }
+            Json answer = Json::parse(*reply.body);
+            for (Json& profile : answer["profiles"]) {
+                profile["slot"] = slot;
+            }
+            return Reply::json(dump_json(answer));
+        });
+        Computer fresh(server.api_url());
+        sign_in(fresh);
+        EXPECT_EQ(slots_of(fresh), expected) << slot;
+        EXPECT_EQ(server.profiles(account.id).size(), 1U);
+    }
 }
 
 TEST_F(AccountProfiles, ARemovalThatTheVaultRefusedDeletesNothingOnTheServer)

@@ -60,25 +60,32 @@ protected:
         return there.library();
     }
 
-    /// From now on the feed serves the record of `film` of this kind spoiled, and counts how often it does.
-    std::shared_ptr<std::atomic<int>> serve_spoiled(int film, std::string_view kind, const Spoil& spoil)
+    /// From now on the feed's pages pass through `spoil`.
+    void spoil_pages(const Spoil& spoil)
     {
-        auto served = std::make_shared<std::atomic<int>>(0);
         // The stand-in answers on its own threads: it keeps copies.
-        server.intercept([served, spoil, kind = std::string(kind),
-                          id = std::to_string(film)](const Request& request, const auto& serve) {
+        server.intercept([spoil](const Request& request, const auto& serve) {
             Reply reply = serve();
             if (request.method != "GET" || !request.path.ends_with("/profile-state")) {
                 return reply;
             }
             Json answer = Json::parse(*reply.body);
-            for (Json& change : answer["changes"]) {
+            spoil(answer);
+            return Reply::json(dump_json(answer));
+        });
+    }
+
+    /// From now on the feed serves the record of `film` of this kind spoiled, and counts how often it does.
+    std::shared_ptr<std::atomic<int>> serve_spoiled(int film, std::string_view kind, const Spoil& spoil)
+    {
+        auto served = std::make_shared<std::atomic<int>>(0);
+        spoil_pages([served, spoil, kind = std::string(kind), id = std::to_string(film)](Json& page) {
+            for (Json& change : page["changes"]) {
                 if (change["contentId"] == id && change["kind"] == kind) {
                     spoil(change);
                     ++*served;
                 }
             }
-            return Reply::json(dump_json(answer));
         });
         return served;
     }
@@ -305,6 +312,63 @@ TEST_F(LibrarySyncTest, AChangeThatTheLibrarySkipsGivesWayToThisComputersEditOfT
 
         EXPECT_TRUE(flaw.holds_edit(here.library(), film));
         EXPECT_TRUE(flaw.holds_edit(there.library(), film)) << "the edit reached the server";
+    }
+}
+
+TEST_F(LibrarySyncTest, APageWrittenInOtherFormsNeverKeepsThisComputersEditsBack)
+{
+    struct Form {
+        const char* name;
+        Spoil spoil;
+        bool followed; ///< whether the pages still lead to the end of the feed
+    };
+    const auto more_as = [](const Json& more, const Json& last) -> Spoil {
+        return [=](Json& page) { page["hasMore"] = page["hasMore"] == true ? more : last; };
+    };
+    const Form forms[] = {
+        {"flags in words", more_as("true", "false"), true},
+        {"flags in digits", more_as("1", "0"), true},
+        {"flags as numbers", more_as(1, 0), true},
+        {"flags in other words", more_as("sim", "não"), true},
+        {"no flag", without("hasMore"), true},
+        {"a cursor in text", [](Json& page) { page["cursor"] = text_form(page["cursor"]); }, true},
+        {"no changes written as null",
+         [](Json& page) {
+             if (page["changes"].empty()) {
+                 page["changes"] = nullptr;
+             }
+         },
+         true},
+        {"no changes written as an object",
+         [](Json& page) {
+             if (page["changes"].empty()) {
+                 page["changes"] = Json::object();
+             }
+         },
+         true},
+        {"changes that are no list", with("changes", "nenhuma"), false},
+        {"no cursor", without("cursor"), false},
+    };
+    server.set_page_size(2);
+    int film = -1; // the catalogue has 40 films, four for each form
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        // Three titles from there take two pages.
+        for (int title = 0; title < 3; ++title) {
+            there.watch(film_key(++film), 10);
+        }
+        there.sync();
+        const int last_there = film;
+        const int liked_here = ++film;
+        here.like(film_favorite(liked_here));
+
+        spoil_pages(form.spoil);
+        EXPECT_NO_THROW(here.sync());
+        EXPECT_NO_THROW(here.sync()); // from the end of the feed, where a page is empty
+        server.intercept({});
+
+        EXPECT_TRUE(is_favorite_on_server(liked_here));
+        EXPECT_EQ(here.library().progress.contains(film_key(last_there)), form.followed);
     }
 }
 

@@ -95,7 +95,7 @@ struct ProfileSync::Page {
     std::vector<RemoteChange> changes;
     std::vector<std::string> payloads; ///< each change as it was received
     Json cursor;
-    Json has_more;
+    bool has_more = false;
     std::unordered_map<std::string, Report> reports; ///< by record key
 
     Report report_on(const SyncChange& queued) const
@@ -200,32 +200,48 @@ void ProfileSync::pull(Binding& bound, const Apply& apply) const
 {
     std::set<std::string> visited;
     while (visited.insert(bound.cursor).second) {
-        Page page = fetch_page(bound);
-        if (!page.changes.empty()) {
-            find_echoes(page);
-            drop_overtaken_changes(page);
-            apply(page.changes);
-            rebase_queued_edits(page); // after `apply`, which queues the latest edits
+        std::optional<Page> page = fetch_page(bound);
+        if (!page) {
+            return;
         }
-        if (!page.changes.empty() || text_form(page.cursor) != bound.cursor) {
-            record_page(bound, page);
-            bound.cursor = text_form(page.cursor);
+        if (!page->changes.empty()) {
+            find_echoes(*page);
+            drop_overtaken_changes(*page);
+            apply(page->changes);
+            rebase_queued_edits(*page); // after `apply`, which queues the latest edits
         }
-        if (is_empty(page.has_more)) {
+        if (!page->changes.empty() || text_form(page->cursor) != bound.cursor) {
+            record_page(bound, *page);
+            bound.cursor = text_form(page->cursor);
+        }
+        if (!page->has_more) {
             return;
         }
     }
-    throw std::invalid_argument("Sync cursor does not advance");
+    LOGGER.warning("O cursor de sincronização do perfil {} não avança: a leitura das mudanças para aqui",
+                   slot_.local);
 }
 
-ProfileSync::Page ProfileSync::fetch_page(const Binding& bound) const
+// A page that cannot be followed ends the pull, and not the sync: the push still goes out, and the server
+// decides by version what the pull could not tell.
+std::optional<ProfileSync::Page> ProfileSync::fetch_page(const Binding& bound) const
 {
     const Json answer = request_("GET",
                                  fmt::format("{}?profileId={}&cursor={}", STATE_ROUTE,
                                              url::encode(bound.remote), url::encode(bound.cursor)),
                                  {});
-    Page page{.cursor = required(answer, "cursor"), .has_more = required(answer, "hasMore")};
-    for (const Json& change : required_list(answer, "changes")) {
+    const Json& changes = field(answer, "changes");
+    Page page{.cursor = field(answer, "cursor"),
+              // Read as the records read their flags. One that cannot be read is followed: a cursor that
+              // stops moving ends the pull all the same.
+              .has_more = to_flag(field(answer, "hasMore")).value_or(true)};
+    if (page.cursor.is_null() || !(changes.is_array() || is_empty(changes))) {
+        LOGGER.warning("Página de mudanças ilegível no perfil {}: sem {}", slot_.local,
+                       page.cursor.is_null() ? "cursor" : "lista de mudanças");
+        return std::nullopt;
+    }
+    static const Json NONE = Json::array();
+    for (const Json& change : changes.is_array() ? changes : NONE) {
         std::string payload = dump_json(change, {.ascii_only = true, .spaced = true});
         std::string flaw;
         try {

@@ -64,7 +64,7 @@ private:
     Binding bind_or_create(std::string_view name) const;
 
     void pull(Binding& bound, const Apply& apply) const;
-    Page fetch_page(const Binding& bound) const;
+    std::optional<Page> fetch_page(const Binding& bound) const;
     void find_echoes(Page& page) const;
     void drop_overtaken_changes(const Page& page) const;
     void rebase_queued_edits(const Page& page) const;
