@@ -29,6 +29,28 @@ TEST(Value, TellsEmptyFromMerelyOdd)
     }
 }
 
+TEST(Value, ReadsFlagsAsTruthValuesOrWholeNumbers)
+{
+    const std::pair<const char*, std::optional<bool>> cases[] = {
+        {"true", true},
+        {"false", false},
+        {"1", true},
+        {"0", false},
+        {"-2", true},
+        {"0.5", false},
+        {R"("1")", true},
+        {R"(" 0 ")", false},
+        {R"("true")", std::nullopt},
+        {R"("false")", std::nullopt},
+        {R"("")", std::nullopt},
+        {"null", std::nullopt},
+        {"[]", std::nullopt},
+    };
+    for (const auto& [json, expected] : cases) {
+        EXPECT_EQ(to_flag(*parse_json(json)), expected) << json;
+    }
+}
+
 TEST(Number, ReadsOnlyWholeLiteralsThatFit)
 {
     EXPECT_EQ(parse_double(" +7.5 "), 7.5);

@@ -103,6 +103,15 @@ std::optional<std::int64_t> to_integer(const Json& value)
     }
 }
 
+std::optional<bool> to_flag(const Json& value)
+{
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    const std::optional<std::int64_t> number = to_integer(value);
+    return number ? std::optional(*number != 0) : std::nullopt;
+}
+
 bool same_value(const Json& left, const Json& right)
 {
     if (left.is_object() && right.is_object()) {

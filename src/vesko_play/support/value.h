@@ -33,6 +33,8 @@ const Json& first_present(const Json& object, std::initializer_list<std::string_
 std::optional<double> to_double(const Json& value);
 /// A number without its fraction, a truth value or a text that parse_integer reads.
 std::optional<std::int64_t> to_integer(const Json& value);
+/// A truth value, or what to_integer reads, true unless it is zero: "0" and "1" are flags, "false" is not.
+std::optional<bool> to_flag(const Json& value);
 
 /// Equality that ignores the order of keys.
 bool same_value(const Json& left, const Json& right);

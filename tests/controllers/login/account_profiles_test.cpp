@@ -1,6 +1,7 @@
 #include "controllers/login/account_fixture.h"
 
 #include "vesko_play/support/files.h"
+#include "vesko_play/support/json.h"
 
 #include <QImage>
 
@@ -128,20 +129,69 @@ TEST_F(AccountProfiles, ASlotRemovedWhileTheDiscoveryMakesItsServerProfileIsNotM
     const auto is_creation = [](const Request& request) {
         return request.method == "POST" && request.path.ends_with("/sync/v1/profiles");
     };
-    server.http().stall(is_creation);
+    const auto creation_of = [=](const char* name) {
+        return [=](const Request& request) {
+            return is_creation(request) && request.body.find(name) != std::string::npos;
+        };
+    };
+    const auto wait_for = [&](const auto& request) {
+        return wait_until([&] { return std::ranges::any_of(server.http().requests(), request); });
+    };
+    // The discovery reads the slots once all three are named.
+    server.http().stall();
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-1", "Ana"));
     ASSERT_TRUE(login().salvar_perfil_conta("profile-2", "Bia"));
-    ASSERT_TRUE(
-        wait_until([&] { return std::ranges::count_if(server.http().requests(), is_creation) == 1; }));
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-3", "Caio"));
 
+    // One slot goes after the slots were read, while an earlier slot's profile is being made.
+    server.http().stall(creation_of("Ana"));
+    ASSERT_TRUE(wait_for(creation_of("Ana")));
     ASSERT_TRUE(login().remover_perfil("profile-2"));
+    // Another goes while its own profile is being made.
+    server.http().stall(creation_of("Caio"));
+    ASSERT_TRUE(wait_for(creation_of("Caio")));
+    ASSERT_TRUE(login().remover_perfil("profile-3"));
     server.http().release();
     computer.settle();
 
-    EXPECT_EQ(slots_of(computer), "- - - - - -");
-    EXPECT_THAT(server.profiles(account.id), IsEmpty());
+    const auto names_on_server = [&] {
+        std::vector<std::string> names;
+        for (const test::ServerProfile& profile : server.profiles(account.id)) {
+            names.push_back(profile.name);
+        }
+        return names;
+    };
+    EXPECT_EQ(slots_of(computer), "Ana - - - - -");
+    EXPECT_THAT(names_on_server(), testing::ElementsAre("Ana"));
+    EXPECT_FALSE(std::ranges::any_of(server.http().requests(), creation_of("Bia")));
     sign_in(computer);
-    EXPECT_EQ(slots_of(computer), "- - - - - -");
-    EXPECT_THAT(server.profiles(account.id), IsEmpty());
+    EXPECT_EQ(slots_of(computer), "Ana - - - - -");
+    EXPECT_THAT(names_on_server(), testing::ElementsAre("Ana"));
+}
+
+TEST_F(AccountProfiles, AServerProfileWhoseSlotIsWrittenInAnotherFormFindsItsSlot)
+{
+    server.add_profile(account.id, 1, "Bia");
+    const std::pair<Json, const char*> forms[] = {
+        {"1", "- Bia - - - -"}, {" 1 ", "- Bia - - - -"}, {1.0, "- Bia - - - -"}, {"um", "- - - - - -"}};
+    for (const auto& [slot, expected] : forms) {
+        // The stand-in answers on its own threads: it keeps a copy.
+        server.intercept([slot](const Request& request, const auto& serve) {
+            Reply reply = serve();
+            if (request.method != "GET" || !request.path.ends_with("/sync/v1/profiles")) {
+                return reply;
+            }
+            Json answer = Json::parse(*reply.body);
+            for (Json& profile : answer["profiles"]) {
+                profile["slot"] = slot;
+            }
+            return Reply::json(dump_json(answer));
+        });
+        Computer fresh(server.api_url());
+        sign_in(fresh);
+        EXPECT_EQ(slots_of(fresh), expected) << slot;
+        EXPECT_EQ(server.profiles(account.id).size(), 1U);
+    }
 }
 
 TEST_F(AccountProfiles, ARemovalThatTheVaultRefusedDeletesNothingOnTheServer)

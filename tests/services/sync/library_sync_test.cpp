@@ -60,25 +60,32 @@ protected:
         return there.library();
     }
 
-    /// From now on the feed serves the record of `film` of this kind spoiled, and counts how often it does.
-    std::shared_ptr<std::atomic<int>> serve_spoiled(int film, std::string_view kind, const Spoil& spoil)
+    /// From now on the feed's pages pass through `spoil`.
+    void spoil_pages(const Spoil& spoil)
     {
-        auto served = std::make_shared<std::atomic<int>>(0);
         // The stand-in answers on its own threads: it keeps copies.
-        server.intercept([served, spoil, kind = std::string(kind),
-                          id = std::to_string(film)](const Request& request, const auto& serve) {
+        server.intercept([spoil](const Request& request, const auto& serve) {
             Reply reply = serve();
             if (request.method != "GET" || !request.path.ends_with("/profile-state")) {
                 return reply;
             }
             Json answer = Json::parse(*reply.body);
-            for (Json& change : answer["changes"]) {
+            spoil(answer);
+            return Reply::json(dump_json(answer));
+        });
+    }
+
+    /// From now on the feed serves the record of `film` of this kind spoiled, and counts how often it does.
+    std::shared_ptr<std::atomic<int>> serve_spoiled(int film, std::string_view kind, const Spoil& spoil)
+    {
+        auto served = std::make_shared<std::atomic<int>>(0);
+        spoil_pages([served, spoil, kind = std::string(kind), id = std::to_string(film)](Json& page) {
+            for (Json& change : page["changes"]) {
                 if (change["contentId"] == id && change["kind"] == kind) {
                     spoil(change);
                     ++*served;
                 }
             }
-            return Reply::json(dump_json(answer));
         });
         return served;
     }
@@ -256,6 +263,113 @@ TEST_F(LibrarySyncTest, AStoredChangeThatLacksWhatTheLibraryNeedsIsSkippedWhenIt
 
     EXPECT_THAT(here.library().progress, ElementsAre(Key(film_key(2))));
     EXPECT_TRUE(is_favorite_on_server(3));
+}
+
+TEST_F(LibrarySyncTest, AChangeThatTheLibrarySkipsGivesWayToThisComputersEditOfTheTitle)
+{
+    struct Flaw {
+        const char* name;
+        std::string_view kind;
+        Spoil spoil;
+        std::function<void(int film)> change_there;
+        std::function<void(int film)> edit_here;
+        std::function<bool(const Library&, int film)> holds_edit;
+    };
+    const Flaw flaws[] = {
+        {"a favourite without its flag, removed here", FAVORITE_KIND, without("isFavorite"),
+         [&](int film) {
+             there.unlike(film_favorite(film));
+             there.sync();
+             there.like(film_favorite(film));
+         },
+         [&](int film) { here.unlike(film_favorite(film)); },
+         [](const Library& library, int film) {
+             return std::ranges::find(library.favorites, film_favorite(film)) == library.favorites.end();
+         }},
+        {"a progress without its duration, saved here", PROGRESS_KIND, without("durationMs"),
+         [&](int film) { there.watch(film_key(film), 20); },
+         [&](int film) { here.watch(film_key(film), 30); },
+         [](const Library& library, int film) {
+             return library.progress.contains(film_key(film))
+                    && library.progress.at(film_key(film)).position_ms == 30;
+         }},
+    };
+    int film = 0;
+    for (const Flaw& flaw : flaws) {
+        SCOPED_TRACE(flaw.name);
+        ++film;
+        here.like(film_favorite(film));
+        here.watch(film_key(film), 10);
+        sync_both();
+        flaw.change_there(film);
+        there.sync();
+        flaw.edit_here(film);
+
+        serve_spoiled(film, flaw.kind, flaw.spoil);
+        here.sync();
+        server.intercept({});
+        there.sync();
+
+        EXPECT_TRUE(flaw.holds_edit(here.library(), film));
+        EXPECT_TRUE(flaw.holds_edit(there.library(), film)) << "the edit reached the server";
+    }
+}
+
+TEST_F(LibrarySyncTest, APageWrittenInOtherFormsNeverKeepsThisComputersEditsBack)
+{
+    struct Form {
+        const char* name;
+        Spoil spoil;
+        bool followed; ///< whether the pages still lead to the end of the feed
+    };
+    const auto more_as = [](const Json& more, const Json& last) -> Spoil {
+        return [=](Json& page) { page["hasMore"] = page["hasMore"] == true ? more : last; };
+    };
+    const Form forms[] = {
+        {"flags in words", more_as("true", "false"), true},
+        {"flags in digits", more_as("1", "0"), true},
+        {"flags as numbers", more_as(1, 0), true},
+        {"flags in other words", more_as("sim", "não"), true},
+        {"no flag", without("hasMore"), true},
+        {"a cursor in text", [](Json& page) { page["cursor"] = text_form(page["cursor"]); }, true},
+        {"no changes written as null",
+         [](Json& page) {
+             if (page["changes"].empty()) {
+                 page["changes"] = nullptr;
+             }
+         },
+         true},
+        {"no changes written as an object",
+         [](Json& page) {
+             if (page["changes"].empty()) {
+                 page["changes"] = Json::object();
+             }
+         },
+         true},
+        {"changes that are no list", with("changes", "nenhuma"), false},
+        {"no cursor", without("cursor"), false},
+    };
+    server.set_page_size(2);
+    int film = -1; // the catalogue has 40 films, four for each form
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        // Three titles from there take two pages.
+        for (int title = 0; title < 3; ++title) {
+            there.watch(film_key(++film), 10);
+        }
+        there.sync();
+        const int last_there = film;
+        const int liked_here = ++film;
+        here.like(film_favorite(liked_here));
+
+        spoil_pages(form.spoil);
+        EXPECT_NO_THROW(here.sync());
+        EXPECT_NO_THROW(here.sync()); // from the end of the feed, where a page is empty
+        server.intercept({});
+
+        EXPECT_TRUE(is_favorite_on_server(liked_here));
+        EXPECT_EQ(here.library().progress.contains(film_key(last_there)), form.followed);
+    }
 }
 
 TEST_F(LibrarySyncTest, TheEmptyStoresOfANewPlaylistVersionAreRefilled)

@@ -239,18 +239,21 @@ TEST_F(ProfileSyncTest, AcknowledgementsOfUnknownChangesDoNotRepeatThePush)
     EXPECT_THAT(queue.pending_changes(), SizeIs(1));
 }
 
-TEST_F(ProfileSyncTest, ACursorIsSentBackAsItCameAndOneThatDoesNotMoveEndsThePull)
+TEST_F(ProfileSyncTest, ACursorIsSentBackAsItCameAndOneThatDoesNotMoveEndsThePullButNotThePush)
 {
     for (const char* cursor : {"a&b=c+d #", "007"}) {
+        capture(favorites(cursor[0] == '0' ? 2 : 1));
         answer_with("GET", [=](const Request&) {
             return Json{{"changes", Json::array()}, {"cursor", cursor}, {"hasMore", true}};
         });
-        EXPECT_THROW(synchronize(), std::invalid_argument);
+        EXPECT_NO_THROW(synchronize());
+        EXPECT_THAT(queue.pending_changes(), IsEmpty());
 
         answer_with("GET", [](const Request&) { return Json::object(); });
-        EXPECT_THROW(synchronize(), std::invalid_argument);
+        EXPECT_NO_THROW(synchronize());
         EXPECT_EQ(server.http().requests().back().parameter("cursor"), cursor);
     }
+    EXPECT_THAT(batch_sizes(), ElementsAre(1, 1));
 }
 
 TEST_F(ProfileSyncTest, AMalformedRemoteChangeIsSkippedAndTheRestOfItsPageTaken)

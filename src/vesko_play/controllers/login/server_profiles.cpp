@@ -9,20 +9,21 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace vesko {
 namespace {
 
 constexpr std::string_view PROFILES_ROUTE = "/sync/v1/profiles";
 
+/// A whole number, also written as text, as the sync records read theirs.
 std::optional<std::size_t> slot_number(const Json& value)
 {
-    for (std::size_t slot = 0; slot < PROFILE_IDS.size(); ++slot) {
-        if (value == slot) {
-            return slot;
-        }
+    const std::optional<std::int64_t> slot = value.is_boolean() ? std::nullopt : to_integer(value);
+    if (!slot || *slot < 0 || std::cmp_greater_equal(*slot, PROFILE_IDS.size())) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return static_cast<std::size_t>(*slot);
 }
 
 auto claims_on(std::span<const ServerProfile> profiles, std::size_t slot)

@@ -87,15 +87,15 @@ bool is_echo(const RemoteChange& reported, const SyncChange& sent)
 struct ProfileSync::Page {
     /// What the page says of one record.
     struct Report {
-        std::int64_t foreign_version = 0; ///< the newest that another computer wrote
-        std::int64_t echo_version = 0;    ///< the one that our last push produced
+        std::int64_t foreign_version = 0; ///< the newest that another computer wrote and the library can use
+        std::int64_t base_version = 0;    ///< the newest that a queued edit goes on top of
         std::string echoed_operation;
     };
 
     std::vector<RemoteChange> changes;
     std::vector<std::string> payloads; ///< each change as it was received
     Json cursor;
-    Json has_more;
+    bool has_more = false;
     std::unordered_map<std::string, Report> reports; ///< by record key
 
     Report report_on(const SyncChange& queued) const
@@ -200,37 +200,53 @@ void ProfileSync::pull(Binding& bound, const Apply& apply) const
 {
     std::set<std::string> visited;
     while (visited.insert(bound.cursor).second) {
-        Page page = fetch_page(bound);
-        if (!page.changes.empty()) {
-            find_echoes(page);
-            drop_overtaken_changes(page);
-            apply(page.changes);
-            rebase_on_echoes(page); // after `apply`, which queues the latest edits
+        std::optional<Page> page = fetch_page(bound);
+        if (!page) {
+            return;
         }
-        if (!page.changes.empty() || text_form(page.cursor) != bound.cursor) {
-            record_page(bound, page);
-            bound.cursor = text_form(page.cursor);
+        if (!page->changes.empty()) {
+            find_echoes(*page);
+            drop_overtaken_changes(*page);
+            apply(page->changes);
+            rebase_queued_edits(*page); // after `apply`, which queues the latest edits
         }
-        if (is_empty(page.has_more)) {
+        if (!page->changes.empty() || text_form(page->cursor) != bound.cursor) {
+            record_page(bound, *page);
+            bound.cursor = text_form(page->cursor);
+        }
+        if (!page->has_more) {
             return;
         }
     }
-    throw std::invalid_argument("Sync cursor does not advance");
+    LOGGER.warning("O cursor de sincronização do perfil {} não avança: a leitura das mudanças para aqui",
+                   slot_.local);
 }
 
-ProfileSync::Page ProfileSync::fetch_page(const Binding& bound) const
+// A page that cannot be followed ends the pull, and not the sync: the push still goes out, and the server
+// decides by version what the pull could not tell.
+std::optional<ProfileSync::Page> ProfileSync::fetch_page(const Binding& bound) const
 {
     const Json answer = request_("GET",
                                  fmt::format("{}?profileId={}&cursor={}", STATE_ROUTE,
                                              url::encode(bound.remote), url::encode(bound.cursor)),
                                  {});
-    Page page{.cursor = required(answer, "cursor"), .has_more = required(answer, "hasMore")};
-    for (const Json& change : required_list(answer, "changes")) {
+    const Json& changes = field(answer, "changes");
+    Page page{.cursor = field(answer, "cursor"),
+              // Read as the records read their flags. One that cannot be read is followed: a cursor that
+              // stops moving ends the pull all the same.
+              .has_more = to_flag(field(answer, "hasMore")).value_or(true)};
+    if (page.cursor.is_null() || !(changes.is_array() || is_empty(changes))) {
+        LOGGER.warning("Página de mudanças ilegível no perfil {}: sem {}", slot_.local,
+                       page.cursor.is_null() ? "cursor" : "lista de mudanças");
+        return std::nullopt;
+    }
+    static const Json NONE = Json::array();
+    for (const Json& change : changes.is_array() ? changes : NONE) {
         std::string payload = dump_json(change, {.ascii_only = true, .spaced = true});
         std::string flaw;
         try {
             RemoteChange parsed = parse_remote_change(payload);
-            // The library leaves it aside, but its version still tells whether a queued edit was overtaken.
+            // The library leaves it aside, but a queued edit of its record goes on top of its version.
             if (!parsed.missing_key.empty()) {
                 flaw = fmt::format("Sync record without {}", parsed.missing_key);
             }
@@ -260,8 +276,11 @@ void ProfileSync::find_echoes(Page& page) const
         }
         Page::Report& report = page.reports[record_key(change.record)];
         if (sent && is_echo(change, *sent)) {
-            report.echo_version = change.version;
+            report.base_version = std::max(report.base_version, change.version);
             report.echoed_operation = sent->operation_id;
+        } else if (!change.missing_key.empty()) {
+            // The library leaves it aside, so it overtakes nothing: a queued edit replaces it.
+            report.base_version = std::max(report.base_version, change.version);
         } else {
             report.foreign_version = std::max(report.foreign_version, change.version);
         }
@@ -281,13 +300,14 @@ void ProfileSync::drop_overtaken_changes(const Page& page) const
     queue_.remove(stale);
 }
 
-// An edit made between a push and its echo follows that push; it does not compete with it.
-void ProfileSync::rebase_on_echoes(const Page& page) const
+// An edit made between a push and its echo follows that push; it does not compete with it. Nor does one
+// compete with a change that the library cannot use, which would otherwise hold that record for good.
+void ProfileSync::rebase_queued_edits(const Page& page) const
 {
     std::vector<SyncChange> rebased;
     for (SyncChange& queued : queue_.pending_changes()) {
-        if (const std::int64_t echoed = page.report_on(queued).echo_version; echoed > queued.base_version) {
-            queued.base_version = echoed;
+        if (const std::int64_t base = page.report_on(queued).base_version; base > queued.base_version) {
+            queued.base_version = base;
             rebased.push_back(std::move(queued));
         }
     }

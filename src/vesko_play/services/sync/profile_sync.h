@@ -64,10 +64,10 @@ private:
     Binding bind_or_create(std::string_view name) const;
 
     void pull(Binding& bound, const Apply& apply) const;
-    Page fetch_page(const Binding& bound) const;
+    std::optional<Page> fetch_page(const Binding& bound) const;
     void find_echoes(Page& page) const;
     void drop_overtaken_changes(const Page& page) const;
-    void rebase_on_echoes(const Page& page) const;
+    void rebase_queued_edits(const Page& page) const;
     void record_page(const Binding& bound, const Page& page) const;
 
     std::vector<Json> push(const std::string& remote) const;
