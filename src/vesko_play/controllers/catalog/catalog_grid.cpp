@@ -150,12 +150,30 @@ void CatalogGrid::receive(std::uint64_t serial, const CatalogPage& page)
         return;
     }
     Request answered = *std::exchange(pending_, std::nullopt);
-    // Cut before a card moved, it is shown as the cards on show are, but not given again as the current
-    // order.
     if (answered.order == order_) {
         recent_pages_.store(answered.query, page);
+        show(std::move(answered.query), page, answered.placement);
+        return;
     }
-    show(std::move(answered.query), page, answered.placement);
+    // Cut before a card moved, it is shown as the cards on show are, but not given again as the current
+    // order; a title found adult since leaves it as it left them.
+    CatalogPage admitted = page;
+    const ItemList& items = context_.state.catalog().list(kind_);
+    const bool adult = is_adult_category(answered.query.view.category);
+    admitted.total -= std::min(admitted.total, std::erase_if(admitted.items, [&](ItemIndex index) {
+                                   return items.facts(index).adult != adult;
+                               }));
+    show(std::move(answered.query), admitted, answered.placement);
+}
+
+bool CatalogGrid::hide_found_adult(Position title)
+{
+    if (title.kind != kind_ || is_adult_category(shown_query_.view.category)) {
+        return false;
+    }
+    const std::size_t dropped = remove_cards(cards_, title);
+    total_ = std::max(0, total_ - static_cast<int>(dropped));
+    return dropped > 0;
 }
 
 void CatalogGrid::show(PageQuery query, const CatalogPage& page, PagePlacement placement)

@@ -67,6 +67,9 @@ void SeriesDetailsLoader::merge(const CardRequest& request, const SeriesDetails&
         return;
     }
     cards_.store_series(request.card, merge_series_details(context_.state.item(request.card), details));
+    if (!grid_.adult_unlocked()) {
+        close_if_adult(); // found adult by its details
+    }
 
     const bool is_featured = featured_.position(ItemKind::Series) == request.card;
     const bool is_open = is_focused(request.card);
