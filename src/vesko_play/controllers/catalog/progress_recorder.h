@@ -43,6 +43,9 @@ public:
     /// A watched title stays watched until a report restarts it.
     void save(const ProgressReport& report);
     void remove(std::string_view key);
+    /// Once the episodes of `series` have come: the progress kept under the former identifier of an episode
+    /// that the provider renamed moves to its present one.
+    void follow_renamed_episodes(Position series);
 
     /// Runs `operation` on the thread of the writes, after every write started so far, and then `ended` here,
     /// however it ended. Until then it counts as a queued write, which a sync waits for.

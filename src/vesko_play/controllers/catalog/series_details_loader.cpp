@@ -81,6 +81,7 @@ void SeriesDetailsLoader::merge(const CardRequest& request, const SeriesDetails&
     context_.announce_if(is_featured, Change::Featured);
     context_.announce_if(is_open, Change::OpenSeries);
     context_.announce_if(is_in_grid, Change::Pages);
+    episodes_listed_(request.card);
 }
 
 void SeriesDetailsLoader::report_failure(const CardRequest& request, const std::exception_ptr& error)
