@@ -1,12 +1,18 @@
 #include "controllers/rig/catalog_rig.h"
 
+#include "vesko_play/support/json.h"
+
 #include <QJsonDocument>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vesko::test {
 namespace {
@@ -258,6 +264,93 @@ TEST_F(CatalogBrowsing, AdultTitlesAppearNowhereWhileLocked)
     }
     EXPECT_EQ(read("totalFilmesDaPagina"), 0);
     EXPECT_THAT(favorite_store.load_source(fingerprint), SizeIs(1)) << "a hidden favourite is not deleted";
+}
+
+TEST_F(CatalogBrowsing, ATitleFoundAdultByItsDetailsLeavesEveryViewAtOnce)
+{
+    const auto cover = [](int id) { return fmt::format("http://127.0.0.1/art/{}.jpg", id); };
+    const XtreamCatalog catalog =
+        sample_catalog()
+            .add_movie(106, "Noite Quente (2023)", "Drama", {{"rating", "9.9"}, {"stream_icon", cover(106)}},
+                       {{"genre", "Eróticos"}})
+            .add_series(204, "Casa Quente", "Séries de Drama", XtreamCatalog::seasons({1}),
+                        {{"rating", "9.9"}, {"cover", cover(204)}, {"genre", "Drama"}});
+    XtreamReplies replies = catalog.replies();
+    Json details = parse_json(replies.at("get_series_info/204")).value();
+    details["info"]["genre"] = "Adultos";
+    replies["get_series_info/204"] = dump_json(details);
+    provider.serve(replies);
+    struct Case {
+        const char* title;
+        const char* kind;
+        std::function<void(CatalogBrowsing&)> find_adult;
+    };
+    const std::vector<Case> cases{
+        {"Noite Quente", "filmes",
+         [](CatalogBrowsing& rig) {
+             rig.controller->carregar_detalhes_do_filme("106", rig.card("filmes", 106)["id"].toString());
+         }},
+        {"Casa Quente", "series",
+         [](CatalogBrowsing& rig) { rig.controller->carregar_detalhes_da_serie("204"); }},
+    };
+    for (const Case& found : cases) {
+        for (const QString category : {"Todos", "genre:Drama"}) {
+            SCOPED_TRACE(fmt::format("{} in {}", found.title, category.toStdString()));
+            ++fingerprint.back(); // the first opening of its list, which features the newest
+            restart();
+            open();
+            const bool series = std::string_view(found.kind) == "series";
+            const QVariantMap seed = card(found.kind, series ? 201 : 101);
+            controller->salvar_favoritos({seed});
+            const auto ask_for_page = [&](int size) {
+                if (series) {
+                    controller->carregar_pagina_de_series(0, size, category, "Todas", "A–Z");
+                } else {
+                    controller->carregar_pagina_de_filmes(0, size, category, "A–Z");
+                }
+            };
+            ask_for_page(24);
+            search("quente");
+            settle();
+            const std::vector<std::pair<const char*, std::function<QVariant()>>> views{
+                {series ? "seriesDaPagina" : "filmesDaPagina", {}},
+                {"resultadosDaBusca", {}},
+                {"recomendadosParaVoce", {}},
+                {"adicionadosRecentemente", {}},
+                {"top10DaSemana", {}},
+                {series ? "top10DeSeries" : "top10DeFilmes", {}},
+                {series ? "serieEmDestaque" : "filmeEmDestaque", {}},
+                {"relacionados_ao_titulo",
+                 [&] { return controller->relacionados_ao_titulo(seed, series ? "Série" : "Filme"); }},
+            };
+            const auto shows = [&](const auto& view) {
+                const QVariant shown = view.second ? view.second() : read(view.first);
+                return QJsonDocument::fromVariant(shown).toJson().contains(found.title);
+            };
+            for (const auto& view : views) {
+                ASSERT_TRUE(shows(view)) << view.first << " before";
+            }
+            take_signals();
+
+            found.find_adult(*this);
+            pool.waitForDone(); // the details wait on this thread
+            ask_for_page(23);   // and a page is cut before they are taken in
+            pool.waitForDone();
+            settle();
+
+            for (const auto& view : views) {
+                EXPECT_FALSE(shows(view)) << view.first;
+            }
+            EXPECT_FALSE(QJsonDocument::fromVariant(read("serieDetalhada")).toJson().contains(found.title));
+            const QStringList announced = take_signals();
+            for (const char* change : {"paginasAlteradas", "buscaAlterada", "recomendacoesAlteradas",
+                                       "recentesAlterados", "top10Alterado", "destaquesAlterados"}) {
+                EXPECT_TRUE(announced.contains(change)) << change;
+            }
+            EXPECT_EQ(read(series ? "totalSeriesDaPagina" : "totalFilmesDaPagina"),
+                      titles(series ? "seriesDaPagina" : "filmesDaPagina").size());
+        }
+    }
 }
 
 TEST_F(CatalogBrowsing, LockingTakesAdultTitlesOffTheScreenAndStopsThoseOnTheirWay)

@@ -20,8 +20,10 @@
 namespace vesko::test {
 namespace {
 
+using testing::_;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Pair;
 using testing::SizeIs;
 using testing::UnorderedElementsAre;
 
@@ -247,6 +249,35 @@ TEST_F(PersonalLibrary, ATitleThatTheProviderRenamesKeepsItsProgressAndItsFavour
     EXPECT_TRUE(progress_store.load_source(fingerprint).contains(twin_key.toStdString()))
         << "two titles carry its digest";
     EXPECT_THAT(progress_store.load_source(fingerprint), SizeIs(4));
+}
+
+TEST_F(PersonalLibrary, AnEpisodeThatTheProviderRenamesKeepsItsProgressOnceItsSeriesIsOpened)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        std::vector<XtreamCatalog::Episode> episodes = XtreamCatalog::seasons({3});
+        episodes[1].title = fmt::format("O Farol{}", suffix);
+        return sample_catalog().add_series(205, "Costa Norte", "Séries de Drama", episodes);
+    };
+    open(catalogue(""));
+    open_series(205);
+    watch(episode(1), 40);
+    const QString former_key = episode(1)["progressKey"].toString();
+
+    provider.serve(catalogue(" [Versão Estendida]"));
+    refresh();
+    open_series(205);
+
+    EXPECT_EQ(episode(1)["title"], "O Farol [Versão Estendida]");
+    EXPECT_NE(episode(1)["progressKey"], former_key);
+    EXPECT_EQ(episode(1)["progress"], 0.4);
+    EXPECT_EQ(resumed_series()["resumeEpisodeKey"], episode(1)["progressKey"]);
+    EXPECT_EQ(resumed_series()["progress"], 0.4);
+    const QString present_key = episode(1)["progressKey"].toString();
+    restart();
+    EXPECT_THAT(progress_store.load_source(fingerprint), ElementsAre(Pair(present_key.toStdString(), _)));
+    open();
+    open_series(205);
+    EXPECT_EQ(episode(1)["progress"], 0.4);
 }
 
 TEST_F(PersonalLibrary, ATitleFoundAdultByItsDetailsLeavesThePersonalRowsAtOnce)

@@ -68,6 +68,11 @@ bool holds(const ShownCards& cards, Position position)
     return std::ranges::any_of(cards, [&](const ShownCard& card) { return card.position() == position; });
 }
 
+std::size_t remove_cards(ShownCards& cards, Position position)
+{
+    return std::erase_if(cards, [&](const ShownCard& card) { return card.position() == position; });
+}
+
 QVariantMap CardPresenter::draw(const ShownCard& card, Look look) const
 {
     ShownCard::Drawing& drawing = card.drawing_;

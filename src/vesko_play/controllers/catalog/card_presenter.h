@@ -7,6 +7,7 @@
 
 #include <QVariant>
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -50,6 +51,8 @@ using ShownCards = std::vector<ShownCard>;
 ShownCards cards_at(std::span<const Position> positions);
 ShownCards cards_at(ItemKind kind, std::span<const ItemIndex> indexes);
 bool holds(const ShownCards& cards, Position position);
+/// Takes the cards of `position` away, and tells how many there were.
+std::size_t remove_cards(ShownCards& cards, Position position);
 
 class CardPresenter {
 public:

@@ -1,6 +1,7 @@
 #include "vesko_play/controllers/catalog/card_updater.h"
 
 #include "vesko_play/controllers/qt_convert.h"
+#include "vesko_play/services/catalog/adult_content.h"
 #include "vesko_play/services/catalog/catalog_decoration.h"
 #include "vesko_play/services/catalog/episode_list.h"
 
@@ -25,9 +26,16 @@ void CardUpdater::replace_enriched(Position position, CatalogItem item)
 
 void CardUpdater::store_series(Position position, SeriesItem series)
 {
+    const bool was_adult = state_.is_adult(position);
     normalize_series_episodes(series);
+    series.is_adult = is_adult_item(series);
     state_.replace(position, std::move(series));
     grids_.series.invalidate_order();
+    if (state_.is_adult(position) && !was_adult) {
+        std::vector<Change> changes;
+        hide_found_adult(position, changes);
+        std::ranges::for_each(changes, context_.notifier.changed);
+    }
 }
 
 std::vector<Change> CardUpdater::store(Position position, CatalogItem item)
@@ -59,7 +67,7 @@ std::vector<Change> CardUpdater::store(Position position, CatalogItem item)
         }
     };
     if (facts.adult && !former_facts.adult) {
-        hide_from_personal_rows(changes);
+        hide_found_adult(position, changes);
     }
     add_if(reclassified && indexes_.card_reclassified(position.kind), Change::Categories);
     add_if(rows_.recent.contains(position), Change::RecentlyAdded);
@@ -69,17 +77,31 @@ std::vector<Change> CardUpdater::store(Position position, CatalogItem item)
     return changes;
 }
 
-void CardUpdater::hide_from_personal_rows(std::vector<Change>& changes)
+void CardUpdater::hide_found_adult(Position title, std::vector<Change>& changes)
+{
+    hide_from_personal_rows(title, changes);
+    rows_.hide(title, state_.catalog(), grids_.of(title.kind).cards(), changes);
+    if (grids_.of(title.kind).hide_found_adult(title)) {
+        changes.push_back(Change::Pages);
+    }
+    if (search_.hide_found_adult(title)) {
+        changes.push_back(Change::Search);
+    }
+}
+
+void CardUpdater::hide_from_personal_rows(Position title, std::vector<Change>& changes)
 {
     const bool watching = personal_.continue_watching.rebuild();
     const bool favorites = personal_.favorites.show(personal_.favorites.entries()).any;
+    const bool recommended = personal_.drop_recommendation(title);
     if (watching) {
         changes.push_back(Change::ContinueWatching);
     }
     if (favorites) {
         changes.push_back(Change::Favorites);
     }
-    if ((watching || favorites) && personal_.rebuild_recommendations()) {
+    // Ranked in the background, they announce themselves once more when they come.
+    if ((watching || favorites || recommended) && (personal_.rebuild_recommendations() || recommended)) {
         changes.push_back(Change::Recommendations);
     }
 }

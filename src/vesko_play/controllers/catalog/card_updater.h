@@ -18,7 +18,7 @@ namespace vesko {
 class CardUpdater {
 public:
     CardUpdater(const CatalogContext& context, CatalogState& state, SecondaryIndexes& indexes,
-                CatalogGrids& grids, SearchResults& search, const HomeRows& rows, PersonalRows& personal)
+                CatalogGrids& grids, SearchResults& search, HomeRows& rows, PersonalRows& personal)
         : context_(context),
           state_(state),
           indexes_(indexes),
@@ -32,20 +32,22 @@ public:
     void replace(Position position, CatalogItem item);
     /// The same for the end of a lookup: it then hands the card to the interface too.
     void replace_enriched(Position position, CatalogItem item);
-    /// For a series that got its episodes: orders them, and leaves the rest as given. Announces nothing.
+    /// For a series that got its episodes: orders them, marks it adult as its details say, and leaves the
+    /// rest as given. Announces only the views that a series found adult leaves.
     void store_series(Position position, SeriesItem series);
 
 private:
     std::vector<Change> store(Position position, CatalogItem item);
-    /// A title found adult leaves the rows of what was watched and favourited.
-    void hide_from_personal_rows(std::vector<Change>& changes);
+    /// A title found adult leaves every view that shows no adult titles.
+    void hide_found_adult(Position title, std::vector<Change>& changes);
+    void hide_from_personal_rows(Position title, std::vector<Change>& changes);
 
     const CatalogContext& context_;
     CatalogState& state_;
     SecondaryIndexes& indexes_;
     CatalogGrids& grids_;
     SearchResults& search_;
-    const HomeRows& rows_;
+    HomeRows& rows_;
     PersonalRows& personal_;
 };
 

@@ -176,12 +176,33 @@ void CatalogGrid::receive(std::uint64_t serial, const CaughtUpPages& answer)
     Request answered = *std::exchange(pending_, std::nullopt);
     if (answered.catches_up) {
         drop(answer.gone);
-    } else if (answered.order == order_) {
-        // Cut before a card moved, it is shown as the cards on show are, but not given again as the current
-        // order.
-        recent_pages_.store(answered.query, answer.pages);
     }
-    show(std::move(answered.query), answer.pages, answered.placement, answered.order);
+    if (answered.order == order_) {
+        if (!answered.catches_up) {
+            recent_pages_.store(answered.query, answer.pages);
+        }
+        show(std::move(answered.query), answer.pages, answered.placement, answered.order);
+        return;
+    }
+    // Cut before a card moved, it is shown as the cards on show are, but not given again as the current
+    // order; a title found adult since leaves it as it left them.
+    CatalogPage admitted = answer.pages;
+    const ItemList& items = context_.state.catalog().list(kind_);
+    const bool adult = is_adult_category(answered.query.view.category);
+    admitted.total -= std::min(admitted.total, std::erase_if(admitted.items, [&](ItemIndex index) {
+                                   return items.facts(index).adult != adult;
+                               }));
+    show(std::move(answered.query), admitted, answered.placement, answered.order);
+}
+
+bool CatalogGrid::hide_found_adult(Position title)
+{
+    if (title.kind != kind_ || is_adult_category(shown_query_.view.category)) {
+        return false;
+    }
+    const std::size_t dropped = remove_cards(cards_, title);
+    total_ = std::max(0, total_ - static_cast<int>(dropped));
+    return dropped > 0;
 }
 
 void CatalogGrid::show(PageQuery query, const CatalogPage& page, PagePlacement placement, std::uint64_t order)

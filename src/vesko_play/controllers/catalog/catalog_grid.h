@@ -51,6 +51,9 @@ public:
 
     /// For a card that may have changed its place in some view. The cards on show stay where they are.
     void invalidate_order();
+    /// For a title found adult: it leaves the cards on show, unless they are of an adult category. False when
+    /// none was on show.
+    bool hide_found_adult(Position title);
 
 private:
     struct Request {

@@ -52,7 +52,8 @@ public:
 
     CardUpdater cards{context, state, indexes, grids, search, home, personal};
     MovieDetailsLoader movie_details{context, cards};
-    SeriesDetailsLoader series_details{context, cards, grids.series, home.featured};
+    SeriesDetailsLoader series_details{context, cards, grids.series, home.featured,
+                                       [this](Position series) { progress.follow_renamed_episodes(series); }};
     MetadataEnricher enricher{context, cards};
     FeaturedRotation featured{context, home.featured, grids, movie_details, series_details};
 

@@ -1,25 +1,12 @@
 #include "vesko_play/controllers/catalog/featured_rotation.h"
 
-#include "vesko_play/services/browsing/featured_titles.h"
 #include "vesko_play/support/text.h"
-
-#include <string_view>
-#include <vector>
 
 namespace vesko {
 
 void FeaturedRotation::advance(ItemKind kind)
 {
-    std::vector<ItemIndex> visible;
-    for (const ShownCard& card : grids_.of(kind).cards()) {
-        if (const auto position = card.position()) {
-            visible.push_back(position->index);
-        }
-    }
-    const auto current = featured_.position(kind);
-    const std::string_view current_id = current ? context_.state.item(*current).id.view() : "";
-    if (const auto next = next_featured(context_.state.catalog().list(kind), visible, current_id)) {
-        featured_.show(kind, Position{kind, *next});
+    if (featured_.step_on(context_.state.catalog(), kind, grids_.of(kind).cards())) {
         context_.announce(Change::Featured);
         request_artwork(kind);
     }

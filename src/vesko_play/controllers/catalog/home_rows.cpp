@@ -1,6 +1,7 @@
 #include "vesko_play/controllers/catalog/home_rows.h"
 
 #include "vesko_play/controllers/qt_convert.h"
+#include "vesko_play/services/browsing/featured_titles.h"
 #include "vesko_play/services/browsing/related_titles.h"
 #include "vesko_play/services/catalog/item_json.h"
 #include "vesko_play/support/text.h"
@@ -29,6 +30,23 @@ void FeaturedCards::show(ItemKind kind, std::optional<Position> position)
     (kind == ItemKind::Series ? series : movie) = std::optional<ShownCard>(position);
 }
 
+bool FeaturedCards::step_on(const Catalog& catalog, ItemKind kind, const ShownCards& visible)
+{
+    std::vector<ItemIndex> indexes;
+    for (const ShownCard& card : visible) {
+        if (const auto shown = card.position()) {
+            indexes.push_back(shown->index);
+        }
+    }
+    const auto current = position(kind);
+    const std::string_view current_id = current ? catalog.item(*current).id.view() : "";
+    const auto next = next_featured(catalog.list(kind), indexes, current_id);
+    if (next) {
+        show(kind, Position{kind, *next});
+    }
+    return next.has_value();
+}
+
 bool RecentRow::contains(Position position) const
 {
     return std::ranges::find(titles_, position) != titles_.end();
@@ -39,6 +57,12 @@ void RecentRow::open(std::vector<Position> titles)
     titles_ = std::move(titles);
     cards_.clear();
     show_more();
+}
+
+bool RecentRow::drop(Position title)
+{
+    remove_cards(cards_, title);
+    return std::erase(titles_, title) > 0;
 }
 
 bool RecentRow::show_more()
@@ -55,7 +79,7 @@ void RankingRow::open(const std::vector<RankingEntry>& entries)
 {
     places_.clear();
     for (const RankingEntry& entry : entries) {
-        places_.push_back({to_variant(ranking_entry_to_json(entry)).toMap(),
+        places_.push_back({entry.position, to_variant(ranking_entry_to_json(entry)).toMap(),
                            ShownCard(entry.position.kind, entry.catalog_item)});
     }
 }
@@ -69,6 +93,39 @@ QVariantList RankingRow::draw(const CardPresenter& presenter) const
         rows.append(row);
     }
     return rows;
+}
+
+bool RankingRow::drop(Position title)
+{
+    if (std::erase_if(places_, [&](const Place& place) { return place.title == title; }) == 0) {
+        return false;
+    }
+    int rank = 0;
+    for (Place& place : places_) {
+        place.fields["rank"] = ++rank;
+    }
+    return true;
+}
+
+void HomeRows::hide(Position title, const Catalog& catalog, const ShownCards& visible,
+                    std::vector<Change>& changes)
+{
+    if (recent.drop(title)) {
+        changes.push_back(Change::RecentlyAdded);
+    }
+    if (featured.position(title.kind) == title) {
+        if (!featured.step_on(catalog, title.kind, visible)) {
+            featured.show(title.kind, std::nullopt);
+        }
+        changes.push_back(Change::Featured);
+    }
+    bool ranked = false;
+    for (RankingRow* row : {&top_ten, &top_ten_movies, &top_ten_series}) {
+        ranked = row->drop(title) || ranked;
+    }
+    if (ranked) {
+        changes.push_back(Change::TopTen);
+    }
 }
 
 QVariantList featured_channel_cards(const CatalogContext& context)

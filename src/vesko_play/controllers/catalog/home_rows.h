@@ -17,6 +17,9 @@ namespace vesko {
 struct FeaturedCards {
     std::optional<Position> position(ItemKind kind) const;
     void show(ItemKind kind, std::optional<Position> position);
+    /// Features the title after the present one among `visible`. False, and nothing changed, when there is
+    /// no other.
+    bool step_on(const Catalog& catalog, ItemKind kind, const ShownCards& visible);
 
     std::optional<ShownCard> movie;
     std::optional<ShownCard> series;
@@ -30,6 +33,8 @@ public:
     bool contains(Position position) const;
 
     void open(std::vector<Position> titles);
+    /// False when the row lacks it.
+    bool drop(Position title);
     /// False when everything is on show already.
     bool show_more();
 
@@ -43,9 +48,12 @@ class RankingRow {
 public:
     void open(const std::vector<RankingEntry>& entries);
     QVariantList draw(const CardPresenter& presenter) const;
+    /// Those below move up a place. False when the row lacks it.
+    bool drop(Position title);
 
 private:
     struct Place {
+        Position title;
         QVariantMap fields;
         ShownCard card;
     };
@@ -59,6 +67,11 @@ struct HomeRows {
     RankingRow top_ten;
     RankingRow top_ten_movies;
     RankingRow top_ten_series;
+
+    /// Takes a title found adult out of every row, and steps the featured one on among `visible`. What
+    /// changed is added to `changes`.
+    void hide(Position title, const Catalog& catalog, const ShownCards& visible,
+              std::vector<Change>& changes);
 };
 
 /// The first few channels that are not adult.

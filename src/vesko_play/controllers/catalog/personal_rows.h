@@ -27,6 +27,9 @@ public:
     /// were ranked at once: the caller announces them. A large catalogue is ranked in the background instead,
     /// and the row announces itself once the result is still that of its catalogue and of these seeds.
     [[nodiscard]] bool rebuild_recommendations();
+    /// Takes a title found adult off the recommendations at once, before they are ranked again. False when
+    /// they did not hold it.
+    bool drop_recommendation(Position title) { return remove_cards(recommendations_, title) > 0; }
     /// For a new catalogue: takes `ranked` when it comes from the seeds of the other two rows as they now
     /// stand, and ranks them again otherwise. Until a ranking in the background comes, the row keeps those of
     /// its titles that the new catalogue holds as well, when it replaced `former` of the same source, and is

@@ -1,6 +1,7 @@
 #include "vesko_play/controllers/catalog/progress_recorder.h"
 
 #include "vesko_play/controllers/qt_convert.h"
+#include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/support/clock.h"
 #include "vesko_play/support/number.h"
@@ -169,6 +170,33 @@ void ProgressRecorder::show_removal(std::string_view key)
     context_.announce(Change::Pages);
     context_.announce(Change::Search);
     context_.announce_if(focused_series_.card.has_value(), Change::OpenSeries);
+}
+
+void ProgressRecorder::follow_renamed_episodes(Position series)
+{
+    const std::string& fingerprint = context_.state.fingerprint();
+    RenamedEntries renamed{.progress = renamed_episodes(context_.state.item(series), history_.records())};
+    if (fingerprint.empty() || renamed.empty()) {
+        return;
+    }
+    // As the store keeps them: where both keys hold progress, the one written last.
+    for (const auto& [former, present] : renamed.progress) {
+        const ProgressRecord moved = history_.record(former);
+        if (!history_.records().contains(present) || moved.updated_at > history_.record(present).updated_at) {
+            history_.edit(present, moved);
+        }
+        history_.edit(former, std::nullopt);
+    }
+    // A move that fails leaves the store as it was, to be moved again when the series is next opened.
+    write(
+        "progress-move",
+        [dependencies = &context_.dependencies, fingerprint, renamed = std::move(renamed)] {
+            move_renamed_entries(fingerprint, renamed, dependencies->progress_store,
+                                 dependencies->favorite_store);
+        },
+        [](bool) {});
+    // The series keeps its place in the row.
+    announce({.continue_watching = rows_.continue_watching.rebuild()});
 }
 
 /// Once: saves come every few seconds while a video plays, and each would fail alike.

@@ -51,6 +51,9 @@ public:
     void save(const ProgressReport& report);
     /// A removal that fails is told, and the title comes back as it was.
     void remove(std::string_view key);
+    /// Once the episodes of `series` have come: the progress kept under the former identifier of an episode
+    /// that the provider renamed moves to its present one.
+    void follow_renamed_episodes(Position series);
 
     /// Runs `operation` on the thread of the writes, after every write started so far, and then `ended` here,
     /// however it ended. Until then it counts as a queued write, which a sync waits for.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace vesko {
@@ -97,6 +98,13 @@ void SearchResults::abandon_pending()
         pending_->job.withdraw();
         pending_.reset();
     }
+}
+
+bool SearchResults::hide_found_adult(Position title)
+{
+    const std::size_t dropped = remove_cards(cards_, title);
+    total_ = std::max(0, total_ - static_cast<int>(dropped));
+    return dropped > 0;
 }
 
 void SearchResults::show(const SearchResult& result)

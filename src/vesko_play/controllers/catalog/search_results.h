@@ -40,6 +40,8 @@ public:
 
     /// For a card that may no longer be found, or found elsewhere.
     void forget_recent_results() { recent_results_.clear(); }
+    /// For a title found adult, which no search finds. False when it was not on show.
+    bool hide_found_adult(Position title);
 
 private:
     /// The search index that answered, and the query in search form.

@@ -67,6 +67,9 @@ void SeriesDetailsLoader::merge(const CardRequest& request, const SeriesDetails&
         return;
     }
     cards_.store_series(request.card, merge_series_details(context_.state.item(request.card), details));
+    if (!grid_.adult_unlocked()) {
+        close_if_adult(); // found adult by its details
+    }
 
     const bool is_featured = featured_.position(ItemKind::Series) == request.card;
     const bool is_open = is_focused(request.card);
@@ -78,6 +81,7 @@ void SeriesDetailsLoader::merge(const CardRequest& request, const SeriesDetails&
     context_.announce_if(is_featured, Change::Featured);
     context_.announce_if(is_open, Change::OpenSeries);
     context_.announce_if(is_in_grid, Change::Pages);
+    episodes_listed_(request.card);
 }
 
 void SeriesDetailsLoader::report_failure(const CardRequest& request, const std::exception_ptr& error)

@@ -7,9 +7,11 @@
 #include "vesko_play/controllers/catalog/catalog_context.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vesko {
 
@@ -22,9 +24,14 @@ struct FocusedSeries {
 
 class SeriesDetailsLoader {
 public:
+    /// `episodes_listed` is told of each series whose episodes have come, once the views are announced.
     SeriesDetailsLoader(const CatalogContext& context, CardUpdater& cards, const CatalogGrid& grid,
-                        const FeaturedCards& featured)
-        : context_(context), cards_(cards), grid_(grid), featured_(featured)
+                        const FeaturedCards& featured, std::function<void(Position series)> episodes_listed)
+        : context_(context),
+          cards_(cards),
+          grid_(grid),
+          featured_(featured),
+          episodes_listed_(std::move(episodes_listed))
     {}
 
     const FocusedSeries& focused() const { return focused_; }
@@ -46,6 +53,7 @@ private:
     CardUpdater& cards_;
     const CatalogGrid& grid_;
     const FeaturedCards& featured_;
+    std::function<void(Position series)> episodes_listed_;
     FocusedSeries focused_;
     CardRequests requests_{context_.state};
 };

@@ -14,7 +14,22 @@
 namespace vesko {
 namespace {
 
-/// Indexes a kind, or a series' episodes, only when an entry has to be looked for there.
+/// The present identity of an episode part ("s2:e5" or an episode's identity) of `series`.
+std::string present_episode(const CatalogItem& series, std::string_view part)
+{
+    const auto& episodes = series.episode_items;
+    const auto held = std::ranges::find_if(episodes, [&](const EpisodeItem& episode) {
+        return episode.id.or_else(episode.provider_id) == part;
+    });
+    if (episodes.empty() || held != episodes.end()) {
+        return std::string(part);
+    }
+    const auto index =
+        RenamedTitles::of(episodes, [](const EpisodeItem& item) { return item.id.view(); }).find(part);
+    return std::string(index ? episodes[*index].id.view() : part);
+}
+
+/// Indexes a kind only when an entry has to be looked for there.
 class Finder {
 public:
     Finder(const Catalog& catalog, const IdentityMaps& identities)
@@ -34,21 +49,6 @@ public:
         }
         const auto index = renamed->find(identifier);
         return index ? std::optional(Position{kind, *index}) : std::nullopt;
-    }
-
-    /// The present identity of an episode part ("s2:e5" or an episode's identity) of `series`.
-    std::string episode(const CatalogItem& series, std::string_view part) const
-    {
-        const auto& episodes = series.episode_items;
-        const auto held = std::ranges::find_if(episodes, [&](const EpisodeItem& episode) {
-            return episode.id.or_else(episode.provider_id) == part;
-        });
-        if (episodes.empty() || held != episodes.end()) {
-            return std::string(part);
-        }
-        const auto index =
-            RenamedTitles::of(episodes, [](const EpisodeItem& item) { return item.id.view(); }).find(part);
-        return std::string(index ? episodes[*index].id.view() : part);
     }
 
 private:
@@ -71,7 +71,7 @@ std::optional<std::string> present_key(Finder& finder, const Catalog& catalog, s
     const CatalogItem& record = catalog.item(*series);
     const std::string_view part = key.substr(EPISODE_KEY_PREFIX.size() + series_identity->size() + 1);
     return fmt::format("{}{}:{}", EPISODE_KEY_PREFIX, identity_of(record).view(),
-                       finder.episode(record, part));
+                       present_episode(record, part));
 }
 
 } // namespace
@@ -93,6 +93,24 @@ RenamedEntries find_renamed_entries(const Catalog& catalog, const IdentityMaps& 
             renamed.favorites.push_back({.type = favorite.type,
                                          .former_id = favorite.id,
                                          .id = std::string(catalog.item(*title).id)});
+        }
+    }
+    return renamed;
+}
+
+std::map<std::string, std::string> renamed_episodes(const CatalogItem& series,
+                                                    const ProgressRecords& progress)
+{
+    std::map<std::string, std::string> renamed;
+    if (series.episode_items.empty()) {
+        return renamed;
+    }
+    const std::string prefix = fmt::format("{}{}:", EPISODE_KEY_PREFIX, identity_of(series).view());
+    for (auto entry = progress.lower_bound(prefix);
+         entry != progress.end() && entry->first.starts_with(prefix); ++entry) {
+        const std::string_view part = std::string_view(entry->first).substr(prefix.size());
+        if (std::string present = present_episode(series, part); present != part) {
+            renamed.emplace(entry->first, prefix + present);
         }
     }
     return renamed;

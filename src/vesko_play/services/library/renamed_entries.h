@@ -28,6 +28,11 @@ struct RenamedEntries {
 RenamedEntries find_renamed_entries(const Catalog& catalog, const IdentityMaps& identities,
                                     const ProgressRecords& progress, const Favorites& favorites);
 
+/// The progress of episodes of `series` kept under a former identifier, as former key and present key, by
+/// the same rule. For a series whose episodes came after the catalogue.
+std::map<std::string, std::string> renamed_episodes(const CatalogItem& series,
+                                                    const ProgressRecords& progress);
+
 /// Rewrites both stores under the library lock, each in one transaction. Throws `sqlite::DatabaseError`;
 /// a store whose move failed keeps its former rows.
 void move_renamed_entries(std::string_view source_fingerprint, const RenamedEntries& renamed,
