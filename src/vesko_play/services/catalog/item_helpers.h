@@ -7,6 +7,7 @@
 #include "vesko_play/support/value.h"
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -41,9 +42,14 @@ inline constexpr std::array<ColorPair, 6> PALETA_VESKO{{
 [[nodiscard]] std::string stable_identifier(std::string_view prefix, std::string_view identity,
                                             std::string_view title);
 
-/// What a `stable_identifier` keeps when only the title changes: its prefix and digest ("movie-40bd0015").
-/// Nothing for a text of another form.
-[[nodiscard]] std::optional<std::string> renaming_key(std::string_view identifier);
+/// What a `stable_identifier` keeps when only the title changes: its prefix and digest ("movie", 0x40bd0015).
+struct RenamingKey {
+    std::string_view prefix;
+    std::uint32_t digest = 0;
+};
+
+/// Nothing for a text of another form. Reads `identifier` in place: it is made for every title of a list.
+[[nodiscard]] std::optional<RenamingKey> renaming_key(std::string_view identifier);
 
 /// The palette entry that belongs to an identity.
 [[nodiscard]] ColorPair visual_identity(std::string_view identity);

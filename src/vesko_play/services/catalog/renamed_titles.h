@@ -3,10 +3,11 @@
 /// Finds the title that an identifier of its former name stood for, once the provider has renamed it.
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace vesko {
 
@@ -14,25 +15,37 @@ namespace vesko {
 /// that several titles share names none of them.
 class RenamedTitles {
 public:
-    /// `place` is where the title stands among those added.
-    void add(std::string_view identifier, std::uint32_t place);
-
     std::optional<std::uint32_t> find(std::string_view former_identifier) const;
 
-    /// With `identifier` of each of `titles`, in one pass.
+    /// With `identifier` of each of `titles`, in one pass. Made for whole lists, so it allocates nothing per
+    /// title.
     template <typename Titles, typename Identifier>
     static RenamedTitles of(const Titles& titles, Identifier identifier)
     {
         RenamedTitles found;
+        found.titles_.reserve(std::size(titles));
         std::uint32_t place = 0;
         for (const auto& title : titles) {
             found.add(identifier(title), place++);
         }
+        found.sort();
         return found;
     }
 
 private:
-    std::unordered_map<std::string, std::optional<std::uint32_t>> by_key_; ///< nothing where it is shared
+    struct Title {
+        std::uint32_t digest = 0;
+        std::uint32_t place = 0;
+        std::uint32_t prefix = 0; ///< in `prefixes_`
+        bool shared = false;
+    };
+
+    /// `place` is where the title stands among those added.
+    void add(std::string_view identifier, std::uint32_t place);
+    void sort();
+
+    std::vector<std::string> prefixes_; ///< a handful: one for each kind of identifier
+    std::vector<Title> titles_;         ///< by digest, once sorted
 };
 
 } // namespace vesko
