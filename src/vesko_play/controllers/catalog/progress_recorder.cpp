@@ -190,10 +190,11 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
     // A move that fails leaves the store as it was, to be moved again when the series is next opened.
     write(
         "progress-move",
-        [dependencies = &context_.dependencies, fingerprint, renamed = std::move(renamed)] {
-            move_renamed_entries(fingerprint, renamed, dependencies->progress_store,
-                                 dependencies->favorite_store);
-        },
+        // The stores themselves: the session's copy of the dependencies goes with it, while the job may still
+        // run.
+        [progress = &context_.dependencies.progress_store, favorites = &context_.dependencies.favorite_store,
+         fingerprint,
+         renamed = std::move(renamed)] { move_renamed_entries(fingerprint, renamed, *progress, *favorites); },
         [](bool) {});
     // The series keeps its place in the row.
     announce({.continue_watching = rows_.continue_watching.rebuild()});
