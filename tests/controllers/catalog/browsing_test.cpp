@@ -343,6 +343,10 @@ TEST_F(CatalogBrowsing, ATitleFoundAdultByItsDetailsLeavesEveryViewAtOnce)
             }
             EXPECT_FALSE(QJsonDocument::fromVariant(read("serieDetalhada")).toJson().contains(found.title));
             const QStringList announced = take_signals();
+            search("casa");
+            search("quente"); // as it was asked for before
+            settle();
+            EXPECT_FALSE(shows(views[1])) << "resultadosDaBusca asked for again";
             for (const char* change : {"paginasAlteradas", "buscaAlterada", "recomendacoesAlteradas",
                                        "recentesAlterados", "top10Alterado", "destaquesAlterados"}) {
                 EXPECT_TRUE(announced.contains(change)) << change;

@@ -33,6 +33,11 @@ void CardUpdater::store_series(Position position, SeriesItem series)
     grids_.series.invalidate_order();
     if (state_.is_adult(position) && !was_adult) {
         std::vector<Change> changes;
+        // As for a film: the kept results and the category counts still hold it.
+        search_.forget_recent_results();
+        if (indexes_.card_reclassified(position.kind)) {
+            changes.push_back(Change::Categories);
+        }
         hide_found_adult(position, changes);
         std::ranges::for_each(changes, context_.notifier.changed);
     }

@@ -110,8 +110,13 @@ bool SearchResults::hide_found_adult(Position title)
 void SearchResults::show(const SearchResult& result)
 {
     pending_.reset();
-    cards_ = cards_at(result.items);
-    total_ = static_cast<int>(result.total);
+    // Made from the catalogue as it was when the search began, it may hold a title found adult since.
+    const Catalog& catalog = context_.state.catalog();
+    std::vector<Position> items = result.items;
+    const std::size_t found_adult =
+        std::erase_if(items, [&](Position item) { return catalog.list(item.kind).facts(item.index).adult; });
+    cards_ = cards_at(items);
+    total_ = static_cast<int>(result.total - std::min(result.total, found_adult));
     context_.announce(Change::Search);
 }
 
