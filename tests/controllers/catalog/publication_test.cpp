@@ -3,6 +3,7 @@
 #include "vesko_play/controllers/catalog/prepared_catalog.h"
 
 #include <QMetaProperty>
+#include <QSignalSpy>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 namespace vesko::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
@@ -275,6 +277,25 @@ TEST_F(CatalogPublication, AnotherLargeListShowsNoRecommendationUntilItsOwnAreRa
     for (const QString& title : ranked) {
         EXPECT_FALSE(title.startsWith("Filme ")) << "of the former list: " << title.toStdString();
     }
+}
+
+TEST_F(CatalogPublication, InALargeListATitleFoundAdultLeavesTheRecommendationsRankedAgain)
+{
+    XtreamCatalog catalog = large_list(600, false);
+    catalog.add_movie(700, "Terror Quente", "Terror", {{"rating", "9.9"}}, {{"genre", "Eróticos"}});
+    open(catalog);
+    controller->salvar_favoritos({card("filmes", 1)});
+    ASSERT_TRUE(wait_until([&] { return titles("recomendadosParaVoce").contains("Terror Quente"); }));
+
+    const QSignalSpy announced(controller.get(), &CatalogController::recomendacoesAlteradas);
+    controller->carregar_detalhes_do_filme("700", card("filmes", 700)["id"].toString());
+
+    // Taken out at once, then ranked again on another thread, from the catalogue that knows it adult: the
+    // horror films that it kept out take its place.
+    ASSERT_TRUE(wait_until([&] { return announced.size() >= 1; }));
+    EXPECT_THAT(titles("recomendadosParaVoce"), Not(Contains("Terror Quente")));
+    ASSERT_TRUE(wait_until([&] { return announced.size() >= 2; }));
+    EXPECT_THAT(titles("recomendadosParaVoce").mid(0, 2), UnorderedElementsAre("Terror 2", "Terror 3"));
 }
 
 TEST_F(CatalogPublication, AnotherSourceKeepsNothingOfTheFormerOne)
