@@ -315,6 +315,61 @@ TEST_F(LibrarySyncTest, AChangeThatTheLibrarySkipsGivesWayToThisComputersEditOfT
     }
 }
 
+TEST_F(LibrarySyncTest, AChangeWithoutItsFlagOrItsOperationIsNeverTakenForTheEchoOfARemovalSentHere)
+{
+    here.like(film_favorite(1));
+    sync_both();
+    here.unlike(film_favorite(1));
+    // The removal is sent, and refused on the way.
+    server.intercept([](const Request& request, const auto& serve) {
+        return request.method == "POST" && request.path.ends_with("/profile-state") ? Reply::empty(503)
+                                                                                    : serve();
+    });
+    EXPECT_THROW(here.sync(), CatalogConnectionError);
+    server.intercept({});
+    there.unlike(film_favorite(1));
+    there.sync();
+    there.like(film_favorite(1));
+    there.sync();
+
+    // Told by its values, a favourite without its flag looks like the removal sent here.
+    serve_spoiled(1, FAVORITE_KIND, [](Json& change) {
+        change.erase("isFavorite");
+        change.erase("operationId");
+    });
+    here.sync();
+    server.intercept({});
+    there.sync();
+
+    EXPECT_THAT(here.library().favorites, IsEmpty());
+    EXPECT_THAT(there.library().favorites, IsEmpty()) << "the removal reached the server";
+}
+
+TEST_F(LibrarySyncTest, AServerWhoseCursorMovesAtEveryEmptyPageIsNotAskedForPagesForEver)
+{
+    here.like(film_favorite(1));
+    auto answers = std::make_shared<std::atomic<int>>(0);
+    server.intercept([answers](const Request& request, const auto& serve) {
+        Reply reply = serve();
+        if (request.method != "GET" || !request.path.ends_with("/profile-state")) {
+            return reply;
+        }
+        if (++*answers > 50) {
+            return Reply::empty(503); // what would otherwise go on for ever
+        }
+        Json page = Json::parse(*reply.body);
+        page.erase("hasMore");
+        if (page["changes"].empty()) {
+            page["cursor"] = page["cursor"].get<std::int64_t>() + 1;
+        }
+        return Reply::json(dump_json(page));
+    });
+
+    EXPECT_NO_THROW(here.sync());
+    EXPECT_TRUE(is_favorite_on_server(1));
+    EXPECT_LT(*answers, 50);
+}
+
 TEST_F(LibrarySyncTest, APageWrittenInOtherFormsNeverKeepsThisComputersEditsBack)
 {
     struct Form {

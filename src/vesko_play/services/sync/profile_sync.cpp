@@ -72,6 +72,11 @@ bool is_echo(const RemoteChange& reported, const SyncChange& sent)
     if (!reported.operation_id.empty()) {
         return reported.operation_id == sent.operation_id;
     }
+    // Told by its values, a change that lacks one would pass for whatever was sent: a favourite without its
+    // flag for a removal.
+    if (!reported.missing_key.empty()) {
+        return false;
+    }
     const SyncRecord& theirs = reported.record;
     const SyncRecord& ours = sent.record;
     if (ours.kind == FAVORITE_KIND) {
@@ -95,7 +100,7 @@ struct ProfileSync::Page {
     std::vector<RemoteChange> changes;
     std::vector<std::string> payloads; ///< each change as it was received
     Json cursor;
-    bool has_more = false;
+    std::optional<bool> has_more;                    ///< nothing where the flag cannot be read
     std::unordered_map<std::string, Report> reports; ///< by record key
 
     Report report_on(const SyncChange& queued) const
@@ -214,7 +219,9 @@ void ProfileSync::pull(Binding& bound, const Apply& apply) const
             record_page(bound, *page);
             bound.cursor = text_form(page->cursor);
         }
-        if (!page->has_more) {
+        // A flag that cannot be read is followed only past a page that brought changes: a server whose cursor
+        // moves at every answer would otherwise be asked for empty pages for ever.
+        if (!page->has_more.value_or(!page->changes.empty())) {
             return;
         }
     }
@@ -232,9 +239,8 @@ std::optional<ProfileSync::Page> ProfileSync::fetch_page(const Binding& bound) c
                                  {});
     const Json& changes = field(answer, "changes");
     Page page{.cursor = field(answer, "cursor"),
-              // Read as the records read their flags. One that cannot be read is followed: a cursor that
-              // stops moving ends the pull all the same.
-              .has_more = to_flag(field(answer, "hasMore")).value_or(true)};
+              // Read as the records read their flags.
+              .has_more = to_flag(field(answer, "hasMore"))};
     if (page.cursor.is_null() || !(changes.is_array() || is_empty(changes))) {
         LOGGER.warning("Página de mudanças ilegível no perfil {}: sem {}", slot_.local,
                        page.cursor.is_null() ? "cursor" : "lista de mudanças");
