@@ -254,17 +254,18 @@ TEST_P(DamagedInTwoProcesses, OnlyTheDamagedFileIsKeptAsideAndTheNewOneStaysWith
     EXPECT_EQ(files::read(copies[0]), damaged);
 }
 
-// Where the files held open cannot be told either, nothing can tell the new file from the damaged one.
-INSTANTIATE_TEST_SUITE_P(
-    Sqlite, DamagedInTwoProcesses,
-    testing::Combine(testing::Values(Replacement{"AfterTheDamageShowed"},
-                                     Replacement{"BeforeTheDamageShowed", true},
-                                     Replacement{"AndTheNewFileIsOpenHereToo", false, true}),
-                     testing::Values(UnknownIdentities::None, UnknownIdentities::OfPaths)),
-    [](const auto& param_info) {
-        return std::get<Replacement>(param_info.param).name
-               + name_of(std::get<UnknownIdentities>(param_info.param));
-    });
+// Where the files held open cannot be told either, SQLite still tells that its own has left the path.
+INSTANTIATE_TEST_SUITE_P(Sqlite, DamagedInTwoProcesses,
+                         testing::Combine(testing::Values(Replacement{"AfterTheDamageShowed"},
+                                                          Replacement{"BeforeTheDamageShowed", true},
+                                                          Replacement{"AndTheNewFileIsOpenHereToo", false,
+                                                                      true}),
+                                          testing::Values(UnknownIdentities::None, UnknownIdentities::OfPaths,
+                                                          UnknownIdentities::OfPathsAndHeldFiles)),
+                         [](const auto& param_info) {
+                             return std::get<Replacement>(param_info.param).name
+                                    + name_of(std::get<UnknownIdentities>(param_info.param));
+                         });
 
 TEST(Sqlite, ADamagedFileThatCannotBeMovedAsideIsKeptAndLoggedOnce)
 {

@@ -43,10 +43,10 @@ std::filesystem::path name_aside(const std::filesystem::path& file)
 /// where the path cannot be read, by the file that the last connection had open.
 std::optional<bool> still_at_path(const std::filesystem::path& file,
                                   const std::optional<system_calls::FileIdentity>& damaged,
-                                  const Closing& last)
+                                  bool damaged_elsewhere, const Closing& last)
 {
     if (!damaged) {
-        return std::nullopt;
+        return damaged_elsewhere ? std::optional(false) : std::nullopt;
     }
     if (const auto there = system_calls::identity_of(file)) {
         return there == damaged;
@@ -90,6 +90,7 @@ bool OpenFiles::release(const std::filesystem::path& file, const Closing& closin
         if (closing.damaged_file) {
             open.damaged_file = closing.damaged_file;
         }
+        open.damaged_elsewhere |= closing.damaged_elsewhere;
     }
     if (--open.connections > 0) {
         return false;
@@ -107,7 +108,7 @@ bool OpenFiles::move_aside(const std::filesystem::path& file, const File& closed
                            const Closing& last) noexcept
 {
     const std::string name = files::path_to_utf8(file.filename());
-    if (!still_at_path(file, closed.damaged_file, last).value_or(true)) {
+    if (!still_at_path(file, closed.damaged_file, closed.damaged_elsewhere, last).value_or(true)) {
         LOG.info("O banco de dados danificado {} já foi substituído por outro.", name);
         return true;
     }

@@ -22,6 +22,8 @@ struct Closing {
     bool damaged = false;
     /// Of the damaged file, when that could be told.
     std::optional<system_calls::FileIdentity> damaged_file;
+    /// Where it could not: whether the damaged file had left the path already.
+    bool damaged_elsewhere = false;
     /// Of the file that the connection had open, when that could be told.
     std::optional<system_calls::FileIdentity> open_file;
     /// Whether the file it had open was still the one at the path.
@@ -43,6 +45,7 @@ private:
         int connections = 0;
         bool damaged = false;
         std::optional<system_calls::FileIdentity> damaged_file;
+        bool damaged_elsewhere = false;
     };
 
     bool move_aside(const std::filesystem::path& file, const File& closed, const Closing& last) noexcept;
