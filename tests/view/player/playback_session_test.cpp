@@ -207,19 +207,27 @@ TEST_F(OnTheTv, ATvAskedForByAClosedPlayerIsStoppedAndTheNextTitlePlaysHere)
 /// A TV that loses its power goes quiet; one that is switched off drops the connection.
 TEST_F(OnTheTv, ALostTvShowsTheFailureAndOffersToGoOnHereFromWhereItWas)
 {
-    const std::pair<const char*, std::function<void()>> losses[] = {
-        {"silent", [&] { tv_.fall_silent(); }},
-        {"switched off", [&] { tv_.switch_off(); }},
+    struct Loss {
+        const char* name;
+        std::function<void()> lose;
+        bool paused;
     };
-    for (const auto& [loss, lose] : losses) {
-        SCOPED_TRACE(loss);
+    const Loss losses[] = {
+        {"silent while it plays", [&] { tv_.fall_silent(); }, false},
+        {"silent", [&] { tv_.fall_silent(); }, true},
+        {"switched off", [&] { tv_.switch_off(); }, true}, // last: it stays off
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
         session_.play_movie(card("film"), false);
         video_.reach(120);
-        session_.toggle_pause();
+        if (loss.paused) {
+            session_.toggle_pause();
+        }
         session_.cast_to(test::CastReceiver::ID);
         ASSERT_TRUE(wait_until([&] { return session_.casting() && session_.started(); }));
 
-        lose();
+        loss.lose();
         ASSERT_TRUE(wait_until([&] { return !cast_.message().isEmpty(); }));
         EXPECT_EQ(cast_.message(), "Não foi possível conectar à TV. Confira a rede e tente novamente.");
         EXPECT_TRUE(session_.casting());
@@ -228,8 +236,13 @@ TEST_F(OnTheTv, ALostTvShowsTheFailureAndOffersToGoOnHereFromWhereItWas)
         session_.stop_casting();
         ASSERT_TRUE(wait_until([&] { return video_.loaded.has_value(); }));
         EXPECT_EQ(video_.loaded->url, "http://h/film.mp4");
-        EXPECT_EQ(video_.loaded->start, 120);
-        EXPECT_TRUE(video_.loaded->paused);
+        if (loss.paused) {
+            EXPECT_EQ(video_.loaded->start, 120);
+        } else {
+            // Where the TV last spoke, not the ten seconds of silence further on.
+            EXPECT_NEAR(video_.loaded->start, 120, 4);
+        }
+        EXPECT_EQ(video_.loaded->paused, loss.paused);
         EXPECT_FALSE(cast_.connected());
         session_.close();
     }

@@ -184,6 +184,7 @@ bool Receiver::wait(Deadline deadline, const std::function<bool()>& condition)
 void Receiver::on_message(const Message& message)
 {
     const std::lock_guard lock(mutex_);
+    heard_at_ = clock_.monotonic();
     const std::string type = message.type();
     const bool from_player = player_ && message.source == player_->transport_id;
 
@@ -226,7 +227,8 @@ void Receiver::on_closed()
 {
     const std::lock_guard lock(mutex_);
     closed_ = true;
-    media_.freeze(clock_.monotonic());
+    // A TV that went quiet stopped where it last spoke, not where the silence ran out.
+    media_.freeze(heard_at_ != Clock::Seconds{} ? heard_at_ : clock_.monotonic());
     changed_.notify_all();
 }
 

@@ -69,6 +69,7 @@ private:
     mutable std::mutex mutex_; ///< guards the members below, which the link's thread writes
     std::condition_variable_any changed_;
     bool closed_ = false;
+    Clock::Seconds heard_at_{}; ///< when the TV last said anything
     std::optional<Player> player_;
     MediaTracker media_;
     std::int64_t request_id_ = 0;
