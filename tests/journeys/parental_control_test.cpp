@@ -79,6 +79,7 @@ TEST_F(ParentalControl, TheDemoPlaylistKeepsItsAdultTitlesBehindThePin)
     app.click("option:Filmes e Séries");
     app.await("channelGrid/card:Cine Lumiar");
     app.click("nav:movies");
+    app.await_text("gridTotal", "42 títulos"); // of the 44 films, all but the two adult ones
     app.click("categoryDropdown");
     app.click("option:Drama");
     app.await("titleGrid/card:O Farol de Dentro");
