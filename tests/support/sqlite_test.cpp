@@ -193,6 +193,9 @@ struct Replacement {
     std::string name;
     bool before_the_damage_showed = false;
     bool open_here_too = false; ///< the new file, by a connection of this process that closes last
+    /// The damage shows to another connection, which closes while the damaged file is still at its path; the
+    /// one that closes last never fails.
+    bool met_by_another = false;
 };
 
 void PrintTo(const Replacement& replacement, std::ostream* out)
@@ -238,7 +241,12 @@ TEST_P(DamagedInTwoProcesses, OnlyTheDamagedFileIsKeptAsideAndTheNewOneStaysWith
         if (replacement.before_the_damage_showed) {
             replace();
         }
-        read_table(here);
+        if (replacement.met_by_another) {
+            Database another(file);
+            read_table(another);
+        } else {
+            read_table(here);
+        }
         if (!replacement.before_the_damage_showed) {
             replace();
         }
@@ -254,18 +262,20 @@ TEST_P(DamagedInTwoProcesses, OnlyTheDamagedFileIsKeptAsideAndTheNewOneStaysWith
     EXPECT_EQ(files::read(copies[0]), damaged);
 }
 
-// Where the files held open cannot be told either, SQLite still tells that its own has left the path.
-INSTANTIATE_TEST_SUITE_P(Sqlite, DamagedInTwoProcesses,
-                         testing::Combine(testing::Values(Replacement{"AfterTheDamageShowed"},
-                                                          Replacement{"BeforeTheDamageShowed", true},
-                                                          Replacement{"AndTheNewFileIsOpenHereToo", false,
-                                                                      true}),
-                                          testing::Values(UnknownIdentities::None, UnknownIdentities::OfPaths,
-                                                          UnknownIdentities::OfPathsAndHeldFiles)),
-                         [](const auto& param_info) {
-                             return std::get<Replacement>(param_info.param).name
-                                    + name_of(std::get<UnknownIdentities>(param_info.param));
-                         });
+// Where the files held open cannot be told either, SQLite still tells a connection that its own has left the
+// path.
+INSTANTIATE_TEST_SUITE_P(
+    Sqlite, DamagedInTwoProcesses,
+    testing::Combine(
+        testing::Values(Replacement{"AfterTheDamageShowed"}, Replacement{"BeforeTheDamageShowed", true},
+                        Replacement{"AndTheNewFileIsOpenHereToo", false, true},
+                        Replacement{.name = "AfterTheOneThatMetTheDamageClosed", .met_by_another = true}),
+        testing::Values(UnknownIdentities::None, UnknownIdentities::OfPaths,
+                        UnknownIdentities::OfPathsAndHeldFiles)),
+    [](const auto& param_info) {
+        return std::get<Replacement>(param_info.param).name
+               + name_of(std::get<UnknownIdentities>(param_info.param));
+    });
 
 TEST(Sqlite, ADamagedFileThatCannotBeMovedAsideIsKeptAndLoggedOnce)
 {

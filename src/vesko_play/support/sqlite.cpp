@@ -141,8 +141,6 @@ bool Connection::close() noexcept
     }
     const Closing closing{.damaged = damaged && replace_damaged,
                           .damaged_file = damaged_file,
-                          // Seen through this connection, the damaged file is the one it has open.
-                          .damaged_elsewhere = damaged && !damaged_file && !at_path(),
                           .open_file = opened_.identity(),
                           .open_file_at_path = at_path()};
     sqlite3_close_v2(std::exchange(handle, nullptr));

@@ -8,8 +8,8 @@
 /// the last connection of the program to it closes, and a new file takes its place. Found while opening, that
 /// happens at once; found by a later statement, that statement fails and the next opening finds a new file.
 /// Only the damaged file itself is renamed: a new one that another program put in its place stays. Where the
-/// system cannot tell one file from another, what is at the path is renamed, unless SQLite says that its own
-/// file has left the path.
+/// system cannot tell one file from another, what is at the path is renamed, unless SQLite has told one of
+/// the connections to it, as it closed, that its own file had left the path.
 
 #include <chrono>
 #include <concepts>

@@ -40,16 +40,23 @@ std::filesystem::path name_aside(const std::filesystem::path& file)
 }
 
 /// Whether the damaged file is still the one at the path, where that can be told: by what the path holds, or
-/// where the path cannot be read, by the file that the last connection had open.
+/// where the path cannot be read, by the files that the connections saw leave it and the file that the last
+/// one had open. Where no file can be told, a file of this store seen gone from the path is taken for the
+/// damaged one: at worst it was one before it, and the damaged file, kept where it is, is found again and
+/// set aside at its next use, whereas a new file set aside in its place would lose what it holds.
 std::optional<bool> still_at_path(const std::filesystem::path& file,
                                   const std::optional<system_calls::FileIdentity>& damaged,
-                                  bool damaged_elsewhere, const Closing& last)
+                                  const std::set<std::optional<system_calls::FileIdentity>>& left_path,
+                                  const Closing& last)
 {
     if (!damaged) {
-        return damaged_elsewhere ? std::optional(false) : std::nullopt;
+        return left_path.empty() ? std::nullopt : std::optional(false);
     }
     if (const auto there = system_calls::identity_of(file)) {
         return there == damaged;
+    }
+    if (left_path.contains(damaged)) {
+        return false;
     }
     if (last.open_file == damaged) {
         return last.open_file_at_path;
@@ -90,7 +97,9 @@ bool OpenFiles::release(const std::filesystem::path& file, const Closing& closin
         if (closing.damaged_file) {
             open.damaged_file = closing.damaged_file;
         }
-        open.damaged_elsewhere |= closing.damaged_elsewhere;
+    }
+    if (!closing.open_file_at_path) {
+        open.left_path.insert(closing.open_file);
     }
     if (--open.connections > 0) {
         return false;
@@ -108,7 +117,7 @@ bool OpenFiles::move_aside(const std::filesystem::path& file, const File& closed
                            const Closing& last) noexcept
 {
     const std::string name = files::path_to_utf8(file.filename());
-    if (!still_at_path(file, closed.damaged_file, closed.damaged_elsewhere, last).value_or(true)) {
+    if (!still_at_path(file, closed.damaged_file, closed.left_path, last).value_or(true)) {
         LOG.info("O banco de dados danificado {} já foi substituído por outro.", name);
         return true;
     }

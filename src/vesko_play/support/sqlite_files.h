@@ -22,8 +22,6 @@ struct Closing {
     bool damaged = false;
     /// Of the damaged file, when that could be told.
     std::optional<system_calls::FileIdentity> damaged_file;
-    /// Where it could not: whether the damaged file had left the path already.
-    bool damaged_elsewhere = false;
     /// Of the file that the connection had open, when that could be told.
     std::optional<system_calls::FileIdentity> open_file;
     /// Whether the file it had open was still the one at the path.
@@ -45,7 +43,9 @@ private:
         int connections = 0;
         bool damaged = false;
         std::optional<system_calls::FileIdentity> damaged_file;
-        bool damaged_elsewhere = false;
+        /// The files that closing connections saw gone from the path, nothing standing for one that could
+        /// not be told. Any connection may be the one to see it, not only those that met the damage.
+        std::set<std::optional<system_calls::FileIdentity>> left_path;
     };
 
     bool move_aside(const std::filesystem::path& file, const File& closed, const Closing& last) noexcept;
