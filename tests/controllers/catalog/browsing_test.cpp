@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -34,6 +35,24 @@ protected:
         }
         ADD_FAILURE() << "no adult category";
         return {};
+    }
+
+    /// The newest, and so featured at the first opening of a list: the film 106 and the series 204, both
+    /// adult by their details alone.
+    void serve_titles_that_their_details_show_adult()
+    {
+        const auto cover = [](int id) { return fmt::format("http://127.0.0.1/art/{}.jpg", id); };
+        const XtreamCatalog catalog =
+            sample_catalog()
+                .add_movie(106, "Noite Quente (2023)", "Drama",
+                           {{"rating", "9.9"}, {"stream_icon", cover(106)}}, {{"genre", "Eróticos"}})
+                .add_series(204, "Casa Quente", "Séries de Drama", XtreamCatalog::seasons({1}),
+                            {{"rating", "9.9"}, {"cover", cover(204)}, {"genre", "Drama"}});
+        XtreamReplies replies = catalog.replies();
+        Json details = parse_json(replies.at("get_series_info/204")).value();
+        details["info"]["genre"] = "Adultos";
+        replies["get_series_info/204"] = dump_json(details);
+        provider.serve(replies);
     }
 };
 
@@ -268,18 +287,7 @@ TEST_F(CatalogBrowsing, AdultTitlesAppearNowhereWhileLocked)
 
 TEST_F(CatalogBrowsing, ATitleFoundAdultByItsDetailsLeavesEveryViewAtOnce)
 {
-    const auto cover = [](int id) { return fmt::format("http://127.0.0.1/art/{}.jpg", id); };
-    const XtreamCatalog catalog =
-        sample_catalog()
-            .add_movie(106, "Noite Quente (2023)", "Drama", {{"rating", "9.9"}, {"stream_icon", cover(106)}},
-                       {{"genre", "Eróticos"}})
-            .add_series(204, "Casa Quente", "Séries de Drama", XtreamCatalog::seasons({1}),
-                        {{"rating", "9.9"}, {"cover", cover(204)}, {"genre", "Drama"}});
-    XtreamReplies replies = catalog.replies();
-    Json details = parse_json(replies.at("get_series_info/204")).value();
-    details["info"]["genre"] = "Adultos";
-    replies["get_series_info/204"] = dump_json(details);
-    provider.serve(replies);
+    serve_titles_that_their_details_show_adult();
     struct Case {
         const char* title;
         const char* kind;
@@ -353,8 +361,30 @@ TEST_F(CatalogBrowsing, ATitleFoundAdultByItsDetailsLeavesEveryViewAtOnce)
             }
             EXPECT_EQ(read(series ? "totalSeriesDaPagina" : "totalFilmesDaPagina"),
                       titles(series ? "seriesDaPagina" : "filmesDaPagina").size());
+            // What is featured in its place is asked for what it lacks, as a step of the rotation asks.
+            const char* featured = series ? "serieEmDestaque" : "filmeEmDestaque";
+            EXPECT_TRUE(wait_until(
+                [&] { return map(featured)[series ? "detailsLoaded" : "backdropChecked"].toBool(); },
+                std::chrono::seconds(10)))
+                << featured;
         }
     }
+}
+
+TEST_F(CatalogBrowsing, AnAdultSeriesOpenWithTheLockOffStaysOpenWhenItLeavesTheFeaturedPlace)
+{
+    serve_titles_that_their_details_show_adult();
+    open();
+    controller->definir_conteudo_adulto_desbloqueado(true);
+    ASSERT_EQ(map("serieEmDestaque")["providerId"], "204");
+
+    open_series(204);
+    settle();
+    settle();
+
+    EXPECT_NE(map("serieEmDestaque")["providerId"], "204");
+    EXPECT_EQ(read("idDaSerieDetalhada"), "204") << "asking about the new featured series would open it";
+    EXPECT_EQ(provider.count("get_series_info"), 1);
 }
 
 TEST_F(CatalogBrowsing, LockingTakesAdultTitlesOffTheScreenAndStopsThoseOnTheirWay)

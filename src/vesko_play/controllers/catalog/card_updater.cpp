@@ -85,7 +85,9 @@ std::vector<Change> CardUpdater::store(Position position, CatalogItem item)
 void CardUpdater::hide_found_adult(Position title, std::vector<Change>& changes)
 {
     hide_from_personal_rows(title, changes);
-    rows_.hide(title, state_.catalog(), grids_.of(title.kind).cards(), changes);
+    if (rows_.hide(title, state_.catalog(), grids_.of(title.kind).cards(), changes)) {
+        featured_stepped_on_(title.kind);
+    }
     if (grids_.of(title.kind).hide_found_adult(title)) {
         changes.push_back(Change::Pages);
     }

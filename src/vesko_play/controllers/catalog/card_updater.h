@@ -9,6 +9,8 @@
 #include "vesko_play/controllers/catalog/search_results.h"
 #include "vesko_play/controllers/catalog/secondary_indexes.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace vesko {
@@ -17,15 +19,19 @@ namespace vesko {
 /// The caller has checked that `position` is of the present generation.
 class CardUpdater {
 public:
+    /// `featured_stepped_on` is told of each kind whose featured title gave way to another, having been found
+    /// adult.
     CardUpdater(const CatalogContext& context, CatalogState& state, SecondaryIndexes& indexes,
-                CatalogGrids& grids, SearchResults& search, HomeRows& rows, PersonalRows& personal)
+                CatalogGrids& grids, SearchResults& search, HomeRows& rows, PersonalRows& personal,
+                std::function<void(ItemKind kind)> featured_stepped_on)
         : context_(context),
           state_(state),
           indexes_(indexes),
           grids_(grids),
           search_(search),
           rows_(rows),
-          personal_(personal)
+          personal_(personal),
+          featured_stepped_on_(std::move(featured_stepped_on))
     {}
 
     /// Derives the card's genres and adult flag again, replaces it and announces the views.
@@ -49,6 +55,7 @@ private:
     SearchResults& search_;
     HomeRows& rows_;
     PersonalRows& personal_;
+    std::function<void(ItemKind kind)> featured_stepped_on_;
 };
 
 } // namespace vesko

@@ -19,10 +19,11 @@ void CatalogSession::publish(PreparedCatalog prepared, bool keep_navigation)
 {
     const bool search_index_deferred = prepared.search_index_deferred;
     install(std::move(prepared), keep_navigation);
-    follow_up([this] { featured.request_artwork(ItemKind::Movie); });
-    follow_up([this] { featured.request_synopsis(); });
+    const std::chrono::milliseconds delay = dependencies.follow_up_delay;
+    follow_up([this] { featured.request_artwork(ItemKind::Movie); }, delay);
+    follow_up([this] { featured.request_synopsis(); }, delay);
     if (search_index_deferred) {
-        follow_up([this] { indexes.schedule_rebuild(); });
+        follow_up([this] { indexes.schedule_rebuild(); }, delay);
     }
     announce_everything();
     prefetch.schedule(home.featured.position(ItemKind::Movie), grids);
@@ -100,14 +101,18 @@ void CatalogSession::announce_everything() const
     }
 }
 
-void CatalogSession::follow_up(std::function<void()> step)
+void CatalogSession::follow_featured_step(ItemKind kind)
 {
-    QTimer::singleShot(dependencies.follow_up_delay, context.owner,
-                       [this, generation = state.generation(), step = std::move(step)] {
-                           if (generation == state.generation()) {
-                               run_guarded(step);
-                           }
-                       });
+    follow_up([this, kind] { featured.request_artwork_in_place_of_adult(kind); }, {});
+}
+
+void CatalogSession::follow_up(std::function<void()> step, std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, context.owner, [this, generation = state.generation(), step = std::move(step)] {
+        if (generation == state.generation()) {
+            run_guarded(step);
+        }
+    });
 }
 
 } // namespace vesko

@@ -23,6 +23,7 @@
 #include "vesko_play/controllers/catalog/sync_scheduler.h"
 #include "vesko_play/controllers/catalog/watch_history.h"
 
+#include <chrono>
 #include <functional>
 
 namespace vesko {
@@ -50,7 +51,8 @@ public:
     HomeRows home;
     PersonalRows personal{context, history};
 
-    CardUpdater cards{context, state, indexes, grids, search, home, personal};
+    CardUpdater cards{context, state, indexes,  grids,
+                      search,  home,  personal, [this](ItemKind kind) { follow_featured_step(kind); }};
     MovieDetailsLoader movie_details{context, cards};
     SeriesDetailsLoader series_details{context, cards, grids.series, home.featured,
                                        [this](Position series) { progress.follow_renamed_episodes(series); }};
@@ -69,8 +71,11 @@ private:
     /// `former` is the catalogue that the new one replaced, when both are of one source.
     void install_rows(PreparedCatalog& prepared, const Catalog* former);
     void announce_everything() const;
-    /// Runs `step` after a while, unless another catalogue has come by then.
-    void follow_up(std::function<void()> step);
+    /// Asks about a title featured in the place of one found adult, once the answer that found that one has
+    /// been taken in.
+    void follow_featured_step(ItemKind kind);
+    /// Runs `step` after `delay`, unless another catalogue has come by then.
+    void follow_up(std::function<void()> step, std::chrono::milliseconds delay);
 };
 
 } // namespace vesko

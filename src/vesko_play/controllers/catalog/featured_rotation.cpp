@@ -33,6 +33,13 @@ void FeaturedRotation::request_synopsis()
     }
 }
 
+void FeaturedRotation::request_artwork_in_place_of_adult(ItemKind kind)
+{
+    if (kind != ItemKind::Series || series_details_.focused().provider_id.empty()) {
+        request_artwork(kind);
+    }
+}
+
 ItemPtr FeaturedRotation::inquirable(ItemKind kind) const
 {
     const auto position = featured_.position(kind);

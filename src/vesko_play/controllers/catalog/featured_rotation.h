@@ -28,6 +28,9 @@ public:
     void request_artwork(ItemKind kind);
     /// Fetches the details of a featured film without a synopsis.
     void request_synopsis();
+    /// What a step asks, for a title featured in the place of one found adult. A series is asked about only
+    /// while none is open, since asking opens it, and the interface may be showing the one open.
+    void request_artwork_in_place_of_adult(ItemKind kind);
 
 private:
     /// Null unless the provider can be asked about the featured title.

@@ -107,14 +107,16 @@ bool RankingRow::drop(Position title)
     return true;
 }
 
-void HomeRows::hide(Position title, const Catalog& catalog, const ShownCards& visible,
+bool HomeRows::hide(Position title, const Catalog& catalog, const ShownCards& visible,
                     std::vector<Change>& changes)
 {
     if (recent.drop(title)) {
         changes.push_back(Change::RecentlyAdded);
     }
+    bool stepped_on = false;
     if (featured.position(title.kind) == title) {
-        if (!featured.step_on(catalog, title.kind, visible)) {
+        stepped_on = featured.step_on(catalog, title.kind, visible);
+        if (!stepped_on) {
             featured.show(title.kind, std::nullopt);
         }
         changes.push_back(Change::Featured);
@@ -126,6 +128,7 @@ void HomeRows::hide(Position title, const Catalog& catalog, const ShownCards& vi
     if (ranked) {
         changes.push_back(Change::TopTen);
     }
+    return stepped_on;
 }
 
 QVariantList featured_channel_cards(const CatalogContext& context)

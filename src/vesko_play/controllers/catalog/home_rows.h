@@ -69,9 +69,9 @@ struct HomeRows {
     RankingRow top_ten_series;
 
     /// Takes a title found adult out of every row, and steps the featured one on among `visible`. What
-    /// changed is added to `changes`.
-    void hide(Position title, const Catalog& catalog, const ShownCards& visible,
-              std::vector<Change>& changes);
+    /// changed is added to `changes`. True when another title is featured in its place.
+    [[nodiscard]] bool hide(Position title, const Catalog& catalog, const ShownCards& visible,
+                            std::vector<Change>& changes);
 };
 
 /// The first few channels that are not adult.
