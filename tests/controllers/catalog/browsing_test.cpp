@@ -154,8 +154,8 @@ TEST_F(CatalogBrowsing, TheBestRatedFollowFilmsRatedAnewWhileTheSortsAreKeptAhea
 
 TEST_F(CatalogBrowsing, ScrollingToTheEndShowsEveryTitleOnceWhateverMovedMeanwhile)
 {
-    // Thirty horror films in three pages, the first on show when the details of one film come, or a refresh
-    // of the list that changes it.
+    // Thirty horror films in three pages, the first or all three on show when the details of one film come,
+    // or a refresh of the list that changes it.
     enum class Then : std::uint8_t { Stays, Joins, Leaves };
     struct Case {
         const char* what;
@@ -171,56 +171,66 @@ TEST_F(CatalogBrowsing, ScrollingToTheEndShowsEveryTitleOnceWhateverMovedMeanwhi
         {"leaving the category", 3, {{"genre", "Adultos +18"}}, {}, Then::Leaves},
         {"rated up by a refresh", 28, {}, {{"rating", "9.9"}}},
     };
-    for (const Case& change : cases) {
-        SCOPED_TRACE(change.what);
-        const auto catalog = [&](const Json& changed) {
-            XtreamCatalog made;
-            for (int id = 1; id <= 30; ++id) {
-                Json listed{{"rating", fmt::format("{:.2f}", (31 - id) / 4.0)}};
-                if (id == change.film && !changed.is_null()) {
-                    listed.update(changed);
-                }
-                made.add_movie(id, fmt::format("Terror {}", id), "Terror", listed,
-                               id == change.film ? change.details : Json{});
-            }
-            return made.add_movie(40, "Drama 40", "Variedades", {{"rating", "5.0"}},
-                                  change.film == 40 ? change.details : Json{});
-        };
-        open(catalog({}));
-        QSet<QString> horror;
-        for (int id = 1; id <= 30; ++id) {
-            horror.insert(card("filmes", id)["title"].toString());
-        }
-        controller->carregar_pagina_de_filmes(0, 10, "genre:Terror", "Melhor avaliados");
-        settle();
-        QStringList first_page = titles("filmesDaPagina");
-
-        if (change.refreshed.empty()) {
-            controller->carregar_detalhes_do_filme(QString::number(change.film),
-                                                   card("filmes", change.film)["id"].toString());
-            settle();
-            ASSERT_TRUE(card("filmes", change.film)["detailsLoaded"].toBool());
-        } else {
-            provider.serve(catalog(change.refreshed));
-            refresh();
-        }
+    const auto scroll_to_the_end = [&] {
         for (int step = 0; step < 5; ++step) {
             controller->carregar_mais_da_secao("filmes");
             settle();
         }
+    };
+    for (const Case& change : cases) {
+        for (const bool at_the_end : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, {}", change.what,
+                                     at_the_end ? "the grid at its end" : "its first page on show"));
+            const auto catalog = [&](const Json& changed) {
+                XtreamCatalog made;
+                for (int id = 1; id <= 30; ++id) {
+                    Json listed{{"rating", fmt::format("{:.2f}", (31 - id) / 4.0)}};
+                    if (id == change.film && !changed.is_null()) {
+                        listed.update(changed);
+                    }
+                    made.add_movie(id, fmt::format("Terror {}", id), "Terror", listed,
+                                   id == change.film ? change.details : Json{});
+                }
+                return made.add_movie(40, "Drama 40", "Variedades", {{"rating", "5.0"}},
+                                      change.film == 40 ? change.details : Json{});
+            };
+            open(catalog({}));
+            QSet<QString> horror;
+            for (int id = 1; id <= 30; ++id) {
+                horror.insert(card("filmes", id)["title"].toString());
+            }
+            controller->carregar_pagina_de_filmes(0, 10, "genre:Terror", "Melhor avaliados");
+            settle();
+            if (at_the_end) {
+                scroll_to_the_end();
+                ASSERT_EQ(list("filmesDaPagina").size(), read("totalFilmesDaPagina").toInt());
+            }
+            QStringList on_show = titles("filmesDaPagina");
 
-        const QString moved = card("filmes", change.film)["title"].toString();
-        if (change.then == Then::Joins) {
-            horror.insert(moved);
-        } else if (change.then == Then::Leaves) {
-            horror.remove(moved);
-            first_page.removeOne(moved);
+            if (change.refreshed.empty()) {
+                controller->carregar_detalhes_do_filme(QString::number(change.film),
+                                                       card("filmes", change.film)["id"].toString());
+                settle();
+                ASSERT_TRUE(card("filmes", change.film)["detailsLoaded"].toBool());
+            } else {
+                provider.serve(catalog(change.refreshed));
+                refresh();
+            }
+            scroll_to_the_end();
+
+            const QString moved = card("filmes", change.film)["title"].toString();
+            if (change.then == Then::Joins) {
+                horror.insert(moved);
+            } else if (change.then == Then::Leaves) {
+                horror.remove(moved);
+                on_show.removeOne(moved);
+            }
+            const QStringList shown = titles("filmesDaPagina");
+            EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), horror);
+            EXPECT_EQ(shown.size(), horror.size()) << "each once";
+            EXPECT_EQ(read("totalFilmesDaPagina"), horror.size());
+            EXPECT_EQ(shown.mid(0, static_cast<int>(on_show.size())), on_show) << "the cards on show stay";
         }
-        const QStringList shown = titles("filmesDaPagina");
-        EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), horror);
-        EXPECT_EQ(shown.size(), horror.size()) << "each once";
-        EXPECT_EQ(read("totalFilmesDaPagina"), horror.size());
-        EXPECT_EQ(shown.mid(0, static_cast<int>(first_page.size())), first_page) << "the cards on show stay";
     }
 }
 
