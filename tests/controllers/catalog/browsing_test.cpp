@@ -268,6 +268,24 @@ TEST_F(CatalogBrowsing, ARecentQueryIsAnsweredAtOnceAndABlankOneClears)
     EXPECT_THAT(titles("resultadosDaBusca"), ElementsAre("Maré Alta"));
 }
 
+TEST_F(CatalogBrowsing, ASearchUnderWayLeavesOutATitleFoundAdultBeforeItsAnswerCame)
+{
+    serve_titles_that_their_details_show_adult();
+    open();
+    const QString film = card("filmes", 106)["id"].toString();
+    controller->carregar_detalhes_do_filme("106", film);
+    pool.waitForDone(); // the details are taken in after the search has begun, and before its answer
+
+    for (int asked = 0; asked < 2; ++asked) {
+        SCOPED_TRACE(asked == 0 ? "the answer" : "the answer kept, asked for again");
+        search("quente");
+        EXPECT_THAT(titles("resultadosDaBusca"), ElementsAre("Casa Quente"));
+        EXPECT_EQ(read("totalResultadosDaBusca"), 1);
+        controller->buscar("");
+    }
+    EXPECT_TRUE(card("filmes", 106)["isAdult"].toBool());
+}
+
 TEST_F(CatalogBrowsing, AdultTitlesAppearNowhereWhileLocked)
 {
     open();
