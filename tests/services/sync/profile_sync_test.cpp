@@ -142,6 +142,23 @@ TEST_F(ProfileSyncTest, AProfileDeletedDuringItsSyncLeavesNoStateBehind)
     EXPECT_THAT(protocol.state(), IsEmpty());
 }
 
+TEST_F(ProfileSyncTest, WorkBegunBeforeASlotWasRemovedWritesNothingOfItsProfileThere)
+{
+    capture(favorites(1));
+    synchronize();
+    database.queue_profile_deletion("42", SLOT.local);
+
+    EXPECT_THROW(capture(favorites(2)), std::invalid_argument);
+    EXPECT_THROW(queue.remember(ORIGIN, favorites(2)), std::invalid_argument);
+    EXPECT_THROW(synchronize(), std::invalid_argument);
+
+    const ChangeQueue next_profile(database, SLOT);
+    EXPECT_THAT(next_profile.pending_changes(), IsEmpty());
+    EXPECT_THAT(next_profile.remembered(ORIGIN), IsEmpty());
+    next_profile.capture(ORIGIN, {}, favorites(1));
+    EXPECT_THAT(next_profile.pending_changes(), SizeIs(1));
+}
+
 TEST_F(ProfileSyncTest, AProfileMadeForASlotRemovedMeanwhileIsLeftToBeDeleted)
 {
     capture(favorites(1));
