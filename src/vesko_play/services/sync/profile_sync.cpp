@@ -209,6 +209,12 @@ void ProfileSync::pull(Binding& bound, const Apply& apply) const
 {
     std::set<std::string> visited;
     while (visited.insert(bound.cursor).second) {
+        // A server that always has one more page, each with a cursor of its own, would be followed for ever.
+        if (visited.size() > MAX_PULL_PAGES) {
+            LOGGER.warning("A leitura das mudanças do perfil {} passou de {} páginas e para aqui",
+                           slot_.local, MAX_PULL_PAGES);
+            return;
+        }
         std::optional<Page> page = fetch_page(bound);
         if (!page) {
             return;
