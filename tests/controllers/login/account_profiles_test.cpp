@@ -1,9 +1,15 @@
 #include "controllers/login/account_fixture.h"
 
+#include "vesko_play/services/profiles/profile_photo.h"
+#include "vesko_play/services/sync/sync_database.h"
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/json.h"
 
 #include <QImage>
+
+#include <atomic>
+#include <future>
+#include <memory>
 
 namespace vesko::test {
 namespace {
@@ -66,6 +72,46 @@ TEST_F(AccountProfiles, APictureThatTheVaultRefusedIsFetchedAgain)
     second.vault.fail_writes = false;
     sign_in(second);
     EXPECT_EQ(second.login().carregar_perfil("profile-1").value("mascotId"), "nova");
+}
+
+TEST_F(AccountProfiles, APhotoThatArrivesAfterItsProfileLeftTheSlotIsNotGivenToTheNextOne)
+{
+    const std::string ana = server.add_profile(account.id, 0, "Ana");
+    sign_in(computer);
+    server.put_avatar(ana, encode_photo(to_path(QUrl(computer.make_photo(Qt::red)).toLocalFile())));
+    // The photo is read from the server, and reaches this computer once the slot holds another profile.
+    struct HeldPhoto {
+        std::atomic<bool> held = false;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+    };
+    const auto photo = std::make_shared<HeldPhoto>();
+    server.intercept([photo](const Request& request, const auto& serve) {
+        Reply reply = serve();
+        if (request.method == "GET" && request.path.ends_with("/avatar") && !photo->held.exchange(true)) {
+            photo->released.wait();
+        }
+        return reply;
+    });
+    std::shared_ptr<void> release_photo(nullptr, [photo](void*) { photo->release.set_value(); });
+
+    ASSERT_TRUE(start_session(computer, account).ok);
+    ASSERT_TRUE(wait_until([&] { return photo->held.load(); }));
+    ASSERT_TRUE(login().remover_perfil("profile-1"));
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-1", "Novo"));
+    const SyncDatabase links(computer.folder / "data" / SyncDatabase::FILE_NAME);
+    ASSERT_TRUE(wait_until([&] {
+        const auto linked = links.remote_for_local(account.id, "profile-1");
+        return linked && *linked != ana;
+    }));
+    release_photo.reset();
+    computer.settle();
+
+    EXPECT_EQ(slots_of(computer), "Novo - - - - -");
+    EXPECT_EQ(picture_of(computer, "profile-1"), "");
+    EXPECT_EQ(login().carregar_perfis().at(0).toMap().value("avatarUrl"), "");
+    const std::string novo = links.remote_for_local(account.id, "profile-1").value_or("");
+    EXPECT_TRUE(server.avatar(novo).image.is_null()) << "no photo of the former profile on the server";
 }
 
 TEST_F(AccountProfiles, ServerProfilesNeverOverwriteAnOccupiedSlot)
