@@ -10,23 +10,31 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <future>
 #include <memory>
 
 namespace vesko::test {
 namespace {
 
-using AccountLibrary = AccountFixture;
+class AccountLibrary : public AccountFixture {
+protected:
+    /// Makes the first film of the open profile a favourite with some progress, and waits until both reach
+    /// the server profile `remote`.
+    QVariantMap keep_first_film(const std::string& remote)
+    {
+        const QVariantMap film = computer["filmes"].toList().at(0).toMap();
+        computer.catalog().salvar_favoritos({film});
+        computer.catalog().salvar_progresso(
+            {{"progressKey", film.value("progressKey")}, {"positionMs", 30'000}, {"durationMs", 100'000}});
+        EXPECT_TRUE(wait_until([&] { return server.records(remote).size() == 2; }));
+        computer.settle();
+        return film;
+    }
+};
 
 TEST_F(AccountLibrary, ItFollowsTheProfileToASecondComputerAndOutlastsANewPlaylistVersion)
 {
     const std::string remote = open_account_profile();
-    const QVariantMap film = computer["filmes"].toList().at(0).toMap();
-    computer.catalog().salvar_favoritos({film});
-    computer.catalog().salvar_progresso(
-        {{"progressKey", film.value("progressKey")}, {"positionMs", 30'000}, {"durationMs", 100'000}});
-    ASSERT_TRUE(wait_until([&] { return server.records(remote).size() == 2; }));
-    computer.settle();
+    const QVariantMap film = keep_first_film(remote);
 
     Computer second(server.api_url());
     sign_in(second);
@@ -45,7 +53,7 @@ TEST_F(AccountLibrary, ItFollowsTheProfileToASecondComputerAndOutlastsANewPlayli
 }
 
 /// A slot whose account profile goes, and the profile made in it next.
-class AccountLibraryAfterRemoval : public AccountFixture {
+class AccountLibraryAfterRemoval : public AccountLibrary {
 protected:
     std::string only_profile_on_server(const std::string& name)
     {
@@ -74,13 +82,7 @@ protected:
 
 TEST_F(AccountLibraryAfterRemoval, AProfileMadeInTheSlotOfOneRemovedHereStartsEmptyAndSendsNothingOfIt)
 {
-    const std::string ana = open_account_profile();
-    const QVariantMap film = computer["filmes"].toList().at(0).toMap();
-    computer.catalog().salvar_favoritos({film});
-    computer.catalog().salvar_progresso(
-        {{"progressKey", film.value("progressKey")}, {"positionMs", 30'000}, {"durationMs", 100'000}});
-    ASSERT_TRUE(wait_until([&] { return server.records(ana).size() == 2; }));
-    computer.settle();
+    keep_first_film(open_account_profile());
 
     ASSERT_TRUE(login().remover_perfil("profile-1"));
     ASSERT_TRUE(wait_until([&] { return server.profiles(account.id).empty(); }));
@@ -95,34 +97,24 @@ TEST_F(AccountLibraryAfterRemoval, AFavouriteSavedWhileTheServerDeletesTheProfil
     const QVariantList films = computer["filmes"].toList();
     // The page that follows the push of the first favourite is read before the deletion and arrives after
     // it, while the second favourite is saved.
-    struct HeldPage {
-        std::atomic<bool> pushed = false;
-        std::atomic<bool> held = false;
-        std::promise<void> release;
-        std::shared_future<void> released = release.get_future().share();
-    };
-    const auto page = std::make_shared<HeldPage>();
-    server.intercept([page](const Request& request, const auto& serve) {
-        Reply reply = serve();
-        if (request.path.ends_with("/profile-state")) {
-            if (request.method == "POST") {
-                page->pushed = true;
-            } else if (page->pushed && !page->held.exchange(true)) {
-                page->released.wait();
-            }
+    HeldAnswer page(server, [pushed = std::make_shared<std::atomic<bool>>()](const Request& request) {
+        if (!request.path.ends_with("/profile-state")) {
+            return false;
         }
-        return reply;
+        if (request.method == "POST") {
+            *pushed = true;
+            return false;
+        }
+        return pushed->load();
     });
-    // Whatever way the test ends, or the stand-in would never stop.
-    std::shared_ptr<void> release_page(nullptr, [page](void*) { page->release.set_value(); });
 
     computer.catalog().salvar_favoritos({films.at(0)});
-    ASSERT_TRUE(wait_until([&] { return page->held.load(); }));
+    ASSERT_TRUE(wait_until([&] { return page.arrived(); }));
     computer.catalog().salvar_favoritos({films.at(0), films.at(1)});
     server.delete_profile(ana);
     ASSERT_TRUE(start_session(computer, account).ok);
     ASSERT_TRUE(wait_until([&] { return slots_of(computer) == "- - - - - -"; }));
-    release_page.reset();
+    page.release();
     computer.settle();
     expect_nothing_open();
 

@@ -7,10 +7,6 @@
 
 #include <QImage>
 
-#include <atomic>
-#include <future>
-#include <memory>
-
 namespace vesko::test {
 namespace {
 
@@ -80,23 +76,11 @@ TEST_F(AccountProfiles, APhotoThatArrivesAfterItsProfileLeftTheSlotIsNotGivenToT
     sign_in(computer);
     server.put_avatar(ana, encode_photo(to_path(QUrl(computer.make_photo(Qt::red)).toLocalFile())));
     // The photo is read from the server, and reaches this computer once the slot holds another profile.
-    struct HeldPhoto {
-        std::atomic<bool> held = false;
-        std::promise<void> release;
-        std::shared_future<void> released = release.get_future().share();
-    };
-    const auto photo = std::make_shared<HeldPhoto>();
-    server.intercept([photo](const Request& request, const auto& serve) {
-        Reply reply = serve();
-        if (request.method == "GET" && request.path.ends_with("/avatar") && !photo->held.exchange(true)) {
-            photo->released.wait();
-        }
-        return reply;
+    HeldAnswer photo(server, [](const Request& request) {
+        return request.method == "GET" && request.path.ends_with("/avatar");
     });
-    std::shared_ptr<void> release_photo(nullptr, [photo](void*) { photo->release.set_value(); });
-
     ASSERT_TRUE(start_session(computer, account).ok);
-    ASSERT_TRUE(wait_until([&] { return photo->held.load(); }));
+    ASSERT_TRUE(wait_until([&] { return photo.arrived(); }));
     ASSERT_TRUE(login().remover_perfil("profile-1"));
     ASSERT_TRUE(login().salvar_perfil_conta("profile-1", "Novo"));
     const SyncDatabase links(computer.folder / "data" / SyncDatabase::FILE_NAME);
@@ -104,7 +88,7 @@ TEST_F(AccountProfiles, APhotoThatArrivesAfterItsProfileLeftTheSlotIsNotGivenToT
         const auto linked = links.remote_for_local(account.id, "profile-1");
         return linked && *linked != ana;
     }));
-    release_photo.reset();
+    photo.release();
     computer.settle();
 
     EXPECT_EQ(slots_of(computer), "Novo - - - - -");
