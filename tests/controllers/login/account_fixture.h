@@ -5,7 +5,52 @@
 #include "controllers/login/device_profile_fixture.h"
 #include "fakes/account_server.h"
 
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+
 namespace vesko::test {
+
+/// An answer that reaches the computer late: the stand-in makes it when the first request that `matches`
+/// arrives, and gives it only at `release`, or when this goes.
+class HeldAnswer {
+public:
+    HeldAnswer(AccountServer& server, std::function<bool(const Request&)> matches)
+        : state_(std::make_shared<State>(std::move(matches)))
+    {
+        server.intercept([state = state_](const Request& request, const auto& serve) {
+            Reply reply = serve();
+            if (state->matches(request) && !state->arrived.exchange(true)) {
+                state->released.wait();
+            }
+            return reply;
+        });
+    }
+    ~HeldAnswer() { release(); }
+    HeldAnswer(const HeldAnswer&) = delete;
+    HeldAnswer& operator=(const HeldAnswer&) = delete;
+
+    bool arrived() const { return state_->arrived; }
+    void release()
+    {
+        std::call_once(state_->once, [&] { state_->release.set_value(); });
+    }
+
+private:
+    struct State {
+        explicit State(std::function<bool(const Request&)> test) : matches(std::move(test)) {}
+
+        std::function<bool(const Request&)> matches;
+        std::atomic<bool> arrived = false;
+        std::once_flag once;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+    };
+
+    std::shared_ptr<State> state_;
+};
 
 class AccountFixture : public testing::Test {
 protected:

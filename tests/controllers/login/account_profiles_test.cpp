@@ -1,5 +1,7 @@
 #include "controllers/login/account_fixture.h"
 
+#include "vesko_play/services/profiles/profile_photo.h"
+#include "vesko_play/services/sync/sync_database.h"
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/json.h"
 
@@ -66,6 +68,34 @@ TEST_F(AccountProfiles, APictureThatTheVaultRefusedIsFetchedAgain)
     second.vault.fail_writes = false;
     sign_in(second);
     EXPECT_EQ(second.login().carregar_perfil("profile-1").value("mascotId"), "nova");
+}
+
+TEST_F(AccountProfiles, APhotoThatArrivesAfterItsProfileLeftTheSlotIsNotGivenToTheNextOne)
+{
+    const std::string ana = server.add_profile(account.id, 0, "Ana");
+    sign_in(computer);
+    server.put_avatar(ana, encode_photo(to_path(QUrl(computer.make_photo(Qt::red)).toLocalFile())));
+    // The photo is read from the server, and reaches this computer once the slot holds another profile.
+    HeldAnswer photo(server, [](const Request& request) {
+        return request.method == "GET" && request.path.ends_with("/avatar");
+    });
+    ASSERT_TRUE(start_session(computer, account).ok);
+    ASSERT_TRUE(wait_until([&] { return photo.arrived(); }));
+    ASSERT_TRUE(login().remover_perfil("profile-1"));
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-1", "Novo"));
+    const SyncDatabase links(computer.folder / "data" / SyncDatabase::FILE_NAME);
+    ASSERT_TRUE(wait_until([&] {
+        const auto linked = links.remote_for_local(account.id, "profile-1");
+        return linked && *linked != ana;
+    }));
+    photo.release();
+    computer.settle();
+
+    EXPECT_EQ(slots_of(computer), "Novo - - - - -");
+    EXPECT_EQ(picture_of(computer, "profile-1"), "");
+    EXPECT_EQ(login().carregar_perfis().at(0).toMap().value("avatarUrl"), "");
+    const std::string novo = links.remote_for_local(account.id, "profile-1").value_or("");
+    EXPECT_TRUE(server.avatar(novo).image.is_null()) << "no photo of the former profile on the server";
 }
 
 TEST_F(AccountProfiles, ServerProfilesNeverOverwriteAnOccupiedSlot)

@@ -81,7 +81,30 @@ TEST_F(AccessStoreTest, AnEditForgetsTheListDateOnlyWhenTheAccessChanges)
     EXPECT_EQ(store.load_profile("profile-1").last_list_update_at(), 1700);
 
     store.save_profile_edit("profile-1", "Bia", ProviderAccess::account());
-    EXPECT_EQ(dump_json(store.load_profile("profile-1").fields), R"({"name":"Bia","type":"account"})");
+    Json account_slot = store.load_profile("profile-1").fields;
+    const std::string library_id = account_slot["libraryId"];
+    EXPECT_TRUE(crypto::is_canonical_uuid(library_id)) << library_id;
+    account_slot.erase("libraryId");
+    EXPECT_EQ(dump_json(account_slot), R"({"name":"Bia","type":"account"})");
+}
+
+TEST_F(AccessStoreTest, EachAccountProfileMadeInASlotGetsALibraryOfItsOwn)
+{
+    store.save_profile_edit("profile-1", "Ana", ProviderAccess::account());
+    const std::string ana = store.load_profile("profile-1").library_id();
+    store.save_profile_edit("profile-1", "Ana Maria", ProviderAccess::account());
+    EXPECT_EQ(store.load_profile("profile-1").library_id(), ana);
+
+    store.clear_profile("profile-1");
+    store.save_profile_edit("profile-1", "Novo", ProviderAccess::account());
+    const std::string novo = store.load_profile("profile-1").library_id();
+    EXPECT_FALSE(novo.empty());
+    EXPECT_NE(novo, ana);
+
+    store.save_profile_edit("profile-1", "Novo", ProviderAccess::m3u("http://x/a.m3u"));
+    EXPECT_EQ(store.load_profile("profile-1").library_id(), "");
+    store.save_profile_edit("profile-1", "Novo", ProviderAccess::account());
+    EXPECT_NE(store.load_profile("profile-1").library_id(), novo);
 }
 
 TEST_F(AccessStoreTest, AVaultThatCannotBeReadRefusesEditsAndLosesNothing)

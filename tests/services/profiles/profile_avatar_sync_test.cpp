@@ -97,7 +97,8 @@ TEST_F(ProfileAvatarSyncTest, APictureIsUploadedOnceAndOfferedElsewhereUntilItIs
     EXPECT_EQ(here.sync(slot(red, "nova")), std::nullopt);
     EXPECT_EQ(here.sync(slot(red, "nova")), std::nullopt);
 
-    const AvatarChange offered{"profile-1", 1, "none", decode_photo(encode_photo(red, "nova")), "nova"};
+    const AvatarChange offered{"profile-1", 1,     "none", decode_photo(encode_photo(red, "nova")),
+                               "nova",      remote};
     EXPECT_EQ(there.sync(slot()), offered);
     EXPECT_EQ(there.sync(slot()), offered);
     there.remember("42", "profile-1", 1, *photo_digest(red));
@@ -105,7 +106,8 @@ TEST_F(ProfileAvatarSyncTest, APictureIsUploadedOnceAndOfferedElsewhereUntilItIs
     EXPECT_EQ(server.avatar(remote).version, 1);
 
     here.sync(slot());
-    EXPECT_EQ(there.sync(slot(red, "nova")), (AvatarChange{"profile-1", 2, *photo_digest(red)}));
+    EXPECT_EQ(there.sync(slot(red, "nova")),
+              (AvatarChange{"profile-1", 2, *photo_digest(red), {}, {}, remote}));
 }
 
 TEST_F(ProfileAvatarSyncTest, OnlyAnExplicitEditWinsOverANewerServerPhoto)

@@ -10,6 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 
 namespace vesko::test {
@@ -142,6 +145,23 @@ TEST_F(ProfileSyncTest, AProfileDeletedDuringItsSyncLeavesNoStateBehind)
     EXPECT_THAT(protocol.state(), IsEmpty());
 }
 
+TEST_F(ProfileSyncTest, WorkBegunBeforeASlotWasRemovedWritesNothingOfItsProfileThere)
+{
+    capture(favorites(1));
+    synchronize();
+    database.queue_profile_deletion("42", SLOT.local);
+
+    EXPECT_THROW(capture(favorites(2)), std::invalid_argument);
+    EXPECT_THROW(queue.remember(ORIGIN, favorites(2)), std::invalid_argument);
+    EXPECT_THROW(synchronize(), std::invalid_argument);
+
+    const ChangeQueue next_profile(database, SLOT);
+    EXPECT_THAT(next_profile.pending_changes(), IsEmpty());
+    EXPECT_THAT(next_profile.remembered(ORIGIN), IsEmpty());
+    next_profile.capture(ORIGIN, {}, favorites(1));
+    EXPECT_THAT(next_profile.pending_changes(), SizeIs(1));
+}
+
 TEST_F(ProfileSyncTest, AProfileMadeForASlotRemovedMeanwhileIsLeftToBeDeleted)
 {
     capture(favorites(1));
@@ -254,6 +274,38 @@ TEST_F(ProfileSyncTest, ACursorIsSentBackAsItCameAndOneThatDoesNotMoveEndsThePul
         EXPECT_EQ(server.http().requests().back().parameter("cursor"), cursor);
     }
     EXPECT_THAT(batch_sizes(), ElementsAre(1, 1));
+}
+
+TEST_F(ProfileSyncTest, APullThatNeverEndsStopsAtItsBoundAndThePushStillGoesOut)
+{
+    capture(favorites(1));
+    constexpr int ENDLESS = 3 * static_cast<int>(ProfileSync::MAX_PULL_PAGES);
+    // Each page has a cursor of its own, one valid change and more to come, up to a point that only a pull
+    // without a bound reaches.
+    answer_with("GET", [served = std::make_shared<std::atomic<int>>(0)](const Request&) {
+        const int page = ++*served;
+        const Json change = {{"kind", "favorite"},     {"sourceFingerprint", ORIGIN.source},
+                             {"contentType", "movie"}, {"contentId", std::to_string(page)},
+                             {"isFavorite", true},     {"version", 1}};
+        return Json{{"changes", Json::array({change})},
+                    {"cursor", "page-" + std::to_string(page)},
+                    {"hasMore", page < ENDLESS}};
+    });
+
+    EXPECT_NO_THROW(synchronize());
+
+    std::vector<std::string> exchanges;
+    for (const Request& request : server.http().requests()) {
+        if (request.path.ends_with("/profile-state")) {
+            exchanges.push_back(request.method);
+        }
+    }
+    const auto push = std::ranges::find(exchanges, "POST");
+    ASSERT_NE(push, exchanges.end());
+    EXPECT_EQ(push - exchanges.begin(), ProfileSync::MAX_PULL_PAGES) << "pages of the first pull";
+    EXPECT_EQ(exchanges.end() - push - 1, ProfileSync::MAX_PULL_PAGES) << "pages of the second pull";
+    EXPECT_THAT(batch_sizes(), ElementsAre(1));
+    EXPECT_THAT(queue.pending_changes(), IsEmpty());
 }
 
 TEST_F(ProfileSyncTest, AMalformedRemoteChangeIsSkippedAndTheRestOfItsPageTaken)

@@ -20,6 +20,13 @@ std::string source_identity(const AccessRecord& access)
     return fmt::format("account:{}:{}|{}", access.account->id, access.account->playlist_version, identity);
 }
 
+/// A profile made in the slot of a removed one gets a library of its own. One made by earlier versions keeps
+/// the key that its library was stored under.
+std::string library_part(const AccessRecord& access)
+{
+    return access.account && !access.library_id.empty() ? "|library:" + access.library_id : "";
+}
+
 } // namespace
 
 void AccessRecord::set_account_list(const LoginResponse& session)
@@ -33,7 +40,7 @@ void AccessRecord::set_account_list(const LoginResponse& session)
 std::string profile_fingerprint(const AccessRecord& access)
 {
     const std::string slot = is_profile_id(access.profile_id) ? "|profile:" + access.profile_id : "";
-    return source_fingerprint(access.provider.type, source_identity(access) + slot);
+    return source_fingerprint(access.provider.type, source_identity(access) + slot + library_part(access));
 }
 
 std::string safe_server(const ProviderAccess& provider)

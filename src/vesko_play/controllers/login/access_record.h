@@ -29,6 +29,8 @@ struct AccessRecord {
     std::int64_t last_list_update_at = 0;
     /// The account that carries the profile. Its list arrives with the session check that starts each load.
     std::optional<Account> account{};
+    /// The account profile's own part of the key of its library (see ProfileRecord::library_id).
+    std::string library_id{};
 
     void set_account_list(const LoginResponse& session);
 };

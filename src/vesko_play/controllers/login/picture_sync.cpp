@@ -7,6 +7,7 @@
 #include "vesko_play/controllers/login/server_profiles.h"
 #include "vesko_play/services/profiles/profile_avatar_sync.h"
 #include "vesko_play/services/profiles/profile_photo.h"
+#include "vesko_play/services/sync/sync_database.h"
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/log.h"
 
@@ -106,6 +107,11 @@ bool PictureSync::install(const ProfileAvatarSync& avatars, const AvatarChange& 
 {
     const ProfileRecord record = stores_.access().load_profile(change.local);
     if (record.empty() || photo_digest(files::path_from_utf8(record.avatar_path())) != change.baseline) {
+        return false;
+    }
+    // The slot may have gone to another profile while the photo came: the removed one's is not its.
+    if (SyncDatabase(dependencies_.sync_database).remote_for_local(session_.account().id, change.local)
+        != change.remote) {
         return false;
     }
     const std::string mascot_id = change.mascot.value_or("");

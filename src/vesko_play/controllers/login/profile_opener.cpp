@@ -98,7 +98,8 @@ AccessRecord ProfileOpener::saved_access(const std::string& profile_id, Refresh 
             .profile_id = profile_id,
             .profile_name = profile.name(UNNAMED_PROFILE),
             .refresh = refresh,
-            .last_list_update_at = profile.last_list_update_at()};
+            .last_list_update_at = profile.last_list_update_at(),
+            .library_id = profile.library_id()};
 }
 
 void ProfileOpener::connect_account_profile(const std::string& profile_id, Refresh refresh)

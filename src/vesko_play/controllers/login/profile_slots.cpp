@@ -84,8 +84,9 @@ void ProfileSlots::save_account_profile(std::string_view profile_id, std::string
 bool ProfileSlots::remove(const std::string& profile_id)
 {
     validate_profile_id(profile_id);
-    AccessRecord access{.provider = stores_.access().load_profile(profile_id).access(),
-                        .profile_id = profile_id};
+    const ProfileRecord record = stores_.access().load_profile(profile_id);
+    AccessRecord access{
+        .provider = record.access(), .profile_id = profile_id, .library_id = record.library_id()};
     if (access.provider.type.empty()) {
         return false;
     }

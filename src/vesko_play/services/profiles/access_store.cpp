@@ -143,7 +143,13 @@ bool AccessStore::save_profile_edit(std::string_view profile_id, std::string_vie
                 profile.fields.erase(key);
             }
             profile.fields.erase("lastListUpdateAt");
+            profile.fields.erase("libraryId");
             profile.fields.update(access->to_json());
+            // A slot that becomes an account profile starts a library of its own: the one that a removed
+            // profile left under the slot's former key is not its.
+            if (access->is_account()) {
+                profile.fields["libraryId"] = crypto::random_uuid();
+            }
         }
     });
 }

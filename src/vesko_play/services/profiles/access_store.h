@@ -48,7 +48,8 @@ public:
 
     bool save_profile_avatar(std::string_view profile_id, std::string_view avatar_path,
                              std::string_view mascot_id = {});
-    /// Renames the slot and, given an access that differs from the stored one, forgets the list date.
+    /// Renames the slot and, given an access that differs from the stored one, forgets the list date and
+    /// gives an account profile a new library id.
     bool save_profile_edit(std::string_view profile_id, std::string_view profile_name,
                            const std::optional<ProviderAccess>& access);
     /// Refused for a slot without a list.

@@ -100,7 +100,8 @@ std::int64_t version_of(const Json& answer)
 
 AvatarChange download(const SlotPicture& slot, const Json& answer, const std::string& baseline)
 {
-    AvatarChange change{.local = slot.local, .version = version_of(answer), .baseline = baseline};
+    AvatarChange change{
+        .local = slot.local, .version = version_of(answer), .baseline = baseline, .remote = slot.remote};
     if (const Json& image = field(answer, "image"); !image.is_null()) {
         change.image = decode_photo(text_form(image));
         change.mascot = mascot_from_jpeg(*change.image);

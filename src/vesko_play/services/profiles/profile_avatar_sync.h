@@ -28,6 +28,7 @@ struct AvatarChange {
     std::string baseline;                ///< the digest that the slot's picture had during the sync
     std::optional<std::string> image{};  ///< JPEG bytes; nothing when the picture was removed
     std::optional<std::string> mascot{}; ///< the built-in mascot that the photo stands for
+    std::string remote{};                ///< the server profile whose photo it is
 
     friend bool operator==(const AvatarChange&, const AvatarChange&) = default;
 };

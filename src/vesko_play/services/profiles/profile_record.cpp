@@ -76,6 +76,11 @@ std::int64_t ProfileRecord::last_list_update_at() const
     return to_integer(field(fields, "lastListUpdateAt")).value_or(0);
 }
 
+std::string ProfileRecord::library_id() const
+{
+    return text_or(field(fields, "libraryId"));
+}
+
 std::string tidy_profile_name(std::string_view name)
 {
     return std::string(text::left(text::collapse_spaces(name), MAX_NAME_LENGTH));

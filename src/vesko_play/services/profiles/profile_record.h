@@ -50,6 +50,9 @@ struct ProfileRecord {
     std::string mascot_id() const;
     /// Unix time of the last download of the list; 0 for never.
     std::int64_t last_list_update_at() const;
+    /// Tells an account profile's library from those of the profiles that held the slot before it. Empty for
+    /// one made by earlier versions, whose library is keyed without it.
+    std::string library_id() const;
 };
 
 /// Single blanks between the words, cut to 32 characters; empty when nothing is left.

@@ -51,8 +51,12 @@ std::vector<SyncRecord> differences(const Snapshot& previous, const Snapshot& cu
 
 } // namespace
 
-ChangeQueue::ChangeQueue(SyncDatabase database, SyncSlot slot)
-    : database_(std::move(database)), slot_(std::move(slot))
+ChangeQueue::ChangeQueue(const SyncDatabase& database, const SyncSlot& slot)
+    : ChangeQueue(database, slot, database.removals(slot.account, slot.local))
+{}
+
+ChangeQueue::ChangeQueue(SyncDatabase database, SyncSlot slot, std::int64_t removals)
+    : database_(std::move(database)), slot_(std::move(slot)), removals_(removals)
 {}
 
 Snapshot ChangeQueue::remembered(const SnapshotOrigin& origin) const
@@ -76,6 +80,7 @@ void ChangeQueue::capture(const SnapshotOrigin& origin, const Snapshot& previous
 {
     sqlite::Database database = database_.connect();
     sqlite::Transaction transaction(database);
+    refuse_if_removed(database);
     enqueue(database, differences(previous, current));
     store_snapshot(database, origin, current);
     transaction.commit();
@@ -85,6 +90,7 @@ void ChangeQueue::remember(const SnapshotOrigin& origin, const Snapshot& current
 {
     sqlite::Database database = database_.connect();
     sqlite::Transaction transaction(database);
+    refuse_if_removed(database);
     store_snapshot(database, origin, current);
     transaction.commit();
 }
@@ -125,10 +131,16 @@ void ChangeQueue::update(std::span<const SyncChange> changes) const
     }
     sqlite::Database database = database_.connect();
     sqlite::Transaction transaction(database);
+    refuse_if_removed(database);
     for (const SyncChange& change : changes) {
         database.execute("UPDATE pending SET payload=? WHERE id=?", change_text(change), change.operation_id);
     }
     transaction.commit();
+}
+
+void ChangeQueue::refuse_if_removed(sqlite::Database& database) const
+{
+    SyncDatabase::refuse_if_removed(database, slot_.account, slot_.local, removals_);
 }
 
 void ChangeQueue::enqueue(sqlite::Database& database, const std::vector<SyncRecord>& records) const

@@ -6,6 +6,7 @@
 #include "vesko_play/services/sync/sync_record.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +32,12 @@ struct SnapshotOrigin {
 /// The queue holds the newest change of each record. Every operation is one transaction.
 class ChangeQueue {
 public:
-    ChangeQueue(SyncDatabase database, SyncSlot slot);
+    /// For the slot as it stands now.
+    ChangeQueue(const SyncDatabase& database, const SyncSlot& slot);
+    /// For work decided on when the slot had been removed `removals` times (see SyncDatabase::removals). Once
+    /// it is removed again, every write throws `std::invalid_argument` and leaves nothing behind: the next
+    /// profile made in the slot would otherwise push it as its own.
+    ChangeQueue(SyncDatabase database, SyncSlot slot, std::int64_t removals);
 
     /// The library as last captured or remembered. Empty when it was read from other stores: against that
     /// snapshot, the fresh stores of a new playlist version, or a file that was lost, would look like the
@@ -60,8 +66,11 @@ private:
     void store_snapshot(sqlite::Database& database, const SnapshotOrigin& origin,
                         const Snapshot& current) const;
 
+    void refuse_if_removed(sqlite::Database& database) const;
+
     SyncDatabase database_;
     SyncSlot slot_;
+    std::int64_t removals_;
 };
 
 } // namespace vesko

@@ -118,7 +118,7 @@ ProfileSync::ProfileSync(SyncDatabase database, SyncSlot slot, SyncTransport req
     : database_(std::move(database)),
       slot_(std::move(slot)),
       request_(std::move(request)),
-      queue_(database_, slot_),
+      queue_(database_, slot_, removals),
       removals_(removals)
 {}
 
@@ -142,7 +142,11 @@ std::vector<Json> ProfileSync::synchronize(std::string_view name, const Apply& a
     pull(bound, apply);
 
     if (!imported() && queue_.pending_changes(1).empty()) {
-        database_.connect().execute("INSERT OR IGNORE INTO imports VALUES(?, ?)", slot_.account, slot_.local);
+        sqlite::Database database = database_.connect();
+        sqlite::Transaction transaction(database);
+        SyncDatabase::refuse_if_removed(database, slot_.account, slot_.local, removals_);
+        database.execute("INSERT OR IGNORE INTO imports VALUES(?, ?)", slot_.account, slot_.local);
+        transaction.commit();
     }
     return refusals;
 }
@@ -205,6 +209,12 @@ void ProfileSync::pull(Binding& bound, const Apply& apply) const
 {
     std::set<std::string> visited;
     while (visited.insert(bound.cursor).second) {
+        // A server that always has one more page, each with a cursor of its own, would be followed for ever.
+        if (visited.size() > MAX_PULL_PAGES) {
+            LOGGER.warning("A leitura das mudanças do perfil {} passou de {} páginas e para aqui",
+                           slot_.local, MAX_PULL_PAGES);
+            return;
+        }
         std::optional<Page> page = fetch_page(bound);
         if (!page) {
             return;
@@ -382,6 +392,7 @@ void ProfileSync::note_sent(std::span<const SyncChange> batch) const
 {
     sqlite::Database database = database_.connect();
     sqlite::Transaction transaction(database);
+    SyncDatabase::refuse_if_removed(database, slot_.account, slot_.local, removals_);
     for (const SyncChange& change : batch) {
         database.execute("INSERT OR REPLACE INTO sent VALUES(?, ?, ?, ?, ?)", slot_.account, slot_.local,
                          change.record.kind, content_key(change.record.content), change_text(change));

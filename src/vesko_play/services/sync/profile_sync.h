@@ -7,6 +7,7 @@
 #include "vesko_play/services/sync/sync_database.h"
 #include "vesko_play/services/sync/sync_record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -23,6 +24,9 @@ class ProfileSync {
 public:
     /// Brings the stores in line with a page of changes, except for records that have a change in the queue.
     using Apply = std::function<void(std::span<const RemoteChange>)>;
+    /// Of one pull: a real library needs a small part of them. Past them the pull ends and the push still
+    /// goes out; the next sync reads on from the cursor reached.
+    static constexpr std::size_t MAX_PULL_PAGES = 500;
 
     /// For the slot as it stands now.
     ProfileSync(const SyncDatabase& database, const SyncSlot& slot, SyncTransport request);

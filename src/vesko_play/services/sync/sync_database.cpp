@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 namespace vesko {
@@ -133,6 +134,14 @@ std::int64_t SyncDatabase::removals(std::string_view account, std::string_view l
 {
     sqlite::Database database = connect();
     return removals_of(database, account, local);
+}
+
+void SyncDatabase::refuse_if_removed(sqlite::Database& database, std::string_view account,
+                                     std::string_view local, std::int64_t removals)
+{
+    if (removals_of(database, account, local) != removals) {
+        throw std::invalid_argument("Profile removed during its sync");
+    }
 }
 
 std::vector<std::string> SyncDatabase::pending_profile_deletions(std::string_view account) const

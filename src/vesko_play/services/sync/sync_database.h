@@ -50,6 +50,11 @@ public:
     bool queue_profile_deletion(std::string_view account, std::string_view local) const;
     /// How often the slot was removed. Work decided on before a removal is no longer wanted after it.
     std::int64_t removals(std::string_view account, std::string_view local) const;
+    /// Throws `std::invalid_argument` when the slot was removed since `removals`. Called in the transaction
+    /// that writes the slot's state, it keeps work decided on for a removed profile from leaving any of it
+    /// behind, for the next profile of the slot to find.
+    static void refuse_if_removed(sqlite::Database& database, std::string_view account,
+                                  std::string_view local, std::int64_t removals);
     std::vector<std::string> pending_profile_deletions(std::string_view account) const;
     void acknowledge_profile_deletion(std::string_view account, std::string_view remote) const;
 
