@@ -1,6 +1,8 @@
 #include "controllers/rig/catalog_rig.h"
 
+#include "vesko_play/controllers/catalog/prepared_catalog.h"
 #include "vesko_play/services/library/library_lock.h"
+#include "vesko_play/support/sqlite.h"
 
 #include <QSignalSpy>
 
@@ -16,6 +18,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace vesko::test {
 namespace {
@@ -35,6 +38,21 @@ protected:
     }
     QVariantMap resumed_series() const { return list("continuarAssistindoSeries").value(0).toMap(); }
     void remove(const QVariantMap& card) { controller->remover_do_historico(card["progressKey"].toString()); }
+    /// The first card in a list property with this title; an empty map without one.
+    QVariantMap titled(const char* property, const QString& title) const
+    {
+        for (const QVariant& entry : list(property)) {
+            if (entry.toMap().value("title") == title) {
+                return entry.toMap();
+            }
+        }
+        return {};
+    }
+    /// Whether the store holds an entry under the key of this card.
+    bool stored(const QVariantMap& card) const
+    {
+        return progress_store.load_source(fingerprint).contains(card["progressKey"].toString().toStdString());
+    }
 
     void reopen()
     {
@@ -229,6 +247,9 @@ TEST_F(PersonalLibrary, ATitleThatTheProviderRenamesKeepsItsProgressAndItsFavour
     watch(episode(1), 50);
     controller->salvar_favoritos({card("filmes", 101), card("series", 201), card("filmes", 107)});
     const QString twin_key = card("filmes", 107)["progressKey"].toString();
+    // Written in their order, before the provider renames anything. Saves still on their way when a list
+    // comes are another test's.
+    ASSERT_TRUE(wait_until([&] { return stored(episode(1)); }));
 
     provider.serve(catalogue(" [Dublado]", 2));
     refresh();
@@ -278,6 +299,123 @@ TEST_F(PersonalLibrary, AnEpisodeThatTheProviderRenamesKeepsItsProgressOnceItsSe
     open();
     open_series(205);
     EXPECT_EQ(episode(1)["progress"], 0.4);
+}
+
+TEST_F(PersonalLibrary, WhereTheProviderNumbersItsTitlesByPlaceAnEntryKeepsToItsUnchangedTitle)
+{
+    // Without "stream_id", each record is known by "num", its place in the list.
+    const auto catalogue = [](const std::vector<const char*>& films,
+                              const std::vector<const char*>& channels) {
+        XtreamCatalog catalog;
+        int id = 0;
+        for (const char* film : films) {
+            catalog.add_movie(++id, film, "Drama", {{"stream_id", nullptr}});
+        }
+        for (const char* channel : channels) {
+            catalog.add_channel(++id, channel, "Notícias", {{"stream_id", nullptr}});
+        }
+        return catalog;
+    };
+    open(catalogue({"Alfa", "Beta", "Gama", "Gama", "Delta"}, {"Canal Um"}));
+    watch(titled("filmes", "Alfa"), 40);
+    watch(titled("filmes", "Beta"), 70);
+    watch(titled("filmes", "Gama"), 30);
+    watch(titled("filmes", "Delta"), 20);
+    QVariantMap channel = titled("canais", "Canal Um");
+    channel["type"] = "Canal";
+    controller->salvar_favoritos({titled("filmes", "Alfa"), channel});
+    const QVariantMap twin = titled("filmes", "Gama");
+    const QVariantMap renamed = titled("filmes", "Delta");
+    ASSERT_TRUE(wait_until([&] { return stored(renamed); })); // the last save, so all of them
+
+    // A new title first moves every other one place on; Delta is renamed as well.
+    provider.serve(
+        catalogue({"Novo", "Alfa", "Beta", "Gama", "Gama", "Delta [Dublado]"}, {"Novo", "Canal Um"}));
+    refresh();
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(titled("filmes", "Novo")["progress"], 0.0);
+        EXPECT_EQ(titled("filmes", "Alfa")["progress"], pass == 0 ? 0.4 : 0.5);
+        EXPECT_EQ(titled("filmes", "Beta")["progress"], 0.7);
+        EXPECT_THAT(titles("continuarAssistindoFilmes"), UnorderedElementsAre("Alfa", "Beta"));
+        EXPECT_THAT(titles("favoritos"), ElementsAre("Alfa", "Canal Um"));
+        EXPECT_EQ(list("favoritos").value(0).toMap()["id"], titled("filmes", "Alfa")["id"]);
+        EXPECT_EQ(list("favoritos").value(1).toMap()["id"], titled("canais", "Canal Um")["id"]);
+        // Neither names one title: what they had stays where it was, for a list that holds them again.
+        EXPECT_TRUE(stored(twin));
+        EXPECT_TRUE(stored(renamed));
+        if (pass == 0) {
+            const QVariantMap alfa = titled("filmes", "Alfa");
+            watch(alfa, 50);
+            ASSERT_TRUE(wait_until([&] {
+                return progress_store.load_source(fingerprint)[alfa["progressKey"].toString().toStdString()]
+                           .position_ms
+                       == 50'000;
+            }));
+            provider.serve(catalogue({"Outro", "Novo", "Alfa", "Beta", "Gama", "Gama", "Delta [Dublado]"},
+                                     {"Canal Um"}));
+            refresh();
+        } else {
+            reopen();
+        }
+    }
+}
+
+TEST_F(PersonalLibrary, SavesQueuedBeforeARenameAndThoseOfAPlayerOpenedBeforeItFollowTheTitle)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        return sample_catalog()
+            .add_movie(106, fmt::format("Duna (2021){}", suffix), "Ficção Científica")
+            .add_movie(107, fmt::format("Ilha (2005){}", suffix), "Ficção Científica");
+    };
+    open(catalogue(""));
+    const QVariantMap playing = card("filmes", 106);
+    watch(playing, 20);
+    ASSERT_TRUE(wait_until([&] { return stored(playing); }));
+
+    // As a refresh in the background goes: the new list is read from the stores while the old one is still
+    // watched, and published after these saves were queued.
+    provider.serve(catalogue(" [Dublado]"));
+    PreparedCatalog prepared = controller->preparar_catalogo(download(), fingerprint);
+    watch(playing, 40);
+    watch(card("filmes", 107), 30); // a title that the store has never held
+    controller->aplicar_catalogo_preparado(std::move(prepared), true);
+    ASSERT_TRUE(wait_until([&] { return card("filmes", 106)["progress"] == 0.4; }));
+    ASSERT_TRUE(wait_until([&] { return card("filmes", 107)["progress"] == 0.3; }));
+    watch(playing, 50);
+    EXPECT_EQ(card("filmes", 106)["progress"], 0.5);
+
+    restart();
+    open();
+    EXPECT_EQ(card("filmes", 106)["progress"], 0.5);
+    EXPECT_EQ(card("filmes", 107)["progress"], 0.3);
+    EXPECT_THAT(progress_store.load_source(fingerprint), SizeIs(2)) << "nothing under a former key";
+}
+
+TEST_F(PersonalLibrary, ARenamedTitleKeepsItsProgressWhenItsFavouriteCannotBeMoved)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        return sample_catalog().add_movie(106, fmt::format("Duna (2021){}", suffix), "Ficção Científica");
+    };
+    open(catalogue(""));
+    watch(card("filmes", 106), 40);
+    controller->salvar_favoritos({card("filmes", 106)});
+    ASSERT_TRUE(wait_until([&] { return stored(card("filmes", 106)); }));
+    // The list stays readable, and refuses every write.
+    sqlite::Database favorites(folder / FavoriteStore::FILE_NAME);
+    for (const char* write : {"INSERT", "UPDATE"}) {
+        favorites.execute(fmt::format(
+            "CREATE TRIGGER refused_{0} BEFORE {0} ON favorites BEGIN SELECT RAISE(ABORT, 'x'); END", write));
+    }
+
+    provider.serve(catalogue(" [Dublado]"));
+    refresh();
+    ASSERT_TRUE(wait_until([&] { return stored(card("filmes", 106)); }));
+    settle();
+
+    EXPECT_EQ(card("filmes", 106)["progress"], 0.4);
+    EXPECT_EQ(titles("continuarAssistindoFilmes"), QStringList{"Duna (2021) [Dublado]"});
+    EXPECT_THAT(favorite_store.load_source(fingerprint), SizeIs(1));
 }
 
 TEST_F(PersonalLibrary, ATitleFoundAdultByItsDetailsLeavesThePersonalRowsAtOnce)

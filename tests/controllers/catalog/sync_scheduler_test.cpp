@@ -23,6 +23,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
+using testing::UnorderedElementsAre;
 
 /// A computer that is signed in to the account.
 class AccountRig : public CatalogRig {
@@ -247,6 +248,45 @@ TEST_F(SyncSchedulerTest, AnEditDuringAJobIsKeptAndSentByTheNext)
     EXPECT_TRUE(wait_until([&] { return records_on_server() == 1; }));
     here.finish_syncs();
     EXPECT_THAT(here.list("favoritos"), SizeIs(1));
+}
+
+TEST_F(SyncSchedulerTest, ATitleRenamedWhileASyncIsUnderWayIsNotSentAsRemoved)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        return sample_catalog().add_movie(106, fmt::format("Duna (2021){}", suffix), "Ficção Científica");
+    };
+    open_both(catalogue(""));
+    here.like(106);
+    here.watch(here.card("filmes", 106), 40);
+    ASSERT_TRUE(wait_until([&] { return here.progress_store.load_source(here.fingerprint).size() == 1; }));
+    here.sync();
+    there.like(104);
+    there.sync();
+    const std::size_t pushed = server.pushed_changes().size();
+    begin_stalled_sync(); // on the former catalogue, with the other computer's change to take
+
+    here.provider.serve(catalogue(" [Dublado]"));
+    here.refresh();
+    const std::string present_key = here.card("filmes", 106)["progressKey"].toString().toStdString();
+    ASSERT_TRUE(
+        wait_until([&] { return here.progress_store.load_source(here.fingerprint).contains(present_key); }));
+    server.http().release();
+    here.finish_syncs();
+
+    const std::vector<Json> changes = server.pushed_changes();
+    EXPECT_THAT(std::vector(changes.begin() + static_cast<std::ptrdiff_t>(pushed), changes.end()), IsEmpty());
+    there.sync();
+    for (const AccountRig* computer : {&here, &there}) {
+        EXPECT_THAT(computer->titles("favoritos"), UnorderedElementsAre("Duna (2021)", "Eu, Robô (2004)"));
+    }
+    EXPECT_EQ(there.card("filmes", 106)["progress"], 0.4);
+    here.watch(here.card("filmes", 106), 60);
+    ASSERT_TRUE(wait_until([&] {
+        return here.progress_store.load_source(here.fingerprint)[present_key].position_ms == 60'000;
+    }));
+    here.sync();
+    there.sync();
+    EXPECT_EQ(there.card("filmes", 106)["progress"], 0.6) << "the title is still followed here";
 }
 
 TEST_F(SyncSchedulerTest, AJobThatOutlivesItsCatalogueShowsNothingAndStartsNoOther)

@@ -76,13 +76,14 @@ TEST(XtreamItems, SeriesAndChannelsCarryTheirOwnKeys)
         "providerId":"123","title":"Um","meta":"2 temporada(s)","badge":"T2","genre":"Drama","providerCategory":"Drama",
         "status":"Disponível","year":0,"addedAt":"","rating":0.0,"accent":"#841426","shade":"#22080D",
         "keywords":"Drama P   C","plot":"P","synopsisSource":"Provedor IPTV","cast":"C","director":"","logoUrl":"",
-        "backdropUrl":"","episodeItems":[],"detailsLoaded":false,"contentGenres":["Drama"]})j");
+        "backdropUrl":"","episodeItems":[],"detailsLoaded":false,"contentGenres":["Drama"],"looseIdentity":true})j");
     expect_record(xtream::channel_items(reply.root(), categories(), ACCESS).at(0),
                   R"({"id":"channel-um-40bd0015",
         "providerId":"123","epgChannelId":"","name":"Um","title":"Um","category":"Drama",
         "current":"Programação disponível","next":"Consulte a programação do provedor",
         "later":"Programação não informada","timeNext":"","timeLater":"","progress":0.0,"accent":"#841426",
-        "keywords":"Drama","logoUrl":"http://img.test/i.png","streamUrl":"http://tv.test/live/a%20b/1%2F%23/123.ts"})");
+        "keywords":"Drama","logoUrl":"http://img.test/i.png","streamUrl":"http://tv.test/live/a%20b/1%2F%23/123.ts",
+        "looseIdentity":true})");
 }
 
 TEST(XtreamItems, NoObjectIsDroppedHoweverOdd)

@@ -55,6 +55,7 @@ void CatalogSession::install(PreparedCatalog prepared, bool keep_navigation)
     OpenSource former = state.open(
         {std::move(prepared.catalog), std::move(prepared.identities), std::move(prepared.fingerprint)});
     history.open(std::move(prepared.progress_records), same_source);
+    progress.follow_renamed_titles(prepared.renamed);
     indexes.open(std::move(prepared.indexes));
     progress.drop_held_announcements();
     prefetch.stop();
@@ -85,9 +86,10 @@ void CatalogSession::install_rows(PreparedCatalog& prepared, const Catalog* form
     personal.continue_watching.rebuild();
     // Never the favourites of an earlier read: a write since has them read again.
     const FavoriteStore& favorites = dependencies.favorite_store;
-    personal.favorites.show(prepared.favorites_revision == favorites.revision()
-                                ? std::move(prepared.favorites)
-                                : favorites.load_source(state.fingerprint()));
+    personal.favorites.show(
+        prepared.favorites_revision == favorites.revision()
+            ? std::move(prepared.favorites)
+            : FavoriteStore::renamed(favorites.load_source(state.fingerprint()), prepared.renamed.favorites));
     personal.open_recommendations(std::move(prepared.recommendations), former);
 }
 

@@ -59,26 +59,14 @@ void read_favorites(PreparedCatalog& prepared, const FavoriteStore& store)
     prepared.favorites = store.load_source(prepared.fingerprint);
 }
 
-/// Entries left under the former identifier of a renamed title are moved to the present one. A move that
-/// fails leaves them where they were, for the next catalogue to try again.
-void follow_renamed_titles(PreparedCatalog& prepared, const CatalogDependencies& dependencies)
+/// Entries left under the former identifier of a renamed title show under the present one. The stores follow
+/// once the catalogue is published, after every save queued until then.
+void follow_renamed_titles(PreparedCatalog& prepared)
 {
-    const RenamedEntries renamed = find_renamed_entries(prepared.catalog, prepared.identities,
-                                                        prepared.progress_records, prepared.favorites);
-    if (renamed.empty()) {
-        return;
-    }
-    try {
-        move_renamed_entries(prepared.fingerprint, renamed, dependencies.progress_store,
-                             dependencies.favorite_store);
-    } catch (const sqlite::DatabaseError&) {
-        LOG.write(LogLevel::Warning,
-                  "O histórico e os favoritos de títulos renomeados não puderam ser movidos.",
-                  std::current_exception());
-        return;
-    }
-    prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint);
-    read_favorites(prepared, dependencies.favorite_store);
+    prepared.renamed = find_renamed_entries(prepared.catalog, prepared.identities, prepared.progress_records,
+                                            prepared.favorites);
+    move_renamed_progress(prepared.progress_records, prepared.renamed.progress);
+    prepared.favorites = FavoriteStore::renamed(std::move(prepared.favorites), prepared.renamed.favorites);
 }
 
 void rank_recommendations(PreparedCatalog& prepared)
@@ -135,7 +123,7 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
         [&] { prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint); },
         [&] { read_favorites(prepared, dependencies.favorite_store); },
     });
-    follow_renamed_titles(prepared, dependencies);
+    follow_renamed_titles(prepared);
     rank_recommendations(prepared);
     prepared.vesko_trending = combine_vesko_trending(prepared.movies.trending, prepared.series.trending);
     if (!defer_search_index) {

@@ -9,6 +9,7 @@
 #include "vesko_play/services/browsing/search_index.h"
 #include "vesko_play/services/catalog/catalog.h"
 #include "vesko_play/services/catalog/category_options.h"
+#include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress.h"
 #include "vesko_play/services/rankings/vesko_trending.h"
 
@@ -50,9 +51,12 @@ struct PreparedCatalog {
     std::string fingerprint;
     IdentityMaps identities;
     ProgressRecords progress_records;
-    /// As the store held them at this revision of it.
+    /// As the store held them at this revision of it, under their present identifiers.
     Favorites favorites;
     std::uint64_t favorites_revision = 0;
+    /// What of the stores was kept under a former identifier of a renamed title, and shows under the present
+    /// one. The stores still hold it under the former.
+    RenamedEntries renamed;
     /// Nothing where the rows are to be ranked at publication.
     std::optional<RankedRecommendations> recommendations;
     PreparedSection movies;

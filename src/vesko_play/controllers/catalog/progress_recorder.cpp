@@ -4,16 +4,20 @@
 #include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/support/clock.h"
+#include "vesko_play/support/log.h"
 #include "vesko_play/support/number.h"
 #include "vesko_play/support/text.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace vesko {
 namespace {
+
+constexpr Logger LOG("vesko_play.controllers.catalog_controller");
 
 constexpr const char* SAVE_FAILED = "Não foi possível salvar o progresso. Onde você parou não será lembrado "
                                     "depois que o programa for fechado.";
@@ -74,13 +78,17 @@ void ProgressRecorder::close_list()
     held_.reset();
 }
 
-void ProgressRecorder::save(const ProgressReport& report)
+void ProgressRecorder::save(const ProgressReport& reported)
 {
     ++activity_.revision;
     const std::string& open_source = context_.state.fingerprint();
     const std::string source = playing_source_.empty() ? open_source : playing_source_;
-    if (source.empty() || report.key.empty()) {
+    if (source.empty() || reported.key.empty()) {
         return;
+    }
+    ProgressReport report = reported;
+    if (source == open_source) {
+        report.key = present_key(report.key);
     }
     const bool restart = report.restart || unstored_restarts_.contains({source, report.key});
     if (source != open_source) {
@@ -110,7 +118,8 @@ void ProgressRecorder::save(const ProgressReport& report)
 void ProgressRecorder::remove(std::string_view key)
 {
     ++activity_.revision;
-    key = text::trim(key);
+    const std::string present = present_key(text::trim(key));
+    key = present;
     const std::string& fingerprint = context_.state.fingerprint();
     if (fingerprint.empty() || key.empty()) {
         return;
@@ -179,25 +188,92 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
     if (fingerprint.empty() || renamed.empty()) {
         return;
     }
-    // As the store keeps them: where both keys hold progress, the one written last.
-    for (const auto& [former, present] : renamed.progress) {
-        const ProgressRecord moved = history_.record(former);
-        if (!history_.records().contains(present) || moved.updated_at > history_.record(present).updated_at) {
-            history_.edit(present, moved);
-        }
-        history_.edit(former, std::nullopt);
-    }
+    remember_moves(renamed.progress);
+    history_.move(renamed.progress);
     // A move that fails leaves the store as it was, to be moved again when the series is next opened.
     write(
         "progress-move",
         // The stores themselves: the session's copy of the dependencies goes with it, while the job may still
         // run.
         [progress = &context_.dependencies.progress_store, favorites = &context_.dependencies.favorite_store,
-         fingerprint,
-         renamed = std::move(renamed)] { move_renamed_entries(fingerprint, renamed, *progress, *favorites); },
+         fingerprint, renamed = std::move(renamed)] {
+            if (const MovedEntries moved = move_renamed_entries(fingerprint, renamed, *progress, *favorites);
+                moved.failure) {
+                std::rethrow_exception(moved.failure);
+            }
+        },
         [](bool) {});
     // The series keeps its place in the row.
     announce({.continue_watching = rows_.continue_watching.rebuild()});
+}
+
+void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found)
+{
+    former_keys_.clear();
+    remember_moves(found.progress);
+    history_.move(found.progress);
+    const std::string& fingerprint = context_.state.fingerprint();
+    if (fingerprint.empty()) {
+        return;
+    }
+    // Read by the job's end, once the job has written it.
+    auto moved = std::make_shared<MovedEntries>();
+    write(
+        "titles-move",
+        [moved, fingerprint, progress = &context_.dependencies.progress_store,
+         favorites = &context_.dependencies.favorite_store,
+         source = std::make_shared<const OpenSource>(
+             OpenSource{context_.state.catalog(), context_.state.identities(), fingerprint})]() mutable {
+            *moved = vesko::follow_renamed_titles(fingerprint, source->catalog, source->identities, *progress,
+                                                  *favorites);
+            source.reset(); // here, should it be the catalogue's last holder
+        },
+        [this, moved, generation = context_.state.generation()](bool) {
+            if (moved->failure) {
+                LOG.write(LogLevel::Warning,
+                          "O histórico e os favoritos de títulos renomeados não puderam ser movidos.",
+                          moved->failure);
+            }
+            if (generation == context_.state.generation()) {
+                show_moves(moved->written);
+            }
+        });
+}
+
+void ProgressRecorder::show_moves(const RenamedEntries& written)
+{
+    if (written.empty()) {
+        return;
+    }
+    remember_moves(written.progress);
+    history_.move(written.progress);
+    const FavoritesRow::Difference favorites =
+        written.favorites.empty() ? FavoritesRow::Difference{}
+                                  : rows_.favorites.show(context_.dependencies.favorite_store.load_source(
+                                      context_.state.fingerprint()));
+    const bool watching = rows_.continue_watching.rebuild();
+    const bool recommendations_ranked = (watching || favorites.titles) && rows_.rebuild_recommendations();
+    context_.announce_if(favorites.any, Change::Favorites);
+    context_.announce_if(watching, Change::ContinueWatching);
+    context_.announce_if(recommendations_ranked, Change::Recommendations);
+    if (!written.progress.empty()) {
+        context_.announce(Change::Pages);
+        context_.announce(Change::Search);
+        context_.announce_if(focused_series_.card.has_value(), Change::OpenSeries);
+    }
+}
+
+void ProgressRecorder::remember_moves(const std::map<std::string, std::string>& moves)
+{
+    for (const auto& [former, present] : moves) {
+        former_keys_.insert_or_assign(former, present);
+    }
+}
+
+std::string ProgressRecorder::present_key(std::string_view key) const
+{
+    const auto moved = former_keys_.find(key);
+    return std::string(moved != former_keys_.end() ? std::string_view(moved->second) : key);
 }
 
 /// Once: saves come every few seconds while a video plays, and each would fail alike.

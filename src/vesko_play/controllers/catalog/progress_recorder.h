@@ -8,11 +8,13 @@
 #include "vesko_play/controllers/catalog/search_results.h"
 #include "vesko_play/controllers/catalog/series_details_loader.h"
 #include "vesko_play/controllers/catalog/watch_history.h"
+#include "vesko_play/services/library/renamed_entries.h"
 
 #include <QVariant>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -54,6 +56,11 @@ public:
     /// Once the episodes of `series` have come: the progress kept under the former identifier of an episode
     /// that the provider renamed moves to its present one.
     void follow_renamed_episodes(Position series);
+    /// For a new catalogue, whose preparation found `found` under former identifiers of renamed titles: what
+    /// was edited here under one of them since moves too, and the stores follow once every write started so
+    /// far has ended, with whatever else they then hold under a former identifier. Until the next catalogue,
+    /// a report under a former key is taken for the present one: a player opened before keeps the key it had.
+    void follow_renamed_titles(const RenamedEntries& found);
 
     /// Runs `operation` on the thread of the writes, after every write started so far, and then `ended` here,
     /// however it ended. Until then it counts as a queued write, which a sync waits for.
@@ -72,6 +79,9 @@ private:
     /// `ended` learns whether the store took it.
     void write(std::string_view task, std::function<void()> operation, std::function<void(bool)> ended);
     void store(const std::string& source, const ProgressReport& report, bool completed, bool restart);
+    void remember_moves(const std::map<std::string, std::string>& moves);
+    std::string present_key(std::string_view key) const;
+    void show_moves(const RenamedEntries& written);
     void show_removal(std::string_view key);
     void tell_unsaved();
     bool is_in_search(std::string_view key) const;
@@ -89,6 +99,8 @@ private:
     /// Sources and keys whose restart has not been stored yet, so that the next save restarts them again.
     std::set<std::pair<std::string, std::string>> unstored_restarts_;
     bool unsaved_told_ = false;
+    /// The present key of each former one that the open list has moved.
+    std::map<std::string, std::string, std::less<>> former_keys_;
     std::uint64_t serial_ = 0;
     SerialJobQueue writes_;
 };

@@ -1,5 +1,6 @@
 #include "vesko_play/controllers/catalog/sync_scheduler.h"
 
+#include "vesko_play/services/library/library_lock.h"
 #include "vesko_play/services/providers/catalog_service.h"
 #include "vesko_play/support/app_logging.h"
 
@@ -18,13 +19,14 @@ namespace {
 std::optional<LibrarySyncResult> run_sync(const CatalogDependencies& dependencies, const SyncContext& profile,
                                           std::int64_t removals,
                                           const std::shared_ptr<CatalogService>& provider,
-                                          const Catalog& catalog, const std::shared_ptr<SyncIndex>& index)
+                                          const Catalog& catalog, std::uint64_t moves_seen,
+                                          const std::shared_ptr<SyncIndex>& index)
 {
     ProfileSync protocol(SyncDatabase(dependencies.sync_database), profile.slot, profile.request, removals);
     LibrarySync sync(protocol, dependencies.favorite_store, dependencies.progress_store,
                      [&](const std::string& id) { return provider->load_xtream_series_details(id); });
     try {
-        return sync.run(profile.name, profile.origin, catalog, *index);
+        return sync.run(profile.name, profile.origin, catalog, *index, moves_seen);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -101,11 +103,12 @@ void SyncScheduler::sync_library()
         return; // the next tick tries again
     }
     running_ = true;
-    const Job job{profile_, context_.state.generation(), activity_.revision};
+    // Moves of the stores start from the GUI thread and are queued writes, so none is under way here.
+    const Job job{profile_, context_.state.generation(), activity_.revision, LibraryMove::count()};
     context_.jobs.start(
         "library-sync",
         std::bind_front(run_sync, context_.dependencies, *profile_, removals,
-                        context_.dependencies.catalog_service.detached(), context_.state.catalog(),
+                        context_.dependencies.catalog_service.detached(), context_.state.catalog(), job.moves,
                         current_index()),
         [this, job](std::optional<LibrarySyncResult> result) { finish(job, std::move(result)); },
         [this, job](const std::exception_ptr&) { finish(job, std::nullopt); });
@@ -132,7 +135,9 @@ void SyncScheduler::finish(const Job& job, std::optional<LibrarySyncResult> resu
     if (!is_current(job)) {
         sync_soon();
     } else if (!result) {
-        return;
+        if (job.moves != LibraryMove::count()) {
+            sync_soon(); // it stopped for the move, which a new job knows
+        }
     } else if (job.revision != activity_.revision) {
         sync_library();
     } else if (progress_.playback_active()) {

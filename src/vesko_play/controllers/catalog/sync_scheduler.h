@@ -46,6 +46,7 @@ private:
         std::shared_ptr<const SyncContext> profile;
         std::uint64_t generation = 0;
         std::uint64_t revision = 0;
+        std::uint64_t moves = 0; ///< `LibraryMove::count()`
     };
     struct Outcome {
         Job job;

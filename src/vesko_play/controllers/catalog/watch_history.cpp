@@ -1,5 +1,7 @@
 #include "vesko_play/controllers/catalog/watch_history.h"
 
+#include "vesko_play/services/library/renamed_entries.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -89,6 +91,15 @@ void WatchHistory::replace(const ProgressRecords& records)
     }
     for (const std::string& key : changed) {
         edit(key, find_record(records, key));
+    }
+}
+
+void WatchHistory::move(const std::map<std::string, std::string>& moves)
+{
+    if (std::ranges::any_of(moves, [&](const auto& move) { return records_.contains(move.first); })) {
+        ProgressRecords moved = records_;
+        move_renamed_progress(moved, moves);
+        replace(moved);
     }
 }
 

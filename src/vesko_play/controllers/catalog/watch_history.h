@@ -34,6 +34,8 @@ public:
     void edit(std::string_view key, const std::optional<ProgressRecord>& record);
     /// Makes `records` the whole history.
     void replace(const ProgressRecords& records);
+    /// Puts each record of a former key of `moves` under its present key, as the store does.
+    void move(const std::map<std::string, std::string>& moves);
     /// Erases every record but those edited after `kept_after`.
     void erase_all(Revision kept_after);
 

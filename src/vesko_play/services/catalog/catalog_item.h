@@ -55,6 +55,9 @@ struct CatalogItem {
     SharedText logo_url;
     SharedText backdrop_url;
     SharedText stream_url; ///< May hold the provider's user name and password.
+    /// Set where the digest in `id` is of something that does not name this title alone: a place in the
+    /// provider's list, or a guide id that several versions share. No renamed entry follows it.
+    Flag loose_identity;
 
     // Classification.
     SharedText genre;

@@ -68,6 +68,7 @@ constexpr auto ITEM_FIELDS = std::to_array<FieldSpec<CatalogItem>>({
     {"detailsLoading", &CatalogItem::details_loading},
     {"detailsLoadFailed", &CatalogItem::details_load_failed},
     {"backdropChecked", &CatalogItem::backdrop_checked},
+    {"looseIdentity", &CatalogItem::loose_identity},
 });
 
 constexpr auto EPISODE_FIELDS = std::to_array<FieldSpec<EpisodeItem>>({

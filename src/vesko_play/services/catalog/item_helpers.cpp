@@ -60,7 +60,9 @@ std::optional<RenamingKey> renaming_key(std::string_view identifier)
         }
         digest = (digest << 4U) | static_cast<std::uint32_t>(decimal ? digit - '0' : digit - 'a' + 10);
     }
-    return RenamingKey{.prefix = identifier.substr(0, prefix_end), .digest = digest};
+    return RenamingKey{.prefix = identifier.substr(0, prefix_end),
+                       .digest = digest,
+                       .slug = identifier.substr(prefix_end + 1, digest_start - prefix_end - 2)};
 }
 
 ColorPair visual_identity(std::string_view identity)

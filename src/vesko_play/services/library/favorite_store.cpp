@@ -142,8 +142,12 @@ Favorites FavoriteStore::rename(std::string_view source_fingerprint,
     if (text::is_blank(source_fingerprint)) {
         return {};
     }
-    const std::scoped_lock lock(LIBRARY_LOCK);
-    Favorites items = read_source(source_fingerprint);
+    const LibraryMove moving;
+    return save_source(source_fingerprint, renamed(read_source(source_fingerprint), renames));
+}
+
+Favorites FavoriteStore::renamed(Favorites items, const std::vector<FavoriteRename>& renames)
+{
     std::set<Identity> held = identities_of(items);
     for (const FavoriteRename& rename : renames) {
         const auto former = std::ranges::find(items, Identity{rename.former_id, rename.type}, identity_of);
@@ -156,7 +160,7 @@ Favorites FavoriteStore::rename(std::string_view source_fingerprint,
             items.erase(former);
         }
     }
-    return save_source(source_fingerprint, std::move(items));
+    return items;
 }
 
 std::string FavoriteStore::file_token() const

@@ -73,8 +73,8 @@ public:
     /// or removed from it since `shown` was read stays added or removed.
     Favorites save_edit(std::string_view source_fingerprint, const Favorites& shown, Favorites edited) const;
 
-    /// Gives each favourite named in `renames` its present identifier. Where the list holds the present one
-    /// already, that one stays in its place and the former goes. Returns the list as stored.
+    /// Gives each favourite named in `renames` its present identifier, as `renamed` does. Returns the list as
+    /// stored.
     Favorites rename(std::string_view source_fingerprint, const std::vector<FavoriteRename>& renames) const;
 
     void clear_source(std::string_view source_fingerprint) const;
@@ -88,6 +88,10 @@ public:
 
     /// Trims every text, and drops repetitions and favourites without `id`, `title` or `type`.
     static Favorites sanitize_items(Favorites items);
+
+    /// `items` with each favourite named in `renames` under its present identifier. Where the list holds the
+    /// present one already, that one stays in its place and the former goes.
+    static Favorites renamed(Favorites items, const std::vector<FavoriteRename>& renames);
 
 private:
     std::filesystem::path path_;

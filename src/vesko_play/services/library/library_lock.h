@@ -25,4 +25,19 @@ private:
     std::scoped_lock<std::recursive_mutex> lock_{LIBRARY_LOCK};
 };
 
+/// Holds the lock for a write that puts entries under other keys, as those of a title that the provider
+/// renamed. Whatever was made for the catalogue on show before such a write would take each moved entry for
+/// one that was removed.
+class LibraryMove {
+public:
+    LibraryMove() { ++count_; }
+
+    /// How many moves this process has begun.
+    static std::uint64_t count() { return count_; }
+
+private:
+    LibraryWrite write_;
+    static inline std::atomic<std::uint64_t> count_ = 0;
+};
+
 } // namespace vesko

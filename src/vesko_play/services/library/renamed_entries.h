@@ -7,6 +7,7 @@
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/watch_progress.h"
 
+#include <exception>
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,7 +25,9 @@ struct RenamedEntries {
 };
 
 /// Looks only at entries that name no title of `catalog`, and moves one only to the single title of its kind
-/// that carries its digest. An episode's own part moves where its series' episodes are listed.
+/// that carries its digest, unless that title's digest is loose; to a title whose digest is loose, only where
+/// it is the one title of its kind with an unchanged name that its slug spells in full. An episode's own part
+/// moves where its series' episodes are listed.
 RenamedEntries find_renamed_entries(const Catalog& catalog, const IdentityMaps& identities,
                                     const ProgressRecords& progress, const Favorites& favorites);
 
@@ -33,9 +36,25 @@ RenamedEntries find_renamed_entries(const Catalog& catalog, const IdentityMaps& 
 std::map<std::string, std::string> renamed_episodes(const CatalogItem& series,
                                                     const ProgressRecords& progress);
 
-/// Rewrites both stores under the library lock, each in one transaction. Throws `sqlite::DatabaseError`;
-/// a store whose move failed keeps its former rows.
-void move_renamed_entries(std::string_view source_fingerprint, const RenamedEntries& renamed,
-                          const WatchProgressStore& progress, const FavoriteStore& favorites);
+/// The same moves in memory, as the store makes them: where both keys hold progress, the one written last
+/// stays. `FavoriteStore::renamed` does this for favourites.
+void move_renamed_progress(ProgressRecords& records, const std::map<std::string, std::string>& moves);
+
+struct MovedEntries {
+    RenamedEntries written;     ///< without the part of a store whose move failed
+    std::exception_ptr failure; ///< a `sqlite::DatabaseError`, when either failed
+};
+
+/// Rewrites both stores under the library lock, each in one transaction. A store whose move failed keeps its
+/// former rows, and the other's move stands.
+MovedEntries move_renamed_entries(std::string_view source_fingerprint, const RenamedEntries& renamed,
+                                  const WatchProgressStore& progress, const FavoriteStore& favorites);
+
+/// Reads both stores, finds what of them names no title of `catalog` by the rule of `find_renamed_entries`
+/// and moves it, all under the library lock, so that no save falls between the reading and the moving. A
+/// store that cannot be read moves nothing.
+MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const Catalog& catalog,
+                                   const IdentityMaps& identities, const WatchProgressStore& progress,
+                                   const FavoriteStore& favorites);
 
 } // namespace vesko

@@ -136,7 +136,7 @@ void WatchProgressStore::move(std::string_view source_fingerprint,
     if (source.empty() || moves.empty()) {
         return;
     }
-    const LibraryWrite writing;
+    const LibraryMove moving;
     sqlite::Database database = connect(path_);
     sqlite::Transaction transaction(database);
     sqlite::Statement copy = database.prepare(MOVE);

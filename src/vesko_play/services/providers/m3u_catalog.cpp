@@ -91,10 +91,15 @@ public:
         }
         const std::string identity = fmt::format("{}|{}", draft.identity, draft.distinction);
         item.id = stable_identifier(kind_, identity, item.title);
-        // Entries that are equal in that too are numbered.
+        // A film's or channel's address names its stream; a series' group names nothing of its own.
+        if (kind_ != "series") {
+            item.loose_identity = {};
+        }
+        // Entries that are equal in that too are numbered, by their place among them.
         while (!claim(item.id)) {
             item.id =
                 stable_identifier(kind_, fmt::format("{}|{}", identity, ++repeats_[identity]), item.title);
+            item.loose_identity = true;
         }
     }
 

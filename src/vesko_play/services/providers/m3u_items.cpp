@@ -21,6 +21,15 @@ std::string identity_of(const M3UEntry& entry, std::string_view fallback)
     return std::string(entry.tvg_id.empty() ? fallback : entry.tvg_id);
 }
 
+/// A `tvg-id` names a channel of the programme guide, and playlists give one to several versions of a
+/// channel or to unrelated entries alike: an identity of it alone names no title.
+void mark_guide_identity(CatalogItem& item, const M3UEntry& entry)
+{
+    if (!entry.tvg_id.empty()) {
+        item.loose_identity = true;
+    }
+}
+
 } // namespace
 
 std::string sync_provider_id(std::string_view value)
@@ -35,6 +44,7 @@ Draft ItemBuilder::movie_item(const M3UEntry& entry)
     MovieItem movie = titled_item(entry, entry.title, identity);
     movie.id = stable_identifier("movie", identity, entry.title);
     movie.provider_id = sync_provider_id(entry.tvg_id);
+    mark_guide_identity(movie, entry);
     movie.meta = movie_meta(static_cast<int>(movie.year), entry.group);
     movie.badge = DEFAULT_MOVIE_BADGE;
     movie.stream_url = stream_url(entry);
@@ -47,6 +57,7 @@ Draft ItemBuilder::channel_item(const M3UEntry& entry)
     ChannelItem channel = new_channel(entry.title, identity);
     channel.id = stable_identifier("channel", identity, entry.title);
     channel.provider_id = sync_provider_id(entry.tvg_id);
+    mark_guide_identity(channel, entry);
     channel.category = texts_.intern(entry.group);
     set_keywords_and_logo(channel, entry);
     channel.stream_url = stream_url(entry);
@@ -59,6 +70,7 @@ Draft ItemBuilder::series_item(const M3UEntry& entry, std::string_view title)
     SeriesItem series = titled_item(entry, title, identity);
     series.id = stable_identifier("series", identity, title);
     series.provider_id = sync_provider_id(entry.attribute("series-id", "tvg-series-id"));
+    mark_guide_identity(series, entry);
     series.status = texts_.intern(DEFAULT_SERIES_STATUS);
     return {std::move(series), std::move(identity), entry.group};
 }

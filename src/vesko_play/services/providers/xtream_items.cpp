@@ -39,6 +39,12 @@ std::string text_as_sent(ProviderValue value)
     return value.is_null() ? std::string() : value.text_form();
 }
 
+/// `num` is the record's place in the list, which moves whenever the provider adds a title before it.
+bool numbered_by_place(ProviderValue record, std::string_view id_key)
+{
+    return record[id_key].is_empty() && !record["num"].is_empty();
+}
+
 /// What films and series read alike.
 CatalogItem titled_item(ProviderValue record, std::string_view kind, std::string_view id_key,
                         std::string_view unnamed)
@@ -47,6 +53,9 @@ CatalogItem titled_item(ProviderValue record, std::string_view kind, std::string
     item.title = record["name"].trimmed_or(unnamed);
     item.provider_id = record.first_present(id_key, "num").text_or(item.title);
     item.id = stable_identifier(kind, item.provider_id, item.title);
+    if (numbered_by_place(record, id_key)) {
+        item.loose_identity = true;
+    }
     set_colors(item, item.provider_id);
     item.year = extract_year({record["year"].text_or(), record["releaseDate"].text_or(), item.title});
     item.added_at = provider_added_at(record);
@@ -100,6 +109,9 @@ ChannelItem channel_item(ProviderValue record, const CategoryMap& categories, co
     ChannelItem channel = new_channel(name, identifier);
     channel.id = stable_identifier("channel", identifier, name);
     channel.provider_id = identifier;
+    if (numbered_by_place(record, "stream_id")) {
+        channel.loose_identity = true;
+    }
     channel.epg_channel_id = record["epg_channel_id"].text_or();
     channel.category = category_of(record, categories);
     channel.keywords = channel.category;

@@ -97,8 +97,13 @@ bool agrees_with(ProgressRecord held, const ProgressRecord& remote)
 
 LibraryMerge::LibraryMerge(SnapshotOrigin origin, const FavoriteStore& favorites,
                            const WatchProgressStore& progress, const ChangeQueue& queue,
-                           ContentMatcher& matcher)
-    : origin_(std::move(origin)), favorites_(favorites), progress_(progress), queue_(queue), matcher_(matcher)
+                           ContentMatcher& matcher, std::uint64_t moves_seen)
+    : origin_(std::move(origin)),
+      favorites_(favorites),
+      progress_(progress),
+      queue_(queue),
+      matcher_(matcher),
+      moves_seen_(moves_seen)
 {}
 
 void LibraryMerge::capture()
@@ -150,6 +155,9 @@ void LibraryMerge::apply(std::span<const RemoteChange> changes)
 Library LibraryMerge::read_stores() const
 {
     const std::scoped_lock lock(LIBRARY_LOCK);
+    if (LibraryMove::count() != moves_seen_) {
+        throw std::runtime_error("The library was moved for a newer catalogue");
+    }
     return {.favorites = favorites_.read_source(origin_.fingerprint),
             .progress = progress_.read_source(origin_.fingerprint)};
 }

@@ -17,11 +17,14 @@
 
 namespace vesko {
 
-/// A store that cannot be read ends an operation before it has queued or written anything.
+/// A store that cannot be read ends an operation before it has queued or written anything, and so do stores
+/// whose entries were moved to other keys since the catalogue of `matcher` was taken: that catalogue would
+/// know no moved entry, which would be sent as removed.
 class LibraryMerge {
 public:
+    /// `moves_seen` is `LibraryMove::count()` when the catalogue was taken.
     LibraryMerge(SnapshotOrigin origin, const FavoriteStore& favorites, const WatchProgressStore& progress,
-                 const ChangeQueue& queue, ContentMatcher& matcher);
+                 const ChangeQueue& queue, ContentMatcher& matcher, std::uint64_t moves_seen);
 
     /// Queues the edits made since the last sync. Comes first, and may block on the provider.
     void capture();
@@ -51,6 +54,7 @@ private:
 
     Library library_;
     std::uint64_t writes_seen_ = 0;
+    std::uint64_t moves_seen_ = 0;
     Snapshot remembered_;
     std::map<std::int64_t, std::int64_t> written_at_; ///< how many entries got each of the server's times
 };

@@ -14,14 +14,15 @@ LibrarySync::LibrarySync(ProfileSync& protocol, const FavoriteStore& favorites,
 {}
 
 std::optional<LibrarySyncResult> LibrarySync::run(std::string_view name, const SnapshotOrigin& origin,
-                                                  const Catalog& catalog, SyncIndex& index)
+                                                  const Catalog& catalog, SyncIndex& index,
+                                                  std::uint64_t moves_seen)
 {
     static const Pattern FINGERPRINT("[a-f0-9]{64}");
     if (!FINGERPRINT.full_match(origin.source) || protocol_.slot_removed()) {
         return std::nullopt;
     }
     ContentMatcher matcher(origin.source, catalog, index, load_series_);
-    LibraryMerge merge(origin, favorites_, progress_, protocol_.queue(), matcher);
+    LibraryMerge merge(origin, favorites_, progress_, protocol_.queue(), matcher, moves_seen);
 
     // Nearly every sync finds nothing new on either side, and then matches no record at all.
     std::optional<SettledSync> settled = std::exchange(index.settled(), std::nullopt);
