@@ -19,7 +19,8 @@ struct ItemFacts {
     VersionFacts version; ///< Its work and its priority among the versions of that work.
     OrderingFacts order;
     GenreKeys genre_keys;
-    std::uint64_t title_prefix = 0; ///< The first bytes of `folded_title`, as a number that sorts like them.
+    std::uint64_t title_prefix = 0; ///< The first bytes of `title_order`, as a number that sorts like them.
+    SharedText title_order;         ///< The `text::collation_key` of `title`, else `name`.
     SharedText folded_title;        ///< `title`, else `name`, case-folded.
     SharedText category;            ///< The `category_value` of `provider_category`, else of `genre`.
     GenreMask genres = 0;           ///< Of `content_item_genres`.
