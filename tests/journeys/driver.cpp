@@ -277,6 +277,11 @@ QVariant Driver::playback(const char* property) const
     return window_->findChild<QObject*>("playback")->property(property);
 }
 
+bool Driver::full_screen() const
+{
+    return window_->visibility() == QWindow::FullScreen;
+}
+
 QImage Driver::screenshot() const
 {
     return window_->grabWindow();

@@ -52,6 +52,8 @@ public:
 
     /// A property of the player's `PlaybackSession`.
     QVariant playback(const char* property) const;
+    /// As the program asked for it: there is no window manager to make the window fill the screen.
+    bool full_screen() const;
     QImage screenshot() const;
 
 private:
