@@ -76,6 +76,26 @@ TEST_F(Keyboard, FindLeavesTheCursorInTheSearchFieldWhereverItComesFrom)
     app.await_gone("movieResults/card:O Poderoso Chefão (1972)");
 }
 
+TEST_F(Keyboard, EnterInTheSearchFieldLeadsToTheFirstResultAndASecondOneOpensIt)
+{
+    create_profile();
+    app.press(Qt::Key_F, Qt::ControlModifier);
+    app.await_focus("searchField");
+    app.type("qwxz");
+    app.press(Qt::Key_Return);
+    app.await_text("searchPage", "Nada encontrado para");
+    app.press(Qt::Key_Return);
+    app.await_focus("searchField");
+
+    // At once, before the words are searched for by themselves.
+    app.press(Qt::Key_A, Qt::ControlModifier);
+    app.type("chefao");
+    app.press(Qt::Key_Return);
+    app.await_focus("movieResults/card:O Poderoso Chefão (1972)");
+    app.press(Qt::Key_Return);
+    app.await_focus("movieDetails/playButton");
+}
+
 TEST_F(Keyboard, FindLeavesThePlayerWithItsProgressWhereFAloneFillsTheScreen)
 {
     create_profile();

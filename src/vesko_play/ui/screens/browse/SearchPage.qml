@@ -1,4 +1,5 @@
 import QtQuick
+import Vesko.View
 import "../../components"
 import "../../theme"
 
@@ -19,6 +20,8 @@ FocusScope {
     // Results of the words last searched for are new; those of a changed catalogue mostly hold the same cards.
     property string searched
     property string revealed
+    // Enter was pressed in the field, whose results are still to come.
+    property bool entering: false
 
     function search() {
         pause.stop();
@@ -28,6 +31,16 @@ FocusScope {
         movies.rewind();
         series.rewind();
         channels.rewind();
+    }
+
+    // Enter leads to the first result, as ↓ does, once the words typed last are searched for and their results
+    // shown; without results it does nothing.
+    function enterResults() {
+        if (pause.running) {
+            search();
+        }
+        entering = true;
+        entry.restart();
     }
 
     // Puts the cursor in the field with its words selected, so that what is typed next replaces them.
@@ -40,6 +53,22 @@ FocusScope {
     focus: true
 
     Component.onCompleted: search()
+    onSearchingChanged: if (entering) entry.restart()
+    onRevealingChanged: if (entering) entry.restart()
+
+    Deferred {
+        id: entry
+
+        onTriggered: {
+            if (!root.entering || root.searching || root.revealing) {
+                return;
+            }
+            root.entering = false;
+            if (field.activeFocus && root.shown > 0) {
+                KeyboardNavigation.move(root, Qt.Key_Down);
+            }
+        }
+    }
 
     Timer {
         id: pause
@@ -91,7 +120,11 @@ FocusScope {
         maximumLength: 120
         placeholder: "Buscar filmes, séries e canais"
 
-        onEdited: pause.restart()
+        onAccepted: root.enterResults()
+        onEdited: {
+            root.entering = false;
+            pause.restart();
+        }
     }
 
     AppText {
