@@ -62,6 +62,23 @@ TEST_F(ParentalControl, AdultTitlesNeedTheProfilesOwnPinOnEachVisit)
     EXPECT_FALSE(app.shows("card:Noite Reservada (2020)"));
 }
 
+TEST_F(ParentalControl, AjustesSaysThatARefreshOfTheListLocksAdultTitlesAgain)
+{
+    create_profile();
+    choose_adult_films();
+    enter_pin("0000");
+    app.await("titleGrid/card:Noite Reservada (2020)");
+    app.click("nav:settings");
+    app.await_text("settingsPage",
+                   "O conteúdo adulto está liberado até você sair do perfil ou atualizar a lista.");
+
+    app.click("refreshListButton");
+    app.await_text("settingsPage", "O conteúdo adulto está protegido pelo PIN padrão.");
+    choose_adult_films();
+    app.await("pinField");
+    EXPECT_FALSE(app.shows("card:Noite Reservada (2020)"));
+}
+
 TEST_F(ParentalControl, TheDemoPlaylistKeepsItsAdultTitlesBehindThePin)
 {
     MetadataSources sources;
