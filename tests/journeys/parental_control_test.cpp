@@ -83,12 +83,7 @@ TEST_F(ParentalControl, TheDemoPlaylistKeepsItsAdultTitlesBehindThePin)
 {
     MetadataSources sources;
     demo::serve_demo(provider, sources, demo::CatalogSize::Small);
-    app.click("profile:profile-1");
-    app.fill("profileNameField", "Lista M3U");
-    app.click("m3uChip");
-    app.fill("originField", QString::fromStdString(provider.playlist_url()));
-    app.click("submitButton");
-    app.await("homePage");
+    create_playlist_profile();
 
     app.click("nav:channels");
     app.await("channelGrid/card:Canal Aurora");
