@@ -115,6 +115,7 @@ TEST_F(Keyboard, FindLeavesThePlayerWithItsProgressWhereFAloneFillsTheScreen)
     ASSERT_GT(left_at, 20);
 
     app.press(Qt::Key_F);
+    app.await_that("full screen", [this] { return app.full_screen(); });
     app.press(Qt::Key_F, Qt::ControlModifier);
     app.await_focus("searchField");
     app.await_gone("player");

@@ -27,7 +27,8 @@ public:
             return left.prefix_ <=> right.prefix_;
         }
         const auto order = left.facts_->title_order.view() <=> right.facts_->title_order.view();
-        return order != 0 ? order : left.facts_->folded_title.view() <=> right.facts_->folded_title.view();
+        return std::is_neq(order) ? order
+                                  : left.facts_->folded_title.view() <=> right.facts_->folded_title.view();
     }
     friend bool operator==(const TitleKey& left, const TitleKey& right)
     {
