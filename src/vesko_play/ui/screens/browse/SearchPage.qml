@@ -40,7 +40,6 @@ FocusScope {
             search();
         }
         entering = true;
-        entry.restart();
     }
 
     // Puts the cursor in the field with its words selected, so that what is typed next replaces them.
@@ -53,19 +52,15 @@ FocusScope {
     focus: true
 
     Component.onCompleted: search()
-    onSearchingChanged: if (entering) entry.restart()
-    onRevealingChanged: if (entering) entry.restart()
 
-    Deferred {
-        id: entry
+    // Once the results are shown, and again at each frame until the first card has been made and placed: a busy
+    // window may take the last share of the reveal before it draws the cards.
+    FrameSteps {
+        running: root.entering && !root.searching && !root.revealing
 
-        onTriggered: {
-            if (!root.entering || root.searching || root.revealing) {
-                return;
-            }
-            root.entering = false;
-            if (field.activeFocus && root.shown > 0) {
-                KeyboardNavigation.move(root, Qt.Key_Down);
+        onAdvanced: {
+            if (!field.activeFocus || root.shown === 0 || KeyboardNavigation.move(root, Qt.Key_Down)) {
+                root.entering = false;
             }
         }
     }
