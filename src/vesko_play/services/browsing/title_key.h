@@ -9,8 +9,7 @@
 
 namespace vesko {
 
-/// Points into the facts that it was made from. Most comparisons end at the prefix and read no text. The
-/// case-folded text tells apart only the titles that the collation finds alike.
+/// Points into the facts that it was made from. Most comparisons end at the prefix and read no text.
 class TitleKey {
 public:
     [[nodiscard]] static TitleKey of_title_or_name(const ItemFacts& facts) { return TitleKey(facts); }
@@ -23,17 +22,13 @@ public:
 
     friend std::strong_ordering operator<=>(const TitleKey& left, const TitleKey& right)
     {
-        if (left.prefix_ != right.prefix_) {
-            return left.prefix_ <=> right.prefix_;
-        }
-        const auto order = left.facts_->title_order.view() <=> right.facts_->title_order.view();
-        return std::is_neq(order) ? order
-                                  : left.facts_->folded_title.view() <=> right.facts_->folded_title.view();
+        return left.prefix_ != right.prefix_
+                   ? left.prefix_ <=> right.prefix_
+                   : left.facts_->title_order.view() <=> right.facts_->title_order.view();
     }
     friend bool operator==(const TitleKey& left, const TitleKey& right)
     {
-        return left.facts_->title_order == right.facts_->title_order
-               && left.facts_->folded_title == right.facts_->folded_title;
+        return left.facts_->title_order == right.facts_->title_order;
     }
 
 private:

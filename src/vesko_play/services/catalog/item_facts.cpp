@@ -55,11 +55,10 @@ ItemFacts derive_facts(const CatalogItem& item)
     ItemFacts facts;
     facts.version = version_facts(item);
     const std::string_view title = item.title.or_else(item.name);
-    facts.title_order = text::collation_key(title);
+    facts.title_order = text::collation_key(title).append(1, '\0').append(text::casefold(title));
     facts.title_prefix = sortable_prefix(facts.title_order);
-    facts.folded_title = text::casefold(title);
     facts.has_title = !item.title.empty();
-    facts.titled = !text::is_blank(facts.folded_title);
+    facts.titled = !text::is_blank(title);
     facts.identity_digest = identity_digest(item);
     facts.order = ordering_facts(item);
     facts.genre_keys = GenreKeys(item);
