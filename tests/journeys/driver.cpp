@@ -277,6 +277,26 @@ QVariant Driver::playback(const char* property) const
     return window_->findChild<QObject*>("playback")->property(property);
 }
 
+Driver::Texts Driver::texts(const QString& path, const QString& name) const
+{
+    Texts texts;
+    for (const QQuickItem* item : items_on_show(find(path))) {
+        if (item->objectName() == name) {
+            const QString text = item->property("text").toString();
+            texts.shown.append(text);
+            if (item->property("truncated").toBool()) {
+                texts.cut.append(text);
+            }
+        }
+    }
+    return texts;
+}
+
+bool Driver::full_screen() const
+{
+    return window_->visibility() == QWindow::FullScreen;
+}
+
 QImage Driver::screenshot() const
 {
     return window_->grabWindow();

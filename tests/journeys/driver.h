@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -50,8 +51,17 @@ public:
     void await_text(const QString& path, const QString& words) const;
     void await_that(const QString& expectation, const std::function<bool()>& condition) const;
 
+    /// The texts of the items named `name` inside the item, and those of them that are cut short.
+    struct Texts {
+        QStringList shown;
+        QStringList cut;
+    };
+    Texts texts(const QString& path, const QString& name) const;
+
     /// A property of the player's `PlaybackSession`.
     QVariant playback(const char* property) const;
+    /// As the program asked for it: there is no window manager to make the window fill the screen.
+    bool full_screen() const;
     QImage screenshot() const;
 
 private:

@@ -85,6 +85,16 @@ void Journey::create_profile()
     app.await("homePage");
 }
 
+void Journey::create_playlist_profile()
+{
+    app.click("profile:profile-1");
+    app.fill("profileNameField", "Lista M3U");
+    app.click("m3uChip");
+    app.fill("originField", QString::fromStdString(provider.playlist_url()));
+    app.click("submitButton");
+    app.await("homePage");
+}
+
 void Journey::open_profile()
 {
     app.await_text("profile:profile-1", "Ana");

@@ -39,6 +39,8 @@ protected:
     std::string download(std::string_view kind, std::string_view file) const;
 
     void create_profile();
+    /// Of the provider's playlist.
+    void create_playlist_profile();
     void open_profile();
     /// Until the position has moved and the window has shown two different pictures of the clip.
     void watch_a_moment();

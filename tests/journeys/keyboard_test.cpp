@@ -76,6 +76,57 @@ TEST_F(Keyboard, FindLeavesTheCursorInTheSearchFieldWhereverItComesFrom)
     app.await_gone("movieResults/card:O Poderoso Chefão (1972)");
 }
 
+TEST_F(Keyboard, EnterInTheSearchFieldLeadsToTheFirstResultAndASecondOneOpensIt)
+{
+    create_profile();
+    app.press(Qt::Key_F, Qt::ControlModifier);
+    app.await_focus("searchField");
+    app.type("qwxz");
+    app.press(Qt::Key_Return);
+    app.await_text("searchPage", "Nada encontrado para");
+    app.press(Qt::Key_Return);
+    app.await_focus("searchField");
+
+    // At once, before the words are searched for by themselves.
+    app.press(Qt::Key_A, Qt::ControlModifier);
+    app.type("chefao");
+    app.press(Qt::Key_Return);
+    app.await_focus("movieResults/card:O Poderoso Chefão (1972)");
+    app.press(Qt::Key_Return);
+    app.await_focus("movieDetails/playButton");
+}
+
+TEST_F(Keyboard, FindLeavesThePlayerWithItsProgressWhereFAloneFillsTheScreen)
+{
+    create_profile();
+    app.press(Qt::Key_F, Qt::ControlModifier);
+    app.type("robo");
+    app.click("movieResults/card:Eu, Robô (2004)");
+    play("movieDetails/playButton");
+    app.press(Qt::Key_F);
+    app.await_that("full screen", [this] { return app.full_screen(); });
+    app.press(Qt::Key_F);
+    app.await_that("the window again", [this] { return !app.full_screen(); });
+    app.press(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_GT(app.playback("volume").toDouble(), 0) << "Ctrl+M is not M";
+    app.press(Qt::Key_Right);
+    app.press(Qt::Key_Right);
+    const double left_at = position();
+    ASSERT_GT(left_at, 20);
+
+    app.press(Qt::Key_F);
+    app.await_that("full screen", [this] { return app.full_screen(); });
+    app.press(Qt::Key_F, Qt::ControlModifier);
+    app.await_focus("searchField");
+    app.await_gone("player");
+    app.await_that("the window again", [this] { return !app.full_screen(); });
+    app.type("chefao"); // in place of the words left selected
+    app.await("movieResults/card:O Poderoso Chefão (1972)");
+    app.await_gone("movieResults/card:Eu, Robô (2004)");
+    app.click("nav:home");
+    play("resumeShelf/card:Eu, Robô (2004)", left_at);
+}
+
 TEST_F(Keyboard, ChoosesASeasonFromTheListThatItOpens)
 {
     create_profile();

@@ -62,16 +62,28 @@ TEST_F(ParentalControl, AdultTitlesNeedTheProfilesOwnPinOnEachVisit)
     EXPECT_FALSE(app.shows("card:Noite Reservada (2020)"));
 }
 
+TEST_F(ParentalControl, AjustesSaysThatARefreshOfTheListLocksAdultTitlesAgain)
+{
+    create_profile();
+    choose_adult_films();
+    enter_pin("0000");
+    app.await("titleGrid/card:Noite Reservada (2020)");
+    app.click("nav:settings");
+    app.await_text("settingsPage",
+                   "O conteúdo adulto está liberado até você sair do perfil ou atualizar a lista.");
+
+    app.click("refreshListButton");
+    app.await_text("settingsPage", "O conteúdo adulto está protegido pelo PIN padrão.");
+    choose_adult_films();
+    app.await("pinField");
+    EXPECT_FALSE(app.shows("card:Noite Reservada (2020)"));
+}
+
 TEST_F(ParentalControl, TheDemoPlaylistKeepsItsAdultTitlesBehindThePin)
 {
     MetadataSources sources;
     demo::serve_demo(provider, sources, demo::CatalogSize::Small);
-    app.click("profile:profile-1");
-    app.fill("profileNameField", "Lista M3U");
-    app.click("m3uChip");
-    app.fill("originField", QString::fromStdString(provider.playlist_url()));
-    app.click("submitButton");
-    app.await("homePage");
+    create_playlist_profile();
 
     app.click("nav:channels");
     app.await("channelGrid/card:Canal Aurora");

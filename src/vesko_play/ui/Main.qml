@@ -151,6 +151,7 @@ ApplicationWindow {
             screen.forceActiveFocus();
         }
         onFullScreenToggleRequested: root.toggleFullScreen()
+        onSearchRequested: (screen.item as BrowseShell)?.showSection("search")
     }
 
     Toast {

@@ -88,6 +88,7 @@ bool KeyboardNavigation::move(QQuickItem* area, int key)
     QQuickItem* next =
         find_focus_neighbour(*area, area->window()->activeFocusItem(), static_cast<Qt::Key>(key));
     if (next != nullptr) {
+        set_active(true);
         next->forceActiveFocus(Qt::TabFocusReason);
     }
     return next != nullptr;

@@ -19,8 +19,9 @@ public:
 
     [[nodiscard]] bool active() const { return active_; }
 
-    /// Moves the focus within `area` when `key` is an arrow; says whether it moved.
-    Q_INVOKABLE static bool move(QQuickItem* area, int key);
+    /// Moves the focus within `area` when `key` is an arrow; says whether it moved. A move made for another
+    /// key, as Enter in the search field makes one, shows the focus as an arrow's does.
+    Q_INVOKABLE bool move(QQuickItem* area, int key);
 
 Q_SIGNALS:
     void activeChanged();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ranges>
 #include <thread>
 #include <tuple>
 
@@ -33,9 +34,9 @@ TEST(CatalogOrdering, TheDefaultPrefersACoverThenAGoodCopyThenWhatIsNew)
         {.title = "Lançada", .logo_url = "c", .release_date = "1980-01-01"},
         {.title = "Datada", .logo_url = "c", .year = 2024},
         {.title = "Votada", .logo_url = "c", .rating = 7.0},
+        {.title = "Ágata", .logo_url = "c"},
         {.name = "alfabeto grego", .logo_url = "c"},
         {.title = "Alfabeto latino", .logo_url = "c"},
-        {.title = "Ágata", .logo_url = "c"},
         {.title = "Legendada 4K [L]", .logo_url = "c", .added_at = "9"},
         {.title = "Gravada CAM", .logo_url = "c", .added_at = "9"},
         {.title = "Sem capa 4K", .logo_url = " N/A ", .added_at = "9"},
@@ -72,6 +73,33 @@ TEST(CatalogOrdering, EachOrderingShowsTheBestVersionInItsWorksPlaceAndTheOthers
     };
     for (const auto& [ordering, expected] : cases) {
         EXPECT_EQ(grid(catalog.movies, {.ordering = ordering}), expected) << ordering;
+    }
+}
+
+TEST(CatalogOrdering, TitlesComeInTheOrderOfAReaderOfPortuguese)
+{
+    // Letters first, then accents, then case; the composed "é" after the decomposed one, as case-folded text.
+    const Titles expected{
+        "10 Coisas",       "2 Filhos de Francisco",
+        "A Voz do Ipê",    "agora",
+        "Agora",           "ágora",
+        "Ágora",           "Águas Paradas",
+        "As Aventuras",    "Cafe\u0301 Paris",
+        "Café Paris",      "Éramos Seis",
+        "O Último Bonde",  "O Vento",
+        "Ônibus 174",      "Síndico por Acidente",
+        "Sob o Mesmo Sol", "Varandas",
+        "Zé do Caixão",    "zebra",
+    };
+    std::vector<CatalogItem> films;
+    for (const std::string& title : expected | std::views::reverse) {
+        films.push_back({.title = title, .logo_url = "c"});
+    }
+    const Catalog catalog = catalog_of(films);
+    // Unfolded, since several of these are versions of one work. The default sorts by name what is alike.
+    for (const CatalogSort sort : {CatalogSort::Title, CatalogSort::NewInHighQuality}) {
+        EXPECT_EQ(titles(catalog.movies, sorted_indexes(catalog.movies, sort)), expected)
+            << static_cast<int>(sort);
     }
 }
 

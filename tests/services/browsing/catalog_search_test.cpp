@@ -89,7 +89,7 @@ TEST(CatalogSearch, RanksTheTitleThenThePhraseThenLooseWordsAndFoldsAllButChanne
         {{.title = "Mar Azul II"}}, {{.name = "Mar Azul TV"}, {.name = "Mar Azul 4K"}, {.name = "Mar Azul"}});
 
     EXPECT_THAT(found(catalog, "mar azul"),
-                ElementsAre("Mar Azul 4K", "Zona do Mar Azul", "Águas do Mar Azul", "Bordo", "Azol Marinho",
+                ElementsAre("Mar Azul 4K", "Águas do Mar Azul", "Zona do Mar Azul", "Bordo", "Azol Marinho",
                             "Mar Azul", "Mar Azul II", "Mar Azul", "Mar Azul 4K", "Mar Azul TV"));
 }
 

@@ -47,7 +47,7 @@ TEST(Catalog, AReplacementRederivesFactsAndNeverReachesASnapshot)
     EXPECT_EQ(read_meanwhile.get(), before);
     EXPECT_FALSE(snapshot.movies.facts(999).adult);
     EXPECT_TRUE(catalog.movies.facts(999).adult);
-    EXPECT_EQ(catalog.movies.facts(3).folded_title, "épico");
+    EXPECT_EQ(catalog.movies.facts(3).title_order, derive_facts({.title = "ÉPICO"}).title_order);
     EXPECT_EQ(catalog.movies.facts(3).category, "Guerra");
     EXPECT_EQ(catalog.movies.facts(3).genres, genre_bit("Guerra"));
     EXPECT_THAT(catalog.movies.changed_since(snapshot.movies), ElementsAre(3, 999));

@@ -3,6 +3,7 @@
 #include "vesko_play/services/catalog/adult_content.h"
 #include "vesko_play/services/catalog/category_label.h"
 #include "vesko_play/services/catalog/identity_maps.h"
+#include "vesko_play/support/collation.h"
 #include "vesko_play/support/text.h"
 
 #include <algorithm>
@@ -53,10 +54,11 @@ ItemFacts derive_facts(const CatalogItem& item)
 {
     ItemFacts facts;
     facts.version = version_facts(item);
-    facts.folded_title = text::casefold(item.title.or_else(item.name));
-    facts.title_prefix = sortable_prefix(facts.folded_title);
+    const std::string_view title = item.title.or_else(item.name);
+    facts.title_order = text::collation_key(title).append(1, '\0').append(text::casefold(title));
+    facts.title_prefix = sortable_prefix(facts.title_order);
     facts.has_title = !item.title.empty();
-    facts.titled = !text::is_blank(facts.folded_title);
+    facts.titled = !text::is_blank(title);
     facts.identity_digest = identity_digest(item);
     facts.order = ordering_facts(item);
     facts.genre_keys = GenreKeys(item);

@@ -19,11 +19,14 @@ struct ItemFacts {
     VersionFacts version; ///< Its work and its priority among the versions of that work.
     OrderingFacts order;
     GenreKeys genre_keys;
-    std::uint64_t title_prefix = 0; ///< The first bytes of `folded_title`, as a number that sorts like them.
-    SharedText folded_title;        ///< `title`, else `name`, case-folded.
-    SharedText category;            ///< The `category_value` of `provider_category`, else of `genre`.
-    GenreMask genres = 0;           ///< Of `content_item_genres`.
-    GenreMask related_genres = 0;   ///< Derived afresh, together with those that `genre` gives by itself.
+    std::uint64_t title_prefix = 0; ///< The first bytes of `title_order`, as a number that sorts like them.
+    /// The `text::collation_key` of `title`, else `name`, then a zero byte and that text case-folded, which
+    /// decides between titles that the collation finds alike: a key holds no zero byte. One text, since a
+    /// catalogue holds one for each title.
+    SharedText title_order;
+    SharedText category;          ///< The `category_value` of `provider_category`, else of `genre`.
+    GenreMask genres = 0;         ///< Of `content_item_genres`.
+    GenreMask related_genres = 0; ///< Derived afresh, together with those that `genre` gives by itself.
     std::uint32_t identity_digest = 0;
     bool has_title = false;       ///< `title` is not empty.
     bool titled = false;          ///< `title`, else `name`, is not blank.

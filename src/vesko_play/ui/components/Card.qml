@@ -39,6 +39,21 @@ Pressable {
 
     signal cornerClicked
 
+    // A caption such as "1 temporada(s) • 7 episódio(s)" that is too long for one line is broken between its parts,
+    // so that each is read whole: as many as fit on the first line, the others on the second.
+    function captionLines(text: string, width: real): string {
+        const parts = text.split(" • ");
+        const fits = shown => Theme.captionMetrics.advanceWidth(shown) <= width;
+        if (parts.length < 2 || fits(text)) {
+            return text;
+        }
+        let first = 1;
+        while (first < parts.length - 1 && fits(parts.slice(0, first + 1).join(" • "))) {
+            ++first;
+        }
+        return `${parts.slice(0, first).join(" • ")}\n${parts.slice(first).join(" • ")}`;
+    }
+
     objectName: `card:${tile.title}`
     implicitHeight: faceHeight + Theme.captionHeight
     text: tile.title
@@ -98,13 +113,15 @@ Pressable {
             text: root.tile.title
         },
         AppText {
+            objectName: "cardCaption"
             x: root.faceInset
             y: titleLine.y + titleLine.height + Theme.px(2)
             width: root.width - x
             color: Theme.textMuted
             font.pixelSize: Theme.fontCaption
-            maximumLineCount: 1
-            text: root.caption
+            maximumLineCount: 2
+            text: root.captionLines(root.caption, width)
+            wrapMode: Text.Wrap
         }
     ]
 }

@@ -19,6 +19,8 @@ FocusScope {
 
     signal closed
     signal fullScreenToggleRequested
+    // Once the player is closed: the search is asked for, as everywhere else.
+    signal searchRequested
 
     function playMovie(card, fromStart) {
         playback.play_movie(card, fromStart === true);
@@ -41,8 +43,12 @@ FocusScope {
         playback.save_progress();
     }
 
-    // Returns false for a key that is not the player's.
-    function handleKey(key: int): bool {
+    // Returns false for a key that is not the player's. With Ctrl, Alt or Meta a key is another one: Ctrl+F is the
+    // search's, and Ctrl+M or Alt+F must not mute or fill the screen.
+    function handleKey(key: int, modifiers: int): bool {
+        if (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) {
+            return false;
+        }
         switch (key) {
         case Qt.Key_Space:
         case Qt.Key_K:
@@ -92,7 +98,14 @@ FocusScope {
 
     Keys.onPressed: event => {
         idle.restart();
-        event.accepted = root.handleKey(event.key);
+        if (event.matches(StandardKey.Find)) {
+            // Left as by Esc, its progress saved, and out of full screen.
+            close();
+            searchRequested();
+            event.accepted = true;
+        } else {
+            event.accepted = root.handleKey(event.key, event.modifiers);
+        }
     }
 
     PlaybackSession {

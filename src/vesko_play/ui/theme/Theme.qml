@@ -3,6 +3,8 @@ import QtQuick
 
 // Every colour, size and duration of the interface.
 QtObject {
+    id: theme
+
     // Bound by the window. Sizes grow in steps, so that dragging its edge does not reload the pictures.
     property size windowSize: Qt.size(1280, 760)
     readonly property real scale: {
@@ -55,7 +57,13 @@ QtObject {
     readonly property int posterWidth: px(156)
     readonly property int wideCardWidth: px(272)
     readonly property int channelWidth: px(200)
-    readonly property int captionHeight: px(50)
+    // The title and two lines of caption under a card.
+    readonly property int captionHeight: px(66)
+    // Measures a caption in its type, as a card does to see whether it fits on one line.
+    readonly property FontMetrics captionMetrics: FontMetrics {
+        font.family: theme.fontFamily
+        font.pixelSize: theme.fontCaption
+    }
 
     readonly property real disabledOpacity: 0.4
     readonly property int fast: 120

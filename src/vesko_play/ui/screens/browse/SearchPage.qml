@@ -1,4 +1,5 @@
 import QtQuick
+import Vesko.View
 import "../../components"
 import "../../theme"
 
@@ -19,6 +20,8 @@ FocusScope {
     // Results of the words last searched for are new; those of a changed catalogue mostly hold the same cards.
     property string searched
     property string revealed
+    // Enter was pressed in the field, whose results are still to come.
+    property bool entering: false
 
     function search() {
         pause.stop();
@@ -28,6 +31,15 @@ FocusScope {
         movies.rewind();
         series.rewind();
         channels.rewind();
+    }
+
+    // Enter leads to the first result, as ↓ does, once the words typed last are searched for and their results
+    // shown; without results it does nothing.
+    function enterResults() {
+        if (pause.running) {
+            search();
+        }
+        entering = true;
     }
 
     // Puts the cursor in the field with its words selected, so that what is typed next replaces them.
@@ -40,6 +52,18 @@ FocusScope {
     focus: true
 
     Component.onCompleted: search()
+
+    // Once the results are shown, and again at each frame until the first card has been made and placed: a busy
+    // window may take the last share of the reveal before it draws the cards.
+    FrameSteps {
+        running: root.entering && !root.searching && !root.revealing
+
+        onAdvanced: {
+            if (!field.activeFocus || root.shown === 0 || KeyboardNavigation.move(root, Qt.Key_Down)) {
+                root.entering = false;
+            }
+        }
+    }
 
     Timer {
         id: pause
@@ -91,7 +115,11 @@ FocusScope {
         maximumLength: 120
         placeholder: "Buscar filmes, séries e canais"
 
-        onEdited: pause.restart()
+        onAccepted: root.enterResults()
+        onEdited: {
+            root.entering = false;
+            pause.restart();
+        }
     }
 
     AppText {

@@ -95,7 +95,7 @@ FocusScope {
             }
 
             SettingsCard {
-                description: !root.library.adultLocked ? "O conteúdo adulto está liberado até você sair do perfil."
+                description: !root.library.adultLocked ? "O conteúdo adulto está liberado até você sair do perfil ou atualizar a lista."
                     : root.hasOwnPin ? "O conteúdo adulto está protegido pelo seu PIN."
                     : "O conteúdo adulto está protegido pelo PIN padrão."
                 iconName: "lock"
