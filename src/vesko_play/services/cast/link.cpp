@@ -113,6 +113,7 @@ std::string Link::take_outgoing()
 
 void Link::dispatch(const Message& message)
 {
+    handlers_.heard();
     if (message.channel != HEARTBEAT_CHANNEL) {
         handlers_.received(message);
     } else if (message.type() == "PING") {

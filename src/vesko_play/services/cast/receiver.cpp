@@ -30,7 +30,8 @@ bool is_status(const std::optional<Json>& reply)
 
 Receiver::Receiver(const Device& device, std::stop_token stop)
     : stop_(std::move(stop)),
-      link_(device, {[this](const Message& message) { on_message(message); }, [this] { on_closed(); }})
+      link_(device, {[this](const Message& message) { on_message(message); }, [this] { on_closed(); },
+                     [this] { on_heard(); }})
 {
     link_.send(connection_message(PLATFORM_ID, "CONNECT"));
 }
@@ -184,7 +185,6 @@ bool Receiver::wait(Deadline deadline, const std::function<bool()>& condition)
 void Receiver::on_message(const Message& message)
 {
     const std::lock_guard lock(mutex_);
-    heard_at_ = clock_.monotonic();
     const std::string type = message.type();
     const bool from_player = player_ && message.source == player_->transport_id;
 
@@ -223,11 +223,19 @@ void Receiver::on_receiver_status(const Json& status)
     player_ = std::move(running);
 }
 
+/// A TV reports its media only when something changes, but it answers heartbeats while it plays.
+void Receiver::on_heard()
+{
+    const std::lock_guard lock(mutex_);
+    heard_at_ = clock_.monotonic();
+}
+
 void Receiver::on_closed()
 {
     const std::lock_guard lock(mutex_);
     closed_ = true;
-    // A TV that went quiet stopped where it last spoke, not where the silence ran out.
+    // A TV that went quiet had got as far as it played until it last spoke, heartbeats included, and not
+    // through the silence that followed.
     media_.freeze(heard_at_ != Clock::Seconds{} ? heard_at_ : clock_.monotonic());
     changed_.notify_all();
 }

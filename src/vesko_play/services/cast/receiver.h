@@ -60,6 +60,7 @@ private:
 
     void on_message(const Message& message);
     void on_receiver_status(const Json& status);
+    void on_heard();
     void on_closed();
 
     Clock clock_;
@@ -69,7 +70,7 @@ private:
     mutable std::mutex mutex_; ///< guards the members below, which the link's thread writes
     std::condition_variable_any changed_;
     bool closed_ = false;
-    Clock::Seconds heard_at_{}; ///< when the TV last said anything
+    Clock::Seconds heard_at_{}; ///< when the TV last sent a frame, of any kind
     std::optional<Player> player_;
     MediaTracker media_;
     std::int64_t request_id_ = 0;
