@@ -44,6 +44,8 @@ public:
     void send_heartbeat();
     /// Drops the connection, as a TV that is switched off does.
     void switch_off();
+    /// Ends the connection in good order, a TLS goodbye first, and takes the next one.
+    void hang_up() { socket_->disconnectFromHost(); }
     /// Reads on but answers nothing, heartbeats included, as a TV that loses its power does. A new connection
     /// finds it answering again.
     void fall_silent() { silent_ = true; }
