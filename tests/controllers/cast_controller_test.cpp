@@ -144,6 +144,25 @@ TEST_F(Casting, GivesThePositionBackFromADeadReceiver)
     EXPECT_EQ(returned_.value(0), QVariantList({120.0, false}));
 }
 
+TEST_F(Casting, NoticesATvThatEndsTheConnectionAtOnce)
+{
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"hung up", [&] { tv_.hang_up(); }},
+        {"switched off", [&] { tv_.switch_off(); }}, // last: it stays off
+    };
+    for (const auto& [ending, end] : endings) {
+        SCOPED_TRACE(ending);
+        cast_.connectDevice(CastReceiver::ID, "http://h/film.mp4", "Filme", 120, true);
+        ASSERT_TRUE(settled() && cast_.connected());
+        end();
+        // Sooner than the ten seconds of silence after which the link gives a TV up.
+        EXPECT_TRUE(wait_until([&] { return cast_.message() == FAILED; }, std::chrono::seconds(5)));
+        EXPECT_TRUE(cast_.connected()) << "until the user stops casting";
+        cast_.disconnectDevice();
+        ASSERT_TRUE(settled());
+    }
+}
+
 TEST_F(Casting, LeavesNoConnectionBehindAFailure)
 {
     cast_.connectDevice(CastReceiver::ID, "rtsp://h/film", "Filme", 0, true);

@@ -308,13 +308,15 @@ void CastController::close()
 void CastController::refresh()
 {
     using cast::PlayerState;
+    // In this order: a link lost is frozen by then, and its failure is never shown beside a running position.
+    const bool linked = cast_->linked();
     const cast::MediaStatus status = cast_->status();
     position_ = status.position.value_or(position_);
     duration_ = status.duration;
     if (status.state == PlayerState::Playing || status.state == PlayerState::Paused) {
         playing_ = status.state == PlayerState::Playing;
     }
-    if (!cast_->linked() && !busy_) {
+    if (!linked && !busy_) {
         message_ = FAILED; // a TV switched off or out of reach, as any command to it would now say
     } else if (status.state == PlayerState::Failed && !busy_) {
         handle_receiver_error(status);

@@ -52,6 +52,11 @@ void CastReceiver::send_bytes(const std::string& bytes)
     socket_->flush();
 }
 
+void CastReceiver::send_heartbeat()
+{
+    send({std::string(cast::PLATFORM_ID), "*", std::string(cast::HEARTBEAT_CHANNEL), {{"type", "PING"}}});
+}
+
 void CastReceiver::switch_off()
 {
     server_.close();
@@ -85,7 +90,7 @@ void CastReceiver::accept()
     // Queued, since a flush can announce new data in the middle of a message being sent.
     QObject::connect(socket_, &QTcpSocket::readyRead, &server_, read, Qt::QueuedConnection);
     read();
-    send({std::string(cast::PLATFORM_ID), "*", std::string(cast::HEARTBEAT_CHANNEL), {{"type", "PING"}}});
+    send_heartbeat();
 }
 
 void CastReceiver::answer_held()

@@ -39,8 +39,13 @@ public:
     /// Reports, unasked, that the media ended with "FINISHED" or "ERROR".
     void end_media(const std::string& idle_reason);
     void send_bytes(const std::string& bytes);
+    /// Sends a heartbeat unasked, as receivers do every few seconds while they play; the sender's answer
+    /// shows in `received("PONG")`.
+    void send_heartbeat();
     /// Drops the connection, as a TV that is switched off does.
     void switch_off();
+    /// Ends the connection in good order, a TLS goodbye first, and takes the next one.
+    void hang_up() { socket_->disconnectFromHost(); }
     /// Reads on but answers nothing, heartbeats included, as a TV that loses its power does. A new connection
     /// finds it answering again.
     void fall_silent() { silent_ = true; }

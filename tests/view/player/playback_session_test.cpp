@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -244,6 +245,48 @@ TEST_F(OnTheTv, ALostTvShowsTheFailureAndOffersToGoOnHereFromWhereItWas)
         }
         EXPECT_EQ(video_.loaded->paused, loss.paused);
         EXPECT_FALSE(cast_.connected());
+        session_.close();
+    }
+}
+
+/// A TV reports its media only when something changes, so one that plays on is known to have got on by its
+/// heartbeats alone.
+TEST_F(OnTheTv, ALostTvThatPlayedOnWithoutAReportGoesOnHereFromWhereItLastAnsweredAndSavesThat)
+{
+    using Moment = std::chrono::steady_clock::time_point;
+    const auto seconds_between = [](Moment from, Moment to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    const std::pair<const char*, std::function<void()>> losses[] = {
+        {"silent", [&] { tv_.fall_silent(); }},
+        {"switched off", [&] { tv_.switch_off(); }}, // last: it stays off
+    };
+    for (const auto& [loss, lose] : losses) {
+        SCOPED_TRACE(loss);
+        session_.play_movie(card("film"), false);
+        video_.reach(120);
+        const Moment asked = std::chrono::steady_clock::now();
+        session_.cast_to(test::CastReceiver::ID);
+        ASSERT_TRUE(wait_until([&] { return session_.casting() && session_.started(); }));
+        const Moment playing = std::chrono::steady_clock::now(); // after the TV's last report
+
+        ASSERT_TRUE(wait_until([&] { return std::chrono::steady_clock::now() > playing + 3s; }));
+        const std::size_t answers = tv_.received("PONG").size();
+        const Moment beat = std::chrono::steady_clock::now();
+        tv_.send_heartbeat();
+        ASSERT_TRUE(wait_until([&] { return tv_.received("PONG").size() > answers; }));
+        const Moment answered = std::chrono::steady_clock::now();
+        lose();
+        ASSERT_TRUE(wait_until([&] { return !cast_.message().isEmpty(); }));
+
+        session_.stop_casting();
+        ASSERT_TRUE(wait_until([&] { return video_.loaded.has_value(); }));
+        // At least as far as it had played when its heartbeat came; no further than when it was lost.
+        EXPECT_GE(video_.loaded->start, 120 + seconds_between(playing, beat) - 0.01);
+        EXPECT_LE(video_.loaded->start, 120 + seconds_between(asked, answered) + 0.5);
+        EXPECT_EQ(saves_.last().toMap()["progressKey"], "film");
+        EXPECT_EQ(saves_.last().toMap()["positionMs"], qRound64(video_.loaded->start * 1000));
+        EXPECT_FALSE(video_.loaded->paused);
         session_.close();
     }
 }

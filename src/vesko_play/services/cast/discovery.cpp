@@ -8,6 +8,9 @@
 #include <QNetworkProxy>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <vector>
+
 namespace vesko::cast {
 namespace {
 
@@ -18,6 +21,12 @@ constexpr qint64 MAX_PACKET_BYTES = 9000;
 constexpr std::chrono::milliseconds QUERY_INTERVAL(1000);
 constexpr int STOP_CHECK_MS = 50;
 
+/// The IPv4 network of one address of an interface.
+struct Subnet {
+    quint32 network = 0;
+    quint32 mask = 0;
+};
+
 QList<QNetworkInterface> multicast_interfaces()
 {
     QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
@@ -25,6 +34,35 @@ QList<QNetworkInterface> multicast_interfaces()
         return !link.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::CanMulticast);
     });
     return interfaces;
+}
+
+std::vector<Subnet> subnets_of(const QList<QNetworkInterface>& interfaces)
+{
+    std::vector<Subnet> subnets;
+    for (const QNetworkInterface& link : interfaces) {
+        for (const QNetworkAddressEntry& entry : link.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
+                const quint32 mask = entry.netmask().toIPv4Address();
+                subnets.push_back({entry.ip().toIPv4Address() & mask, mask});
+            }
+        }
+    }
+    return subnets;
+}
+
+bool on_link(quint32 address, const std::vector<Subnet>& subnets)
+{
+    return std::ranges::any_of(
+        subnets, [&](const Subnet& subnet) { return (address & subnet.mask) == subnet.network; });
+}
+
+/// Multicast DNS is spoken within one link and answered from its own port. Anything else is dropped, since
+/// anyone who can reach the port may send it.
+bool is_local_answer(const QNetworkDatagram& datagram, const std::vector<Subnet>& subnets)
+{
+    bool ipv4 = false;
+    const quint32 sender = datagram.senderAddress().toIPv4Address(&ipv4);
+    return ipv4 && datagram.senderPort() == MULTICAST_PORT && on_link(sender, subnets);
 }
 
 void open(QUdpSocket& socket, const QList<QNetworkInterface>& interfaces)
@@ -57,6 +95,7 @@ void ask(QUdpSocket& socket, const QList<QNetworkInterface>& interfaces,
 std::vector<Device> discover_devices(std::chrono::milliseconds duration, const std::stop_token& stop)
 {
     const QList<QNetworkInterface> interfaces = multicast_interfaces();
+    const std::vector<Subnet> subnets = subnets_of(interfaces);
     QUdpSocket socket;
     open(socket, interfaces);
 
@@ -69,9 +108,16 @@ std::vector<Device> discover_devices(std::chrono::milliseconds duration, const s
             next_query.setRemainingTime(QUERY_INTERVAL);
         }
         if (socket.hasPendingDatagrams() || socket.waitForReadyRead(STOP_CHECK_MS)) {
-            const std::string packet = socket.receiveDatagram(MAX_PACKET_BYTES).data().toStdString();
-            for (const dns::Record& record : dns::parse_response(packet)) {
-                directory.add(record);
+            const QNetworkDatagram datagram = socket.receiveDatagram(MAX_PACKET_BYTES);
+            if (!is_local_answer(datagram, subnets)) {
+                continue;
+            }
+            for (const dns::Record& record : dns::parse_response(datagram.data().toStdString())) {
+                // A receiver that could not be reached, or only through a router, is no neighbour.
+                const auto* const address = std::get_if<dns::Address>(&record.data);
+                if (address == nullptr || on_link(address->ipv4, subnets)) {
+                    directory.add(record);
+                }
             }
         }
     }

@@ -11,7 +11,8 @@
 namespace vesko::cast {
 
 /// Asks on every interface that can multicast, and listens until `duration` is over or a stop is requested.
-/// Throws CastError when no socket can be opened.
+/// It takes an answer only from port 5353 of a sender on the link of one of those interfaces, and a receiver
+/// only at an address on such a link. Throws CastError when no socket can be opened.
 std::vector<Device> discover_devices(std::chrono::milliseconds duration, const std::stop_token& stop);
 
 } // namespace vesko::cast

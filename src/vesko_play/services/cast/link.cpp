@@ -84,8 +84,9 @@ void Link::run(const Device& device, const std::stop_token& stop)
     connect(this, &Link::woken, &loop, write, Qt::QueuedConnection);
     connect(&socket, &QSslSocket::encrypted, &loop, write, Qt::QueuedConnection);
     connect(&socket, &QSslSocket::readyRead, &loop, read);
+    // Whatever ends the connection from the other side, a TLS goodbye or a socket closed or reset, the socket
+    // reports as an error before it says that it is disconnected.
     connect(&socket, &QSslSocket::errorOccurred, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    connect(&socket, &QSslSocket::disconnected, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     connect(&silence, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(&ping, &QTimer::timeout, &loop, [this] {
         send(Message::to(PLATFORM_ID, HEARTBEAT_CHANNEL, {{"type", "PING"}}));
@@ -113,6 +114,7 @@ std::string Link::take_outgoing()
 
 void Link::dispatch(const Message& message)
 {
+    handlers_.heard();
     if (message.channel != HEARTBEAT_CHANNEL) {
         handlers_.received(message);
     } else if (message.type() == "PING") {

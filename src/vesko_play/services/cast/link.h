@@ -19,10 +19,12 @@ class Link : public QObject {
     Q_OBJECT
 
 public:
-    /// Both run on the link's thread. `closed` comes last, and once.
+    /// All run on the link's thread. `heard` comes for every frame, heartbeats included, before `received`
+    /// sees it; `closed` comes last, and once.
     struct Handlers {
         std::function<void(const Message&)> received;
         std::function<void()> closed;
+        std::function<void()> heard;
     };
 
     /// Starts connecting and returns.

@@ -5,8 +5,6 @@
 namespace vesko::cast {
 namespace {
 
-constexpr std::string_view DEFAULT_MEDIA_RECEIVER = "CC1AD845";
-
 constexpr std::chrono::seconds READY_TIMEOUT(12);
 constexpr std::chrono::seconds LOAD_TIMEOUT(18);
 constexpr std::chrono::seconds COMMAND_TIMEOUT(5);
@@ -30,7 +28,8 @@ bool is_status(const std::optional<Json>& reply)
 
 Receiver::Receiver(const Device& device, std::stop_token stop)
     : stop_(std::move(stop)),
-      link_(device, {[this](const Message& message) { on_message(message); }, [this] { on_closed(); }})
+      link_(device, {[this](const Message& message) { on_message(message); }, [this] { on_closed(); },
+                     [this] { on_heard(); }})
 {
     link_.send(connection_message(PLATFORM_ID, "CONNECT"));
 }
@@ -99,7 +98,7 @@ void Receiver::disconnect()
 MediaStatus Receiver::status() const
 {
     const std::lock_guard lock(mutex_);
-    return media_.status(clock_.monotonic());
+    return state_.status(clock_.monotonic());
 }
 
 bool Receiver::linked() const
@@ -109,7 +108,7 @@ bool Receiver::linked() const
 }
 
 /// Launches the player unless it runs already, and opens a virtual connection to it.
-std::optional<Receiver::Player> Receiver::join_player(Deadline deadline)
+std::optional<Player> Receiver::join_player(Deadline deadline)
 {
     if (!player()) {
         joined_transport_id_.clear();
@@ -117,7 +116,7 @@ std::optional<Receiver::Player> Receiver::join_player(Deadline deadline)
         const auto reply = request(Message::to(PLATFORM_ID, RECEIVER_CHANNEL, launch), deadline);
         // Some receivers answer first, and announce the player in a later status.
         if (!reply || field(*reply, "type") == "LAUNCH_ERROR"
-            || !wait(deadline, [this] { return player_.has_value(); })) {
+            || !wait(deadline, [this] { return state_.player().has_value(); })) {
             return std::nullopt;
         }
     }
@@ -130,10 +129,10 @@ std::optional<Receiver::Player> Receiver::join_player(Deadline deadline)
     return target;
 }
 
-std::optional<Receiver::Player> Receiver::player() const
+std::optional<Player> Receiver::player() const
 {
     const std::lock_guard lock(mutex_);
-    return player_;
+    return state_.player();
 }
 
 void Receiver::command_media(Json payload)
@@ -184,51 +183,27 @@ bool Receiver::wait(Deadline deadline, const std::function<bool()>& condition)
 void Receiver::on_message(const Message& message)
 {
     const std::lock_guard lock(mutex_);
-    heard_at_ = clock_.monotonic();
-    const std::string type = message.type();
-    const bool from_player = player_ && message.source == player_->transport_id;
-
-    if (message.channel == RECEIVER_CHANNEL && type == "RECEIVER_STATUS") {
-        on_receiver_status(field(message.payload, "status"));
-    } else if (from_player && message.channel == MEDIA_CHANNEL && type == "MEDIA_STATUS") {
-        media_.apply(field(message.payload, "status"), clock_.monotonic());
-    } else if (from_player && message.channel == CONNECTION_CHANNEL && type == "CLOSE") {
-        player_.reset();
-        media_.freeze(clock_.monotonic());
-    }
+    state_.apply(message, clock_.monotonic());
     if (!reply_ && to_integer(field(message.payload, "requestId")) == request_id_) {
         reply_.emplace(message.payload);
     }
     changed_.notify_all();
 }
 
-void Receiver::on_receiver_status(const Json& status)
+/// A TV reports its media only when something changes, but it answers heartbeats while it plays.
+void Receiver::on_heard()
 {
-    const Json& applications = field(status, "applications");
-    if (!applications.is_array()) {
-        return; // about the volume alone
-    }
-    std::optional<Player> running;
-    for (const Json& application : applications) {
-        if (text_or(field(application, "appId")) == DEFAULT_MEDIA_RECEIVER
-            && !is_empty(field(application, "transportId"))) {
-            running = {text_or(field(application, "transportId")), text_or(field(application, "sessionId"))};
-        }
-    }
-    if (!running) {
-        media_.freeze(clock_.monotonic());
-    } else if (!player_ || player_->transport_id != running->transport_id) {
-        media_ = {}; // a new player counts its media sessions afresh
-    }
-    player_ = std::move(running);
+    const std::lock_guard lock(mutex_);
+    heard_at_ = clock_.monotonic();
 }
 
 void Receiver::on_closed()
 {
     const std::lock_guard lock(mutex_);
     closed_ = true;
-    // A TV that went quiet stopped where it last spoke, not where the silence ran out.
-    media_.freeze(heard_at_ != Clock::Seconds{} ? heard_at_ : clock_.monotonic());
+    // A TV that went quiet had got as far as it played until it last spoke, heartbeats included, and not
+    // through the silence that followed.
+    state_.freeze(heard_at_ != Clock::Seconds{} ? heard_at_ : clock_.monotonic());
     changed_.notify_all();
 }
 

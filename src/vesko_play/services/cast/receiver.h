@@ -5,6 +5,7 @@
 #include "vesko_play/services/cast/link.h"
 #include "vesko_play/services/cast/media.h"
 #include "vesko_play/services/cast/media_status.h"
+#include "vesko_play/services/cast/receiver_state.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -45,12 +46,6 @@ public:
 private:
     using Deadline = std::chrono::steady_clock::time_point;
 
-    /// The default media receiver, while it runs.
-    struct Player {
-        std::string transport_id;
-        std::string session_id;
-    };
-
     std::optional<Player> join_player(Deadline deadline);
     std::optional<Player> player() const;
     void command_media(Json payload);
@@ -59,7 +54,7 @@ private:
     bool wait(Deadline deadline, const std::function<bool()>& condition);
 
     void on_message(const Message& message);
-    void on_receiver_status(const Json& status);
+    void on_heard();
     void on_closed();
 
     Clock clock_;
@@ -69,9 +64,8 @@ private:
     mutable std::mutex mutex_; ///< guards the members below, which the link's thread writes
     std::condition_variable_any changed_;
     bool closed_ = false;
-    Clock::Seconds heard_at_{}; ///< when the TV last said anything
-    std::optional<Player> player_;
-    MediaTracker media_;
+    Clock::Seconds heard_at_{}; ///< when the TV last sent a frame, of any kind
+    ReceiverState state_;
     std::int64_t request_id_ = 0;
     std::optional<Json> reply_;
 
