@@ -157,7 +157,8 @@ TEST_F(AccountLibraryAfterRemoval, ALibraryStoredByEarlierVersionsStaysWithItsPr
     const QStringList title{film.value("title").toString()};
     EXPECT_EQ(column(computer["favoritos"], "title"), title);
     EXPECT_EQ(column(computer["continuarAssistindoFilmes"], "title"), title);
-    EXPECT_EQ(server.records(ana).size(), 2U);
+    // The sync that follows the opening may still be on its way once the catalogue has settled.
+    EXPECT_TRUE(wait_until([&] { return server.records(ana).size() == 2; }));
 }
 
 } // namespace
