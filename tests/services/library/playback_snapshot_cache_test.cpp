@@ -48,7 +48,7 @@ class Snapshots : public ::testing::Test {
 protected:
     Json payload() const
     {
-        return {{"version", 2},
+        return {{"version", 3},
                 {"savedAt", clock.unix_time()},
                 {"fingerprint", "f"},
                 {"sourceType", "xtream"},
@@ -112,8 +112,8 @@ TEST_F(Snapshots, AnyFaultyMemberRefusesTheFile)
         return load_file(encode_payload(*protection, changed)).has_value();
     };
     EXPECT_TRUE(opens_with({{"savedAt", std::to_string(clock.unix_seconds())}}));
-    for (const Json& change :
-         Json::parse(R"([{"version":1}, {"fingerprint":"g"}, {"savedAt":null}, {"savedAt":"nan"},
+    for (const Json& change : Json::parse(
+             R"([{"version":1}, {"version":2}, {"fingerprint":"g"}, {"savedAt":null}, {"savedAt":"nan"},
              {"sourceName":null}, {"movies":null}, {"series":{}}, {"channels":[{},1]}])")) {
         EXPECT_FALSE(opens_with(change)) << change;
     }

@@ -13,7 +13,9 @@ namespace vesko {
 namespace {
 
 constexpr Logger LOGGER("vesko_play.services.playback_snapshot_cache");
-constexpr int SNAPSHOT_VERSION = 2;
+/// 3 since the titles say whether their identifier names them: a snapshot without that would have the entries
+/// of a list numbered by place follow the place, and move onto another title.
+constexpr int SNAPSHOT_VERSION = 3;
 
 bool is_current(const Json& header, std::string_view fingerprint, double now, std::int64_t max_age_seconds)
 {
