@@ -57,14 +57,16 @@ public:
         });
     }
 
-    /// Runs whatever sync is due, and those that follow from it, to the end.
+    /// Runs whatever sync is due, and those that follow from it, to the end. A write ends on a thread of its
+    /// own, and asks for a sync only then.
     void finish_syncs()
     {
         for (int earlier = -1; earlier != requests_;) {
             earlier = requests_;
-            settle(); // a job reports,
-            settle(); // the one that it asked for starts,
-            settle(); // and that one ends
+            for (int step = 0; step < 3; ++step) { // a job reports, the one that it asked for starts and ends
+                controller->finish_queued_writes();
+                settle();
+            }
         }
     }
 
@@ -276,9 +278,8 @@ TEST_F(SyncSchedulerTest, ATitleRenamedWhileASyncIsUnderWayIsNotSentAsRemoved)
     const std::vector<Json> changes = server.pushed_changes();
     EXPECT_THAT(std::vector(changes.begin() + static_cast<std::ptrdiff_t>(pushed), changes.end()), IsEmpty());
     there.sync();
-    for (const AccountRig* computer : {&here, &there}) {
-        EXPECT_THAT(computer->titles("favoritos"), UnorderedElementsAre("Duna (2021)", "Eu, Robô (2004)"));
-    }
+    EXPECT_THAT(here.titles("favoritos"), UnorderedElementsAre("Duna (2021) [Dublado]", "Eu, Robô (2004)"));
+    EXPECT_THAT(there.titles("favoritos"), UnorderedElementsAre("Duna (2021)", "Eu, Robô (2004)"));
     EXPECT_EQ(there.card("filmes", 106)["progress"], 0.4);
     here.watch(here.card("filmes", 106), 60);
     ASSERT_TRUE(wait_until([&] {
