@@ -640,6 +640,7 @@ TEST_F(PersonalLibrary, AfterAStorageFailureTheRowsShowWhatIsStillStored)
         std::filesystem::create_directory(folder / file);
     };
     open();
+    controller->finish_queued_writes(); // the move that the opening queued would make the files anew
     controller->salvar_favoritos({card("filmes", 101)});
     spoil(WatchProgressStore::FILE_NAME);
     watch(card("filmes", 104), 40);

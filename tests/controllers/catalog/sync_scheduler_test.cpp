@@ -290,6 +290,32 @@ TEST_F(SyncSchedulerTest, ATitleRenamedWhileASyncIsUnderWayIsNotSentAsRemoved)
     EXPECT_EQ(there.card("filmes", 106)["progress"], 0.6) << "the title is still followed here";
 }
 
+TEST_F(SyncSchedulerTest, AJobStoppedByAMoveOfTheSameCatalogueIsStartedAgain)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        std::vector<XtreamCatalog::Episode> episodes = XtreamCatalog::seasons({3});
+        episodes[1].title = fmt::format("O Farol{}", suffix);
+        return sample_catalog().add_series(205, "Costa Norte", "Séries de Drama", episodes);
+    };
+    open_both(catalogue(""));
+    here.open_series(205);
+    here.watch(here.map("serieDetalhada")["episodeItems"].toList().at(1).toMap(), 40);
+    here.provider.serve(catalogue(" [Versão Estendida]"));
+    here.refresh(); // the episodes come only once the series is opened
+    here.sync();
+    there.like(104);
+    there.sync();
+    begin_stalled_sync(); // with the other computer's favourite to take
+
+    here.open_series(205); // moves the episode's progress to its present key, in the same catalogue
+    here.controller->finish_queued_writes();
+    QCoreApplication::processEvents(); // the move's end asks for a sync while the job still runs
+    server.http().release();
+    here.finish_syncs();
+
+    EXPECT_THAT(here.titles("favoritos"), ElementsAre("Eu, Robô (2004)"));
+}
+
 TEST_F(SyncSchedulerTest, AJobThatOutlivesItsCatalogueShowsNothingAndStartsNoOther)
 {
     open_both();
