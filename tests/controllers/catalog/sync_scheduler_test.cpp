@@ -290,6 +290,25 @@ TEST_F(SyncSchedulerTest, ATitleRenamedWhileASyncIsUnderWayIsNotSentAsRemoved)
     EXPECT_EQ(there.card("filmes", 106)["progress"], 0.6) << "the title is still followed here";
 }
 
+TEST_F(SyncSchedulerTest, WhatAPlayerOpenedBeforeARenameSavesReachesTheOtherComputer)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        return sample_catalog().add_movie(107, fmt::format("Ilha (2005){}", suffix), "Ficção Científica");
+    };
+    open_both(catalogue(""));
+    const QVariantMap playing = here.card("filmes", 107); // as the player took it
+    here.sync();
+    here.provider.serve(catalogue(" [Dublado]"));
+    here.refresh();
+    here.finish_syncs();
+
+    here.watch(playing, 30);
+    here.finish_syncs();
+    there.sync();
+
+    EXPECT_EQ(there.card("filmes", 107)["progress"], 0.3);
+}
+
 TEST_F(SyncSchedulerTest, AJobStoppedByAMoveOfTheSameCatalogueIsStartedAgain)
 {
     const auto catalogue = [](std::string_view suffix) {
