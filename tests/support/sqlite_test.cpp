@@ -196,6 +196,9 @@ struct Replacement {
     /// The damage shows to another connection, which closes while the damaged file is still at its path; the
     /// one that closes last never fails.
     bool met_by_another = false;
+    /// The new file is replaced once more while a connection of this process has it open, and that one
+    /// closes last, after the one that met the damage.
+    bool replaced_again = false;
 };
 
 void PrintTo(const Replacement& replacement, std::ostream* out)
@@ -209,9 +212,11 @@ protected:
     {
         fill_table(file);
         damaged = damage(file, Damage::TablePages);
-        Database fresh(folder / "other/store.db");
-        fresh.execute("CREATE TABLE t(v TEXT)");
-        fresh.execute("INSERT INTO t VALUES('novo')");
+        for (const char* other : {"other", "another"}) {
+            Database fresh(folder / other / "store.db");
+            fresh.execute("CREATE TABLE t(v TEXT)");
+            fresh.execute("INSERT INTO t VALUES('novo')");
+        }
     }
 
     /// What the other process does as it sets the damaged file aside.
@@ -226,6 +231,13 @@ protected:
         std::filesystem::rename(folder / "other/store.db", file);
     }
 
+    /// And what it does as it puts another new file in place of the first.
+    void replace_again() const
+    {
+        std::filesystem::rename(file, folder / "store.db.former");
+        std::filesystem::rename(folder / "another/store.db", file);
+    }
+
     const TempDir folder;
     const std::filesystem::path file = folder / "store.db";
     std::string damaged;
@@ -236,7 +248,7 @@ TEST_P(DamagedInTwoProcesses, OnlyTheDamagedFileIsKeptAsideAndTheNewOneStaysWith
     const Replacement& replacement = std::get<Replacement>(GetParam());
     const Unknowing unknowing(std::get<UnknownIdentities>(GetParam()));
     {
-        Database here(file);
+        std::optional<Database> here(std::in_place, file);
         std::optional<Database> newer;
         if (replacement.before_the_damage_showed) {
             replace();
@@ -245,14 +257,18 @@ TEST_P(DamagedInTwoProcesses, OnlyTheDamagedFileIsKeptAsideAndTheNewOneStaysWith
             Database another(file);
             read_table(another);
         } else {
-            read_table(here);
+            read_table(*here);
         }
         if (!replacement.before_the_damage_showed) {
             replace();
         }
-        if (replacement.open_here_too) {
+        if (replacement.open_here_too || replacement.replaced_again) {
             newer.emplace(file);
             EXPECT_EQ(newer->query_text("SELECT group_concat(v) FROM t"), "novo");
+        }
+        if (replacement.replaced_again) {
+            replace_again();
+            here.reset();
         }
     }
 
@@ -269,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(
         testing::Values(Replacement{"AfterTheDamageShowed"}, Replacement{"BeforeTheDamageShowed", true},
                         Replacement{"AndTheNewFileIsOpenHereToo", false, true},
-                        Replacement{.name = "AfterTheOneThatMetTheDamageClosed", .met_by_another = true}),
+                        Replacement{.name = "AfterTheOneThatMetTheDamageClosed", .met_by_another = true},
+                        Replacement{.name = "AndAgainWhileTheLastToCloseHadTheFirstNewOne",
+                                    .replaced_again = true}),
         testing::Values(UnknownIdentities::None, UnknownIdentities::OfPaths,
                         UnknownIdentities::OfPathsAndHeldFiles)),
     [](const auto& param_info) {

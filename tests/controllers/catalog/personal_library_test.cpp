@@ -15,7 +15,9 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -260,7 +262,9 @@ TEST_F(PersonalLibrary, ATitleThatTheProviderRenamesKeepsItsProgressAndItsFavour
         EXPECT_EQ(card("filmes", 101)["progress"], 0.4);
         EXPECT_EQ(resumed_series()["title"], "Maré Alta [Dublado]");
         EXPECT_EQ(resumed_series()["progress"], 0.5);
-        EXPECT_THAT(titles("favoritos"), ElementsAre("Duna (2021)", "Maré Alta", "Gêmeos"));
+        // Under their present titles; the twins' digest names neither, and the favourite stays as it was.
+        EXPECT_THAT(titles("favoritos"),
+                    ElementsAre("Duna (2021) [Dublado]", "Maré Alta [Dublado]", "Gêmeos"));
         EXPECT_EQ(list("favoritos").value(0).toMap()["id"], card("filmes", 101)["id"]);
         EXPECT_EQ(list("favoritos").value(1).toMap()["id"], card("series", 201)["id"]);
         reopen();
@@ -392,6 +396,129 @@ TEST_F(PersonalLibrary, SavesQueuedBeforeARenameAndThoseOfAPlayerOpenedBeforeItF
     EXPECT_THAT(progress_store.load_source(fingerprint), SizeIs(2)) << "nothing under a former key";
 }
 
+TEST_F(PersonalLibrary, APlayerOpenedBeforeRenamesSavesEachReportOnTheTitlesPresentKey)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        return sample_catalog()
+            .add_movie(106, fmt::format("Duna (2021){}", suffix), "Ficção Científica")
+            .add_movie(107, fmt::format("Ilha (2005){}", suffix), "Ficção Científica")
+            .add_series(205, fmt::format("Costa Norte{}", suffix), "Séries de Drama",
+                        XtreamCatalog::seasons({3}));
+    };
+    open(catalogue(""));
+    open_series(205);
+    // What the player took from the first list: its keys name no title of the lists that follow.
+    const QVariantMap next_episode = episode(2);
+    const QVariantMap film = card("filmes", 106);
+    const QVariantMap first_saved_later = card("filmes", 107);
+    watch(episode(1), 40);
+    watch(film, 20);
+    controller->finish_queued_writes();
+    // Each saved title shows its progress, and the store holds each under the key that the list shows.
+    const auto expect_followed = [&](const std::map<int, QVariant>& films, const QVariant& series) {
+        EXPECT_EQ(resumed_series()["progress"], series);
+        for (const auto& [provider_id, progress] : films) {
+            EXPECT_EQ(card("filmes", provider_id)["progress"], progress) << provider_id;
+        }
+        std::set<std::string> present;
+        for (const int provider_id : {106, 107}) {
+            present.insert(card("filmes", provider_id)["progressKey"].toString().toStdString());
+        }
+        open_series(205);
+        EXPECT_EQ(resumed_series()["resumeEpisodeKey"], episode(2)["progressKey"]);
+        for (const int index : {1, 2}) {
+            present.insert(episode(index)["progressKey"].toString().toStdString());
+        }
+        controller->finish_queued_writes();
+        std::set<std::string> stored_keys;
+        for (const auto& [key, record] : progress_store.load_source(fingerprint)) {
+            stored_keys.insert(key);
+        }
+        EXPECT_EQ(stored_keys, present) << "nothing under a former key";
+    };
+
+    provider.serve(catalogue(" [Dublado]"));
+    refresh();
+    watch(next_episode, 10);      // the next episode, from the player's own list
+    watch(first_saved_later, 30); // never stored before the move
+    {
+        SCOPED_TRACE("after the first list");
+        expect_followed({{107, 0.3}}, 0.1);
+    }
+    provider.serve(catalogue(" [Dublado] [HD]"));
+    refresh();
+    watch(film, 50);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "after a second list" : "opened again");
+        expect_followed({{106, 0.5}, {107, 0.3}}, 0.1);
+        EXPECT_EQ(resumed_series()["title"], "Costa Norte [Dublado] [HD]");
+        reopen();
+    }
+}
+
+TEST_F(PersonalLibrary, WhatIsTakenOffJustBeforeARenamingListStaysOff)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        return sample_catalog()
+            .add_movie(106, fmt::format("Duna (2021){}", suffix), "Ficção Científica")
+            .add_movie(107, fmt::format("Ilha (2005){}", suffix), "Ficção Científica");
+    };
+    open(catalogue(""));
+    watch(card("filmes", 106), 40);
+    watch(card("filmes", 107), 20);
+    controller->salvar_favoritos({card("filmes", 106), card("filmes", 107)});
+    controller->finish_queued_writes();
+    provider.serve(catalogue(" [Dublado]"));
+    PreparedCatalog prepared = controller->preparar_catalogo(download(), fingerprint);
+    {
+        // Keeps the thread of the writes from the stores until the list is on show and edited: the removal
+        // from the history and the move of the renamed titles wait.
+        const std::scoped_lock writes_wait(LIBRARY_LOCK);
+        remove(card("continuarAssistindoFilmes", 106));
+        controller->aplicar_catalogo_preparado(std::move(prepared), true);
+        ASSERT_THAT(titles("continuarAssistindoFilmes"), ElementsAre("Ilha (2005) [Dublado]"))
+            << "removed before the list came";
+        ASSERT_THAT(titles("favoritos"), ElementsAre("Duna (2021) [Dublado]", "Ilha (2005) [Dublado]"));
+        controller->salvar_favoritos({titled("favoritos", "Duna (2021) [Dublado]")});
+    }
+    controller->finish_queued_writes();
+    QCoreApplication::processEvents();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "once the stores have followed" : "opened again");
+        EXPECT_THAT(titles("continuarAssistindoFilmes"), ElementsAre("Ilha (2005) [Dublado]"));
+        EXPECT_EQ(card("filmes", 106)["progress"], 0.0);
+        EXPECT_THAT(titles("favoritos"), ElementsAre("Duna (2021) [Dublado]"));
+        EXPECT_THAT(favorite_store.load_source(fingerprint), SizeIs(1));
+        EXPECT_THAT(progress_store.load_source(fingerprint), SizeIs(1));
+        reopen();
+    }
+}
+
+TEST_F(PersonalLibrary, ARemovalUnderTheKeyOfAFormerListTakesOffThePresentTitle)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        return sample_catalog().add_movie(106, fmt::format("Duna (2021){}", suffix), "Ficção Científica");
+    };
+    open(catalogue(""));
+    const QVariantMap former = card("filmes", 106);
+    watch(former, 40);
+    controller->finish_queued_writes();
+    provider.serve(catalogue(" [Dublado]"));
+    refresh();
+    controller->finish_queued_writes();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(card("filmes", 106)["progress"], 0.4);
+
+    remove(former); // as a view made before the list came sends it
+    controller->finish_queued_writes();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(card("filmes", 106)["progress"], 0.0);
+    EXPECT_THAT(list("continuarAssistindoTodos"), IsEmpty());
+    EXPECT_THAT(progress_store.load_source(fingerprint), IsEmpty());
+}
+
 TEST_F(PersonalLibrary, ARenamedTitleKeepsItsProgressWhenItsFavouriteCannotBeMoved)
 {
     const auto catalogue = [](std::string_view suffix) {
@@ -513,6 +640,7 @@ TEST_F(PersonalLibrary, AfterAStorageFailureTheRowsShowWhatIsStillStored)
         std::filesystem::create_directory(folder / file);
     };
     open();
+    controller->finish_queued_writes(); // the move that the opening queued would make the files anew
     controller->salvar_favoritos({card("filmes", 101)});
     spoil(WatchProgressStore::FILE_NAME);
     watch(card("filmes", 104), 40);
@@ -614,7 +742,9 @@ TEST_F(PersonalLibrary, AResetThatErasesNothingSaysSoAndChangesNothing)
         restart();
         open();
         watch(card("filmes", 104), 40);
-        ASSERT_TRUE(wait_until([&] { return progress_store.load_source(fingerprint).size() == 1; }));
+        // The save follows the move that the opening queued, which would make the file anew.
+        controller->finish_queued_writes();
+        ASSERT_THAT(progress_store.load_source(fingerprint), SizeIs(1));
         spoil();
         take_signals();
 

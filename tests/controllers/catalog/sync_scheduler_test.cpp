@@ -57,14 +57,16 @@ public:
         });
     }
 
-    /// Runs whatever sync is due, and those that follow from it, to the end.
+    /// Runs whatever sync is due, and those that follow from it, to the end. A write ends on a thread of its
+    /// own, and asks for a sync only then.
     void finish_syncs()
     {
         for (int earlier = -1; earlier != requests_;) {
             earlier = requests_;
-            settle(); // a job reports,
-            settle(); // the one that it asked for starts,
-            settle(); // and that one ends
+            for (int step = 0; step < 3; ++step) { // a job reports, the one that it asked for starts and ends
+                controller->finish_queued_writes();
+                settle();
+            }
         }
     }
 
@@ -276,9 +278,8 @@ TEST_F(SyncSchedulerTest, ATitleRenamedWhileASyncIsUnderWayIsNotSentAsRemoved)
     const std::vector<Json> changes = server.pushed_changes();
     EXPECT_THAT(std::vector(changes.begin() + static_cast<std::ptrdiff_t>(pushed), changes.end()), IsEmpty());
     there.sync();
-    for (const AccountRig* computer : {&here, &there}) {
-        EXPECT_THAT(computer->titles("favoritos"), UnorderedElementsAre("Duna (2021)", "Eu, Robô (2004)"));
-    }
+    EXPECT_THAT(here.titles("favoritos"), UnorderedElementsAre("Duna (2021) [Dublado]", "Eu, Robô (2004)"));
+    EXPECT_THAT(there.titles("favoritos"), UnorderedElementsAre("Duna (2021)", "Eu, Robô (2004)"));
     EXPECT_EQ(there.card("filmes", 106)["progress"], 0.4);
     here.watch(here.card("filmes", 106), 60);
     ASSERT_TRUE(wait_until([&] {
@@ -287,6 +288,51 @@ TEST_F(SyncSchedulerTest, ATitleRenamedWhileASyncIsUnderWayIsNotSentAsRemoved)
     here.sync();
     there.sync();
     EXPECT_EQ(there.card("filmes", 106)["progress"], 0.6) << "the title is still followed here";
+}
+
+TEST_F(SyncSchedulerTest, WhatAPlayerOpenedBeforeARenameSavesReachesTheOtherComputer)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        return sample_catalog().add_movie(107, fmt::format("Ilha (2005){}", suffix), "Ficção Científica");
+    };
+    open_both(catalogue(""));
+    const QVariantMap playing = here.card("filmes", 107); // as the player took it
+    here.sync();
+    here.provider.serve(catalogue(" [Dublado]"));
+    here.refresh();
+    here.finish_syncs();
+
+    here.watch(playing, 30);
+    here.finish_syncs();
+    there.sync();
+
+    EXPECT_EQ(there.card("filmes", 107)["progress"], 0.3);
+}
+
+TEST_F(SyncSchedulerTest, AJobStoppedByAMoveOfTheSameCatalogueIsStartedAgain)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        std::vector<XtreamCatalog::Episode> episodes = XtreamCatalog::seasons({3});
+        episodes[1].title = fmt::format("O Farol{}", suffix);
+        return sample_catalog().add_series(205, "Costa Norte", "Séries de Drama", episodes);
+    };
+    open_both(catalogue(""));
+    here.open_series(205);
+    here.watch(here.map("serieDetalhada")["episodeItems"].toList().at(1).toMap(), 40);
+    here.provider.serve(catalogue(" [Versão Estendida]"));
+    here.refresh(); // the episodes come only once the series is opened
+    here.sync();
+    there.like(104);
+    there.sync();
+    begin_stalled_sync(); // with the other computer's favourite to take
+
+    here.open_series(205); // moves the episode's progress to its present key, in the same catalogue
+    here.controller->finish_queued_writes();
+    QCoreApplication::processEvents(); // the move's end asks for a sync while the job still runs
+    server.http().release();
+    here.finish_syncs();
+
+    EXPECT_THAT(here.titles("favoritos"), ElementsAre("Eu, Robô (2004)"));
 }
 
 TEST_F(SyncSchedulerTest, AJobThatOutlivesItsCatalogueShowsNothingAndStartsNoOther)

@@ -3,7 +3,9 @@
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/watch_progress_store.h"
+#include "vesko_play/services/sync/sync_database.h"
 #include "vesko_play/support/crypto.h"
+#include "vesko_play/support/sqlite.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -88,6 +90,25 @@ TEST_F(AccountLibraryAfterRemoval, AProfileMadeInTheSlotOfOneRemovedHereStartsEm
     ASSERT_TRUE(wait_until([&] { return server.profiles(account.id).empty(); }));
     computer.settle();
 
+    expect_new_profile_starts_empty(2);
+}
+
+TEST_F(AccountLibraryAfterRemoval, ARemovalWhoseDeletionCannotBeQueuedLeavesTheProfileWhole)
+{
+    const std::string remote = open_account_profile();
+    keep_first_film(remote);
+    sqlite::Database links(computer.folder / "data" / SyncDatabase::FILE_NAME);
+    links.execute("CREATE TRIGGER refused BEFORE INSERT ON removals BEGIN SELECT RAISE(ABORT, 'x'); END");
+
+    EXPECT_FALSE(login().remover_perfil("profile-1"));
+    computer.settle();
+    EXPECT_EQ(only_profile_on_server("Ana"), remote);
+    EXPECT_EQ(slots_of(computer), "Ana - - - - -") << "its link stands, and so must the slot";
+
+    links.execute("DROP TRIGGER refused");
+    ASSERT_TRUE(login().remover_perfil("profile-1"));
+    ASSERT_TRUE(wait_until([&] { return server.profiles(account.id).empty(); }));
+    computer.settle();
     expect_new_profile_starts_empty(2);
 }
 

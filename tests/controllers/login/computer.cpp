@@ -155,6 +155,8 @@ void Computer::settle()
     ActivityWatch activity;
     do {
         activity.seen = false;
+        // The library's writes end on a thread of their own, and a sync may follow only then.
+        program_->catalog.finish_queued_writes();
         program_->pool.waitForDone();
         QCoreApplication::processEvents();
     } while (activity.seen);

@@ -185,6 +185,11 @@ void CatalogController::carregar_mais_da_secao(const QString& section)
     }
 }
 
+void CatalogController::finish_queued_writes() const
+{
+    session_->progress.finish_queued_writes();
+}
+
 void CatalogController::set_playback_active(bool active)
 {
     session_->progress.set_playback_active(active);

@@ -79,6 +79,9 @@ public:
     /// or with one that has no synchronised source, the sync stops.
     void configure_sync(const std::optional<Account>& account, std::string_view profile_id,
                         std::string_view profile_name, SyncTransport transport);
+    /// Waits for the library writes queued so far, moves and resets among them. What follows them (their
+    /// announcements, the sync that they ask for) comes with the next events.
+    void finish_queued_writes() const;
 
     /// The records on show, without watch progress. A copy of it, or of one list, is a cheap snapshot that
     /// any thread may read; `card_variant` turns a record into its map.

@@ -31,6 +31,10 @@ FavoritesRow::Difference FavoritesRow::show(Favorites entries)
         const auto card = state_.find(entry.type, entry.id);
         // An entry keeps no category, so one that came from another computer may not look adult by itself.
         if (!is_adult_item(record) && !(card && state_.is_adult(*card))) {
+            // The entry keeps the title that it had when it was taken, and the provider may have renamed it.
+            if (card) {
+                record.title = state_.item(*card).title.view();
+            }
             record.logo_url = card ? state_.item(*card).logo_url.view() : "";
             records.push_back(std::move(record));
             visible_entries_.push_back(entry);

@@ -7,6 +7,9 @@
 
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 namespace vesko {
 
 /// Its callers store the list and announce the change.
@@ -28,8 +31,14 @@ public:
 
     Difference show(Favorites entries);
 
+    /// The renames of the open catalogue that `entries` hold: the store makes them once the writes queued
+    /// before have ended.
+    const std::vector<FavoriteRename>& renames() const { return renames_; }
+    void set_renames(std::vector<FavoriteRename> renames) { renames_ = std::move(renames); }
+
 private:
     const CatalogState& state_;
+    std::vector<FavoriteRename> renames_;
     Favorites entries_;
     Favorites visible_entries_;
     QVariantList cards_;

@@ -22,7 +22,8 @@ void LibraryEditor::save_favorites(Favorites edited)
     ++activity_.revision;
     try {
         show_favorites(context_.dependencies.favorite_store.save_edit(
-            context_.state.fingerprint(), rows_.favorites.visible_entries(), std::move(edited)));
+            context_.state.fingerprint(), rows_.favorites.visible_entries(), std::move(edited),
+            rows_.favorites.renames()));
     } catch (const sqlite::DatabaseError&) {
         context_.tell(FAVORITES_NOT_SAVED);
         throw;

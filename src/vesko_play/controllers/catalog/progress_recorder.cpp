@@ -90,6 +90,7 @@ void ProgressRecorder::save(const ProgressReport& reported)
     if (source == open_source) {
         report.key = present_key(report.key);
     }
+    removed_.erase({source, report.key});
     const bool restart = report.restart || unstored_restarts_.contains({source, report.key});
     if (source != open_source) {
         // The list has closed under the player. Its history is no longer in memory, and the store keeps a
@@ -129,6 +130,7 @@ void ProgressRecorder::remove(std::string_view key)
         former = found->second;
     }
     history_.edit(key, std::nullopt);
+    removed_.emplace(fingerprint, key);
     write(
         "progress-remove",
         [store = &context_.dependencies.progress_store, fingerprint, key = std::string(key)] {
@@ -216,6 +218,12 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found)
     if (fingerprint.empty()) {
         return;
     }
+    // The list was read before a removal here was stored: what it found under the removed key is gone.
+    for (const auto& [former, present] : found.progress) {
+        if (removed_.contains({fingerprint, former})) {
+            history_.edit(present, std::nullopt);
+        }
+    }
     // Read by the job's end, once the job has written it.
     auto moved = std::make_shared<MovedEntries>();
     write(
@@ -270,10 +278,19 @@ void ProgressRecorder::remember_moves(const std::map<std::string, std::string>& 
     }
 }
 
-std::string ProgressRecorder::present_key(std::string_view key) const
+/// A player keeps the keys of the list that was open when it opened, and the moves of the stores know only
+/// the keys that they held: a key of a title first saved now is looked for in the list as the moves do.
+std::string ProgressRecorder::present_key(std::string_view key)
 {
-    const auto moved = former_keys_.find(key);
-    return std::string(moved != former_keys_.end() ? std::string_view(moved->second) : key);
+    auto moved = former_keys_.find(key);
+    if (moved == former_keys_.end()) {
+        std::string present = present_progress_key(context_.state.catalog(), context_.state.identities(), key)
+                                  .value_or(std::string(key));
+        moved = former_keys_.emplace(std::string(key), std::move(present)).first;
+    }
+    // An episode's own part moves only once its series' episodes have come.
+    const auto then = former_keys_.find(moved->second);
+    return then != former_keys_.end() ? then->second : moved->second;
 }
 
 /// Once: saves come every few seconds while a video plays, and each would fail alike.

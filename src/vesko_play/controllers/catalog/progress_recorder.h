@@ -66,6 +66,8 @@ public:
     /// however it ended. Until then it counts as a queued write, which a sync waits for.
     void write_after_queued(std::string_view task, std::function<void()> operation,
                             std::function<void()> ended);
+    /// Blocks until the thread of the writes is idle.
+    void finish_queued_writes() const { writes_.wait_until_idle(); }
     /// For a new catalogue, which announces everything anyway.
     void drop_held_announcements() { held_.reset(); }
 
@@ -80,7 +82,7 @@ private:
     void write(std::string_view task, std::function<void()> operation, std::function<void(bool)> ended);
     void store(const std::string& source, const ProgressReport& report, bool completed, bool restart);
     void remember_moves(const std::map<std::string, std::string>& moves);
-    std::string present_key(std::string_view key) const;
+    std::string present_key(std::string_view key);
     void show_moves(const RenamedEntries& written);
     void show_removal(std::string_view key);
     void tell_unsaved();
@@ -98,8 +100,11 @@ private:
     std::optional<Affected> held_;
     /// Sources and keys whose restart has not been stored yet, so that the next save restarts them again.
     std::set<std::pair<std::string, std::string>> unstored_restarts_;
+    /// Sources and keys that were removed from the history and not saved since.
+    std::set<std::pair<std::string, std::string>> removed_;
     bool unsaved_told_ = false;
-    /// The present key of each former one that the open list has moved.
+    /// The present key of each former one that the open list has moved, and of each key that a save or a
+    /// removal named since it opened.
     std::map<std::string, std::string, std::less<>> former_keys_;
     std::uint64_t serial_ = 0;
     SerialJobQueue writes_;

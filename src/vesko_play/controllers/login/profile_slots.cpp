@@ -95,13 +95,19 @@ bool ProfileSlots::remove(const std::string& profile_id)
     if (on_server) {
         access.set_account_list(*session);
     }
-    if (!stores_.access().clear_profile(profile_id)) {
-        return false;
-    }
-    // Only now: a queued deletion reaches the server, and every computer of the account, even if the slot
-    // stayed. Should queueing fail, the slot's link stands, and the next discovery fills the slot again.
+    // In one step: a deletion queued for a slot that stayed would reach the server and every computer of the
+    // account, and a slot emptied with its link standing would give the next profile made in it this one's
+    // library. A deletion that cannot be queued leaves the slot as it was.
+    bool cleared = false;
+    const auto clear = [&] { return cleared = stores_.access().clear_profile(profile_id); };
     if (on_server) {
-        SyncDatabase(dependencies_.sync_database).queue_profile_deletion(session->account.id, profile_id);
+        SyncDatabase(dependencies_.sync_database)
+            .queue_profile_deletion(session->account.id, profile_id, clear);
+    } else {
+        clear();
+    }
+    if (!cleared) {
+        return false;
     }
     snapshots_.remove(access);
     stores_.images().remove(profile_id);

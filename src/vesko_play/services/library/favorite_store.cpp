@@ -117,14 +117,16 @@ Favorites FavoriteStore::save_source(std::string_view source_fingerprint, Favori
 }
 
 Favorites FavoriteStore::save_edit(std::string_view source_fingerprint, const Favorites& shown,
-                                   Favorites edited) const
+                                   Favorites edited, const std::vector<FavoriteRename>& renames) const
 {
     edited = sanitize_items(std::move(edited));
     if (text::is_blank(source_fingerprint)) {
         return edited;
     }
     const std::scoped_lock lock(LIBRARY_LOCK);
-    const Favorites stored = read_list(path_, source_fingerprint).value_or(shown);
+    // A favourite taken off under its present identifier is the one still stored under its former one.
+    const std::optional<Favorites> read = read_list(path_, source_fingerprint);
+    const Favorites stored = read ? renamed(*read, renames) : shown;
     const std::set<Identity> seen = identities_of(shown);
     const std::set<Identity> held = identities_of(stored);
 

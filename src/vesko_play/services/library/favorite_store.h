@@ -70,8 +70,10 @@ public:
     Favorites save_source(std::string_view source_fingerprint, Favorites items) const;
 
     /// Like `save_source`, for a list that the user made out of `shown`: what a sync has added to the store
-    /// or removed from it since `shown` was read stays added or removed.
-    Favorites save_edit(std::string_view source_fingerprint, const Favorites& shown, Favorites edited) const;
+    /// or removed from it since `shown` was read stays added or removed. `shown` holds the present
+    /// identifiers of `renames`, which the store may not have taken yet.
+    Favorites save_edit(std::string_view source_fingerprint, const Favorites& shown, Favorites edited,
+                        const std::vector<FavoriteRename>& renames = {}) const;
 
     /// Gives each favourite named in `renames` its present identifier, as `renamed` does. Returns the list as
     /// stored.

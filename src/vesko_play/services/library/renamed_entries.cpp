@@ -154,6 +154,13 @@ RenamedEntries find_renamed_entries(const Catalog& catalog, const IdentityMaps& 
     return renamed;
 }
 
+std::optional<std::string> present_progress_key(const Catalog& catalog, const IdentityMaps& identities,
+                                                std::string_view key)
+{
+    Finder finder(catalog, identities);
+    return present_key(finder, catalog, key);
+}
+
 std::map<std::string, std::string> renamed_episodes(const CatalogItem& series,
                                                     const ProgressRecords& progress)
 {

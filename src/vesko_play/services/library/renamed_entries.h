@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ struct RenamedEntries {
 /// moves where its series' episodes are listed.
 RenamedEntries find_renamed_entries(const Catalog& catalog, const IdentityMaps& identities,
                                     const ProgressRecords& progress, const Favorites& favorites);
+
+/// The key under which `catalog` shows what was saved under progress key `key`: `key` where it names a title
+/// there, the key of the title that it named before a rename by the rule of `find_renamed_entries`, and none
+/// where it names no title. For a key that a player took from a former list.
+std::optional<std::string> present_progress_key(const Catalog& catalog, const IdentityMaps& identities,
+                                                std::string_view key);
 
 /// The progress of episodes of `series` kept under a former identifier, as former key and present key, by
 /// the same rule. For a series whose episodes came after the catalogue.

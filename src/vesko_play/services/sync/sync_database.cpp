@@ -113,7 +113,8 @@ bool SyncDatabase::link_created(std::string_view account, std::string_view local
     return true;
 }
 
-bool SyncDatabase::queue_profile_deletion(std::string_view account, std::string_view local) const
+bool SyncDatabase::queue_profile_deletion(std::string_view account, std::string_view local,
+                                          const std::function<bool()>& and_then) const
 {
     sqlite::Database database = connect();
     sqlite::Transaction transaction(database);
@@ -126,6 +127,9 @@ bool SyncDatabase::queue_profile_deletion(std::string_view account, std::string_
     }
     database.execute("INSERT INTO removals VALUES(?, ?, 1) ON CONFLICT DO UPDATE SET count = count + 1",
                      account, local);
+    if (and_then && !and_then()) {
+        return false; // rolled back
+    }
     transaction.commit();
     return remote.has_value();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,10 @@ public:
                       std::int64_t removals) const;
 
     /// Drops the slot's link and all its sync state. True when it was linked: its server profile then waits
-    /// among the pending deletions until it is acknowledged.
-    bool queue_profile_deletion(std::string_view account, std::string_view local) const;
+    /// among the pending deletions until it is acknowledged. With `and_then`, in one step with whatever it
+    /// does elsewhere: nothing is dropped unless it returns true, and it is not called when the drop fails.
+    bool queue_profile_deletion(std::string_view account, std::string_view local,
+                                const std::function<bool()>& and_then = {}) const;
     /// How often the slot was removed. Work decided on before a removal is no longer wanted after it.
     std::int64_t removals(std::string_view account, std::string_view local) const;
     /// Throws `std::invalid_argument` when the slot was removed since `removals`. Called in the transaction
