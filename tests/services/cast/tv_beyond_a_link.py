@@ -87,6 +87,8 @@ def be_the_tv(address):
     sys.stdin.readline()
     import zeroconf._handlers
 
+    # The responder's own delay, 20 to 120 ms at random, pinned to its end: an answer then comes after the first
+    # wait of a discovery that found nothing to read, whatever the draw.
     assert hasattr(zeroconf._handlers, "_MULTICAST_DELAY_RANDOM_INTERVAL")
     zeroconf._handlers._MULTICAST_DELAY_RANDOM_INTERVAL = (120, 120)
     from announce_receiver import announce
