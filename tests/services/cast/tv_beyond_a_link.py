@@ -72,9 +72,13 @@ def tun(name):
 
 
 def carry(source, target):
-    """What one end of the point-to-point link sends, the other receives, once it is up."""
+    """What one end of the point-to-point link sends, the other receives, once it is up. Reading fails only as
+    the links go away, when the script ends."""
     while True:
-        packet = os.read(source, 65536)
+        try:
+            packet = os.read(source, 65536)
+        except OSError:
+            return
         try:
             os.write(target, packet)
         except OSError:
