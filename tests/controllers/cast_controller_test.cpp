@@ -1,7 +1,9 @@
 #include "fakes/receiver/cast_receiver.h"
+#include "testing/network_namespace.h"
 #include "testing/qt_testing.h"
 
 #include "vesko_play/controllers/cast_controller.h"
+#include "vesko_play/services/cast/discovery.h"
 
 #include <QEvent>
 #include <QSignalSpy>
@@ -223,6 +225,25 @@ TEST_F(Casting, AConnectionThatSucceedsOnlyAfterClosingIsLetGo)
     EXPECT_EQ(tv_.received("STOP").size(), 1U) << "what it had loaded is stopped on the TV";
     cast_.discover();
     EXPECT_TRUE(settled());
+}
+
+/// The program as it starts: a link without an IPv4 address, such as the host's side of a container's link,
+/// must not stop the TV on the LAN beside it from being listed.
+TEST(CastDiscoveryOfTheProgram, ListsTheTvBesideALinkWithoutIpv4)
+{
+    if (!test::inside_a_network_namespace()) {
+        test::run_again_inside_a_network_namespace(
+            {{"tests/services/cast/tv_beyond_a_link.py", "ipv6-beside"}});
+        return;
+    }
+    CastController cast{cast::discover_devices};
+    for (int round = 0; round < 3 && cast.devices().isEmpty(); ++round) {
+        cast.discover();
+        ASSERT_TRUE(wait_until([&] { return !cast.busy(); }));
+    }
+    EXPECT_EQ(cast.devices(), QVariantList({QVariantMap{{"name", "Televisão da sala"},
+                                                        {"id", "0a1b2c3d-0000-4000-8000-000000000001"}}}));
+    cast.close();
 }
 
 } // namespace

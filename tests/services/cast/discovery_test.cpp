@@ -1,14 +1,13 @@
-#include "testing/isolation.h"
-#include "testing/paths.h"
+#include "testing/network_namespace.h"
 
 #include "vesko_play/services/cast/discovery.h"
-
-#include <QCoreApplication>
-#include <QProcess>
+#include "vesko_play/support/log.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <ostream>
+#include <sstream>
 
 namespace vesko::cast {
 
@@ -21,32 +20,19 @@ void PrintTo(const Device& device, std::ostream* out)
 
 namespace {
 
-constexpr const char* INSIDE_NAMESPACE = "VESKO_TEST_INSIDE_NAMESPACE";
+using test::inside_a_network_namespace;
 
-bool inside_the_namespace()
-{
-    return qEnvironmentVariableIsSet(INSIDE_NAMESPACE);
-}
+constexpr const char* SCRIPTS = "tests/services/cast/";
 
-/// Multicast must not reach a real network, so a test runs itself again inside a namespace of its own, where
-/// another responder announces one receiver, and the scripts of `around`, if any, run around the test.
+/// Inside the namespace, another responder announces one receiver on the loopback interface, and the
+/// scripts of `around`, if any, run around the test.
 void run_again_inside_a_namespace(const QStringList& around = {})
 {
-    if (QProcess::execute("unshare", {"-rn", "true"}) != 0) {
-        GTEST_SKIP() << "No network namespace can be made here.";
-    }
-    const test::ScopedVariable inside(INSIDE_NAMESPACE, "1");
-    const auto script = [](const QString& name) {
-        return QString::fromStdString(
-            (test::source_dir() / "tests/services/cast" / name.toStdString()).string());
-    };
-    QStringList command{"-rn", "/usr/bin/python3", script("announce_receiver.py")};
+    std::vector<QStringList> wrappers{{SCRIPTS + QString("announce_receiver.py")}};
     for (const QString& name : around) {
-        command << "/usr/bin/python3" << script(name);
+        wrappers.push_back({SCRIPTS + name});
     }
-    const QString this_test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    command << QCoreApplication::applicationFilePath() << "--gtest_filter=*." + this_test;
-    EXPECT_EQ(QProcess::execute("unshare", command), 0);
+    test::run_again_inside_a_network_namespace(wrappers);
 }
 
 std::vector<Device> discover_announced_receiver()
@@ -58,12 +44,22 @@ std::vector<Device> discover_announced_receiver()
     return devices;
 }
 
-const auto ANNOUNCED_RECEIVER = testing::ElementsAre(
-    testing::FieldsAre("0a1b2c3d-0000-4000-8000-000000000001", "Televisão da sala", 0x7F000001U, 8009));
+constexpr quint32 ipv4(quint32 first, quint32 second, quint32 third, quint32 fourth)
+{
+    return first << 24 | second << 16 | third << 8 | fourth;
+}
+
+auto announced_receiver_at(quint32 address)
+{
+    return testing::ElementsAre(
+        testing::FieldsAre("0a1b2c3d-0000-4000-8000-000000000001", "Televisão da sala", address, 8009));
+}
+
+const auto ANNOUNCED_RECEIVER = announced_receiver_at(ipv4(127, 0, 0, 1));
 
 TEST(CastDiscovery, FindsAServiceAnnouncedByAnotherResponder)
 {
-    if (!inside_the_namespace()) {
+    if (!inside_a_network_namespace()) {
         run_again_inside_a_namespace();
         return;
     }
@@ -74,12 +70,60 @@ TEST(CastDiscovery, FindsAServiceAnnouncedByAnotherResponder)
 /// receiver that is then sent the stream's address, and the provider's password with it.
 TEST(CastDiscovery, ListsNoReceiverFromAnAnswerThatCameFromBeyondTheLink)
 {
-    if (!inside_the_namespace()) {
+    if (!inside_a_network_namespace()) {
         run_again_inside_a_namespace({"forge_answers.py"});
         return;
     }
     EXPECT_THAT(discover_announced_receiver(), ANNOUNCED_RECEIVER);
 }
+
+/// A layout of `tv_beyond_a_link.py`, the address of its TV, and the link on which the group cannot be
+/// joined, if any.
+struct Layout {
+    const char* name;
+    quint32 tv;
+    const char* unjoined_link = "";
+};
+
+class CastDiscoveryOnLinks : public testing::TestWithParam<Layout> {};
+
+/// A link need not have a subnet beyond the computer itself for the TV to be its neighbour. A link without
+/// an IPv4 address is not asked on, and one on which the group cannot be joined is told once in the log and
+/// leaves the others heard.
+TEST_P(CastDiscoveryOnLinks, ListsTheTvBeyondTheLink)
+{
+    const Layout& layout = GetParam();
+    if (!inside_a_network_namespace()) {
+        test::run_again_inside_a_network_namespace({{SCRIPTS + QString("tv_beyond_a_link.py"), layout.name}});
+        return;
+    }
+    std::ostringstream log;
+    std::vector<Device> devices;
+    {
+        const ConsoleLog console(log, LogLevel::Warning);
+        devices = discover_devices(std::chrono::milliseconds(2500), {});
+    }
+    if (devices.empty()) {
+        devices = discover_announced_receiver();
+    }
+    EXPECT_THAT(devices, announced_receiver_at(layout.tv));
+    const std::string told =
+        *layout.unjoined_link == '\0' ? "" : fmt::format("na interface {}:", layout.unjoined_link);
+    EXPECT_EQ(std::ranges::count(log.str(), '\n'), told.empty() ? 0 : 1) << log.str();
+    EXPECT_THAT(log.str(), testing::HasSubstr(told));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CastDiscoveryOnLinks,
+                         testing::Values(Layout{"host-route", ipv4(192, 168, 77, 3)},
+                                         Layout{"point-to-point", ipv4(10, 9, 0, 2)},
+                                         Layout{"link-local", ipv4(169, 254, 10, 20)},
+                                         Layout{"ipv6-beside", ipv4(192, 168, 70, 3)},
+                                         Layout{"one-group-only", ipv4(192, 168, 70, 3), "c0"}),
+                         [](const testing::TestParamInfo<Layout>& layout) {
+                             std::string name = layout.param.name;
+                             std::ranges::replace(name, '-', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace vesko::cast

@@ -4,6 +4,8 @@
 #include "vesko_play/services/providers/xtream_fields.h"
 #include "vesko_play/services/providers/xtream_items.h"
 
+#include <fmt/format.h>
+
 #include <ranges>
 #include <sstream>
 
@@ -170,6 +172,44 @@ TEST(XtreamDetails, EpisodesAreOrderedCountedAndRidOfSharedPictures)
                   R"({"id":"episode-episodio-4-40bd0015","providerId":"123","number":4,"season":1,
         "title":"Episódio 4","duration":"2 min","durationSeconds":120,"description":"P","rating":7.0,"releaseDate":"",
         "logoUrl":"http://img.test/own.jpg","progress":0.0,"streamUrl":"http://tv.test/series/a%20b/1%2F%23/123.mp4"})");
+}
+
+TEST(XtreamDetails, EveryShapeOfTheEpisodeListsGivesEveryEpisodeInItsSeason)
+{
+    // Each episode as "season x number title address"; `at` is the address the session builds for an id.
+    const auto at = [](std::string_view id) {
+        return fmt::format("http://tv.test/series/a%20b/1%2F%23/{}.mp4", id);
+    };
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {R"({"2":[{"id":3,"episode_num":1,"title":"C"}],
+             "1":[{"id":"1","episode_num":"1","title":"A"},{"id":2,"episode_num":2.0,"name":"B"}]})",
+         {"1x1 A " + at("1"), "1x2 B " + at("2"), "2x1 C " + at("3")}},
+        {R"([{"id":1,"episode_num":1,"title":"A"},{"stream_id":2,"episode_num":2,"title":22},"x",[]])",
+         {"1x1 A " + at("1"), "1x2 22 " + at("2")}},
+        {R"([[{"id":1,"episode_num":1,"title":"A"},{"id":2,"episode_num":2,"title":"B"}],
+             [{"id":3,"episode_num":1,"title":"C","direct_source":"https://cdn.test/c.m3u8"}, 4, null]])",
+         {"1x1 A " + at("1"), "1x2 B " + at("2"), "2x1 C https://cdn.test/c.m3u8"}},
+        {R"([[{"id":5,"season":"3","episode_num":1,"title":"E"}],
+             [{"id":1,"season":1,"episode_num":1,"title":"A"},{"id":6,"season":true,"episode_num":2,"title":"F"}]])",
+         {"1x1 A " + at("1"), "1x2 F " + at("6"), "3x1 E " + at("5")}},
+        {R"({"1":{"10":{"id":3,"title":"C"},"0":{"id":1,"title":"A"},"x":{"id":4,"title":"D"},
+                  "2":{"id":2,"title":"B"},"3":"sem registro"}})",
+         {"1x1 A " + at("1"), "1x1 B " + at("2"), "1x1 C " + at("3"), "1x1 D " + at("4")}},
+        {R"([[{"id":1,"title":"A"}], {"1":{"id":3,"episode_num":3,"title":"C"},"0":{"id":2,"title":"B"}}])",
+         {"1x1 A " + at("1"), "2x1 B " + at("2"), "2x3 C " + at("3")}},
+        {R"([[{"id":1,"title":"A"}], [], [{"id":3,"title":"C","container_extension":"mkv"}]])",
+         {"1x1 A " + at("1"), "3x1 C http://tv.test/series/a%20b/1%2F%23/3.mkv"}},
+    };
+    for (const auto& [listing, expected] : cases) {
+        const SeriesDetails series =
+            xtream::series_details(document(R"({"info":{},"episodes":)" + listing + "}").root(), "9", ACCESS);
+        std::vector<std::string> episodes;
+        for (const EpisodeItem& episode : series.episode_items) {
+            episodes.push_back(fmt::format("{}x{} {} {}", episode.season.value(), episode.number.value(),
+                                           episode.title.str(), episode.stream_url.str()));
+        }
+        EXPECT_EQ(episodes, expected) << listing;
+    }
 }
 
 TEST(XtreamDetails, AFlatListIsTheFirstSeasonAndNoListIsNoError)

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -61,20 +62,60 @@ std::int64_t season_of_key(std::string_view key)
     return season && *season >= 0 ? *season : 1;
 }
 
-/// `listing` is one list of episodes, or an object with a list for each season.
+/// An object keyed by whole numbers alone: a list with gaps, as PHP writes one ("0", "2", ...). No episode
+/// record is one, for it has no "id" or "stream_id".
+bool is_list_with_gaps(ProviderValue value)
+{
+    const auto members = value.members();
+    return !members.empty() && std::ranges::all_of(members, [](const auto& member) {
+        return parse_integer(member.first).has_value();
+    });
+}
+
+/// The episode records of one season: a list, or an object whose values are taken in the numeric order of
+/// their keys (keys that are no number after them, as they came).
+std::vector<ProviderValue> season_records(ProviderValue season)
+{
+    if (!season.is_object()) {
+        return season.records();
+    }
+    auto members = season.members();
+    std::ranges::stable_sort(members, [](const auto& left, const auto& right) {
+        const auto left_place = parse_integer(left.first);
+        const auto right_place = parse_integer(right.first);
+        return left_place && (!right_place || *left_place < *right_place);
+    });
+    std::vector<ProviderValue> records;
+    for (const auto& [key, value] : members) {
+        if (value.is_object()) {
+            records.push_back(value);
+        }
+    }
+    return records;
+}
+
+/// `listing` is an object with the episodes of each season under its number; or a list that holds
+/// episodes, the first season's, or the seasons themselves in order.
 std::vector<EpisodeItem> episode_items(ProviderValue listing, const XtreamSession& access)
 {
     std::vector<EpisodeItem> episodes;
-    const auto add = [&](ProviderValue list, std::int64_t season) {
-        for (const ProviderValue record : list.records()) {
+    const auto add = [&](const std::vector<ProviderValue>& records, std::int64_t season) {
+        for (const ProviderValue record : records) {
             if (auto episode = episode_item(record, season, access)) {
                 episodes.push_back(std::move(*episode));
             }
         }
     };
-    add(listing, 1);
-    for (const auto& [key, list] : listing.members()) {
-        add(list, season_of_key(key));
+    std::int64_t listed_seasons = 0;
+    for (const ProviderValue element : listing.elements()) {
+        if (element.is_list() || is_list_with_gaps(element)) {
+            add(season_records(element), ++listed_seasons);
+        } else if (element.is_object()) {
+            add({element}, 1);
+        }
+    }
+    for (const auto& [key, season] : listing.members()) {
+        add(season_records(season), season_of_key(key));
     }
     return episodes;
 }
