@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace vesko::cast {
 
@@ -94,6 +96,10 @@ TEST_P(CastDiscoveryOnLinks, ListsTheTvBeyondTheLink)
 {
     const Layout& layout = GetParam();
     if (!inside_a_network_namespace()) {
+        // The two ends of a point-to-point link are tunnels, which a system without the device cannot make.
+        if (std::string_view(layout.name) == "point-to-point" && !std::filesystem::exists("/dev/net/tun")) {
+            GTEST_SKIP() << "No tunnel device here.";
+        }
         test::run_again_inside_a_network_namespace({{SCRIPTS + QString("tv_beyond_a_link.py"), layout.name}});
         return;
     }
