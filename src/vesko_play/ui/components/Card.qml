@@ -39,19 +39,33 @@ Pressable {
 
     signal cornerClicked
 
-    // A caption such as "1 temporada(s) • 7 episódio(s)" that is too long for one line is broken between its parts,
-    // so that each is read whole: as many as fit on the first line, the others on the second.
+    // A caption such as "1 temporada(s) • 7 episódio(s)" or "2024 • Lançamentos 2024 | Legendados" that is too long
+    // for one line is broken onto a second between its parts, so that each is read whole: as many as fit on the
+    // first line, and the mark between the two lines goes. Where no such break leaves two lines that fit, it is
+    // broken between words, as late as the first line allows, and never before a mark.
     function captionLines(text: string, width: real): string {
-        const parts = text.split(" • ");
         const fits = shown => Theme.captionMetrics.advanceWidth(shown) <= width;
-        if (parts.length < 2 || fits(text)) {
+        if (fits(text)) {
             return text;
         }
-        let first = 1;
-        while (first < parts.length - 1 && fits(parts.slice(0, first + 1).join(" • "))) {
-            ++first;
+        const words = text.split(" ");
+        const isMark = word => word === "•" || word === "|";
+        let between = "";
+        let within = "";
+        for (let count = 1; count < words.length; ++count) {
+            const mark = isMark(words[count - 1]) || isMark(words[count]);
+            const first = words.slice(0, isMark(words[count - 1]) ? count - 1 : count).join(" ");
+            const second = words.slice(isMark(words[count]) ? count + 1 : count).join(" ");
+            if (first === "" || second === "" || !fits(first)) {
+                continue;
+            }
+            if (mark && fits(second)) {
+                between = `${first}\n${second}`;
+            } else if (!mark) {
+                within = `${first}\n${second}`;
+            }
         }
-        return `${parts.slice(0, first).join(" • ")}\n${parts.slice(first).join(" • ")}`;
+        return between || within || text;
     }
 
     objectName: `card:${tile.title}`
