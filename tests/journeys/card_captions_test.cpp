@@ -85,5 +85,45 @@ TEST_F(CardCaptions, KeepEveryPartOfALongProviderCategoryOnTheTwoLines)
     }
 }
 
+using CardTitles = Journey;
+
+TEST_F(CardTitles, AreReadWholeOnTheCardUnderTheFocusOrThePointerAndNoOtherCardMoves)
+{
+    provider.serve(with_long_texts());
+    create_profile();
+    const auto expect_whole = [this](const QString& card) {
+        for (const char* text : {"/cardTitle", "/cardCaption"}) {
+            app.await_that(card + text + " whole", [&] { return app.shows_whole(card + text); });
+        }
+    };
+    for (const QSize size : SIZES) {
+        SCOPED_TRACE(size.width());
+        if (size != *SIZES.begin()) {
+            // Where each page left its focus is forgotten.
+            app.restart();
+            open_profile();
+        }
+        app.resize(size);
+        // The grid's own cards lie below the films of the week.
+        for (const auto& [button, row, above] : {std::tuple("nav:home", "recentShelf", "recentShelf"),
+                                                 {"nav:movies", "titleGrid", "rankingShelf"}}) {
+            app.click(button);
+            const QString focused = QString(row) + "/card:O Décimo Terceiro Recado do Oráculo (2019)";
+            const QString pointed = QString(row) + "/card:Carona para Lugar Nenhum (2021)";
+            const QString other = QString(row) + "/card:Inverno em Monte Claro (2023)";
+            app.press_until_focus(Qt::Key_Down, above);
+            if (row != above) {
+                app.press(Qt::Key_Down);
+            }
+            app.press_until_focus(Qt::Key_Right, focused);
+            expect_whole(focused);
+            const QRectF unlit = app.place(other);
+            app.point_at(pointed);
+            expect_whole(pointed);
+            EXPECT_EQ(app.place(other), unlit) << other.toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace vesko::test

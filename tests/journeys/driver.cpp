@@ -292,6 +292,28 @@ Driver::Texts Driver::texts(const QString& path, const QString& name) const
     return texts;
 }
 
+bool Driver::shows_whole(const QString& path) const
+{
+    const QQuickItem* item = find(path);
+    if (item == nullptr || item->property("truncated").toBool()) {
+        return false;
+    }
+    const QRectF place = item->mapRectToScene({0, 0, item->width(), item->height()});
+    for (const QQuickItem* holder = item->parentItem(); holder != nullptr; holder = holder->parentItem()) {
+        if ((holder->clip() || holder == window_->contentItem())
+            && !holder->mapRectToScene({0, 0, holder->width(), holder->height()}).contains(place)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QRectF Driver::place(const QString& path) const
+{
+    const QQuickItem* item = find(path);
+    return item == nullptr ? QRectF() : item->mapRectToScene({0, 0, item->width(), item->height()});
+}
+
 bool Driver::full_screen() const
 {
     return window_->visibility() == QWindow::FullScreen;

@@ -71,6 +71,9 @@ Pressable {
     objectName: `card:${tile.title}`
     implicitHeight: faceHeight + Theme.captionHeight
     text: tile.title
+    // A lit card shows its title and caption whole, over what lies below it, so that no other card moves. Above 1,
+    // which views give their delegates.
+    z: lit ? 2 : 1
 
     Accessible.description: caption
 
@@ -114,26 +117,39 @@ Pressable {
                 component: root.cornerIcon && (root.lit || root.cornerPinned || root.cornerLit) ? root.cornerButton : null
             }
         },
+        // Hides what the whole title and caption of a lit card cover below it.
+        Rectangle {
+            x: root.faceInset
+            y: root.height
+            width: root.width - x
+            height: captionLine.y + captionLine.height + Theme.spaceTiny - y
+            color: Theme.background
+            visible: root.lit && height > Theme.spaceTiny
+        },
         AppText {
             id: titleLine
 
+            objectName: "cardTitle"
             x: root.faceInset
             y: root.faceHeight + Theme.px(12)
             width: root.width - x
             color: root.lit ? Theme.text : Theme.textSoft
             font.pixelSize: Theme.fontSmall
             font.weight: Font.DemiBold
-            maximumLineCount: 1
+            maximumLineCount: root.lit ? undefined : 1
             text: root.tile.title
+            wrapMode: root.lit ? Text.Wrap : Text.NoWrap
         },
         AppText {
+            id: captionLine
+
             objectName: "cardCaption"
             x: root.faceInset
             y: titleLine.y + titleLine.height + Theme.px(2)
             width: root.width - x
             color: Theme.textMuted
             font.pixelSize: Theme.fontCaption
-            maximumLineCount: 2
+            maximumLineCount: root.lit ? undefined : 2
             text: root.captionLines(root.caption, width)
             wrapMode: Text.Wrap
         }
