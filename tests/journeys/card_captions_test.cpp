@@ -98,29 +98,28 @@ TEST_F(CardTitles, AreReadWholeOnTheCardUnderTheFocusOrThePointerAndNoOtherCardM
     };
     for (const QSize size : SIZES) {
         SCOPED_TRACE(size.width());
-        if (size != *SIZES.begin()) {
-            // Where each page left its focus is forgotten.
-            app.restart();
-            open_profile();
-        }
         app.resize(size);
-        // The grid's own cards lie below the films of the week.
-        for (const auto& [button, row, above] : {std::tuple("nav:home", "recentShelf", "recentShelf"),
-                                                 {"nav:movies", "titleGrid", "rankingShelf"}}) {
+        for (const auto& [button, row] :
+             {std::pair("nav:home", "recentShelf"), {"nav:movies", "titleGrid"}}) {
             app.click(button);
             const QString focused = QString(row) + "/card:O Décimo Terceiro Recado do Oráculo (2019)";
             const QString pointed = QString(row) + "/card:Carona para Lugar Nenhum (2021)";
             const QString other = QString(row) + "/card:Inverno em Monte Claro (2023)";
-            app.press_until_focus(Qt::Key_Down, above);
-            if (row != above) {
-                app.press(Qt::Key_Down);
-            }
+            // Back from its details, the card has the focus, and the keyboard takes it on from the neighbour.
+            app.click(focused);
+            app.await("movieDetails");
+            app.press(Qt::Key_Escape);
+            app.await_focus(focused);
+            app.point_at(button);
+            app.press(Qt::Key_Left);
             app.press_until_focus(Qt::Key_Right, focused);
             expect_whole(focused);
-            const QRectF unlit = app.place(other);
+            // Pointing may scroll the view, which moves both cards alike.
+            const auto beside = [&] { return app.place(other).translated(-app.place(pointed).topLeft()); };
+            const QRectF unlit = beside();
             app.point_at(pointed);
             expect_whole(pointed);
-            EXPECT_EQ(app.place(other), unlit) << other.toStdString();
+            EXPECT_EQ(beside(), unlit) << other.toStdString();
         }
     }
 }
