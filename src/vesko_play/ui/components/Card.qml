@@ -71,8 +71,8 @@ Pressable {
     objectName: `card:${tile.title}`
     implicitHeight: faceHeight + Theme.captionHeight
     text: tile.title
-    // A lit card shows its title and caption whole, over what lies below it, so that no other card moves. Above 1,
-    // which views give their delegates.
+    // A lit card shows its title and caption whole, over what lies below it, so that no other card moves: it is
+    // raised above the others.
     z: lit ? 2 : 1
 
     Accessible.description: caption
