@@ -85,42 +85,56 @@ TEST_F(CardCaptions, KeepEveryPartOfALongProviderCategoryOnTheTwoLines)
     }
 }
 
-using CardTitles = Journey;
+class CardTitles : public Journey {
+protected:
+    /// Moves the focus onto `focused` with the arrows, and then the pointer onto `pointed`, on show beside
+    /// it: each shows its title and caption whole, and the two cards stay where they were to each other.
+    void light(const QString& row, const QString& focused, const QString& pointed)
+    {
+        const auto beside = [&] { return app.place(focused).translated(-app.place(pointed).topLeft()); };
+        app.await(pointed);
+        const QRectF unlit = beside();
+        app.press_until_focus(Qt::Key_Down, row);
+        app.press_until_focus(Qt::Key_Right, focused);
+        expect_whole(focused);
+        app.point_at(pointed);
+        expect_whole(pointed);
+        EXPECT_EQ(beside(), unlit) << pointed.toStdString();
+    }
+
+    void expect_whole(const QString& card)
+    {
+        for (const char* text : {"/cardTitle", "/cardCaption"}) {
+            app.await_that(card + text + " whole", [&] { return app.shows_whole(card + text); });
+        }
+    }
+};
 
 TEST_F(CardTitles, AreReadWholeOnTheCardUnderTheFocusOrThePointerAndNoOtherCardMoves)
 {
     provider.serve(with_long_texts());
     create_profile();
-    const auto expect_whole = [this](const QString& card) {
-        for (const char* text : {"/cardTitle", "/cardCaption"}) {
-            app.await_that(card + text + " whole", [&] { return app.shows_whole(card + text); });
-        }
-    };
     for (const QSize size : SIZES) {
         SCOPED_TRACE(size.width());
-        app.resize(size);
-        for (const auto& [button, row] :
-             {std::pair("nav:home", "recentShelf"), {"nav:movies", "titleGrid"}}) {
-            app.click(button);
-            const QString focused = QString(row) + "/card:O Décimo Terceiro Recado do Oráculo (2019)";
-            const QString pointed = QString(row) + "/card:Carona para Lugar Nenhum (2021)";
-            const QString other = QString(row) + "/card:Inverno em Monte Claro (2023)";
-            // Back from its details, the card has the focus, and the keyboard takes it on from the neighbour.
-            app.click(focused);
-            app.await("movieDetails");
-            app.press(Qt::Key_Escape);
-            app.await_focus(focused);
-            app.point_at(button);
-            app.press(Qt::Key_Left);
-            app.press_until_focus(Qt::Key_Right, focused);
-            expect_whole(focused);
-            // Pointing may scroll the view, which moves both cards alike.
-            const auto beside = [&] { return app.place(other).translated(-app.place(pointed).topLeft()); };
-            const QRectF unlit = beside();
-            app.point_at(pointed);
-            expect_whole(pointed);
-            EXPECT_EQ(beside(), unlit) << other.toStdString();
+        if (size != *SIZES.begin()) {
+            // Where each page left its focus is forgotten.
+            app.restart();
+            open_profile();
         }
+        app.resize(size);
+        app.click("nav:home");
+        light("recentShelf", "recentShelf/card:O Décimo Terceiro Recado do Oráculo (2019)",
+              "recentShelf/card:Carona para Lugar Nenhum (2021)");
+
+        // Filtered, the grid has no films of the week above it, and shows its first row at once.
+        app.click("nav:movies");
+        app.click("categoryDropdown");
+        app.click("option:Lançamentos 2024 | Legendados");
+        app.click("orderingDropdown");
+        app.click("option:A–Z");
+        app.point_at("nav:movies");
+        light("titleGrid", "titleGrid/card:O Décimo Terceiro Recado do Oráculo (2019)",
+              "titleGrid/card:Inverno em Monte Claro (2023)");
     }
 }
 
