@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -132,9 +131,14 @@ TEST_F(CardTitles, AreReadWholeOnTheCardUnderTheFocusOrThePointerAndNoOtherCardM
         app.click("option:Lançamentos 2024 | Legendados");
         app.click("orderingDropdown");
         app.click("option:A–Z");
+        const QString first = "titleGrid/card:Inverno em Monte Claro (2023)";
+        const QString second = "titleGrid/card:O Décimo Terceiro Recado do Oráculo (2019)";
+        app.await_text("gridTotal", "2 títulos");
+        app.await_that("the grid in its new order", [&] {
+            return app.shows(first) && app.shows(second) && app.place(first).x() < app.place(second).x();
+        });
         app.point_at("nav:movies");
-        light("titleGrid", "titleGrid/card:O Décimo Terceiro Recado do Oráculo (2019)",
-              "titleGrid/card:Inverno em Monte Claro (2023)");
+        light("titleGrid", second, first);
     }
 }
 
