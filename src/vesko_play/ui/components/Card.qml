@@ -42,7 +42,7 @@ Pressable {
     // A caption such as "1 temporada(s) • 7 episódio(s)" or "2024 • Lançamentos 2024 | Legendados" that is too long
     // for one line is broken onto a second between its parts, so that each is read whole: as many as fit on the
     // first line, and the mark between the two lines goes. Where no such break leaves two lines that fit, it is
-    // broken between words, as late as the first line allows, and never before a mark.
+    // broken between two words, as late as the first line allows.
     function captionLines(text: string, width: real): string {
         const fits = shown => Theme.captionMetrics.advanceWidth(shown) <= width;
         if (fits(text)) {
