@@ -5,11 +5,14 @@
 #include "vesko_play/startup.h"
 #include "vesko_play/view/focus_search.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -290,6 +293,58 @@ Driver::Texts Driver::texts(const QString& path, const QString& name) const
         }
     }
     return texts;
+}
+
+bool Driver::shows_whole(const QString& path) const
+{
+    const QQuickItem* item = find(path);
+    if (item == nullptr || item->property("truncated").toBool()) {
+        return false;
+    }
+    const QRectF place = item->mapRectToScene({0, 0, item->width(), item->height()});
+    for (const QQuickItem* holder = item->parentItem(); holder != nullptr; holder = holder->parentItem()) {
+        if ((holder->clip() || holder == window_->contentItem())
+            && !holder->mapRectToScene({0, 0, holder->width(), holder->height()}).contains(place)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList Driver::lines(const QString& path) const
+{
+    const QQuickItem* item = find(path);
+    if (item == nullptr) {
+        throw std::runtime_error(path.toStdString() + " is not on show.");
+    }
+    const QString text = item->property("text").toString();
+    // As a text item lays out a text that wraps.
+    QTextLayout layout(text, item->property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(item->width());
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+bool Driver::has_every_glyph(const QString& path) const
+{
+    const QQuickItem* item = find(path);
+    const QFontMetricsF metrics(item->property("font").value<QFont>());
+    const QString text = item->property("text").toString();
+    return std::ranges::all_of(text.toUcs4(), [&](char32_t letter) { return metrics.inFontUcs4(letter); });
+}
+
+QRectF Driver::place(const QString& path) const
+{
+    const QQuickItem* item = find(path);
+    return item == nullptr ? QRectF() : item->mapRectToScene({0, 0, item->width(), item->height()});
 }
 
 bool Driver::full_screen() const

@@ -7,6 +7,7 @@
 #include "vesko_play/application.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,6 +58,15 @@ public:
         QStringList cut;
     };
     Texts texts(const QString& path, const QString& name) const;
+    /// Whether the text of the item is on show whole: not cut short, nor hidden in part by the edge of the
+    /// window or of anything that it lies in and that clips what it holds.
+    bool shows_whole(const QString& path) const;
+    /// The text of the item in the lines that it takes in its width and its font.
+    QStringList lines(const QString& path) const;
+    /// Whether the font of the item has every character of its text, which none other then stands in for.
+    bool has_every_glyph(const QString& path) const;
+    /// Where the item lies in the window; empty while it is not on show.
+    QRectF place(const QString& path) const;
 
     /// A property of the player's `PlaybackSession`.
     QVariant playback(const char* property) const;

@@ -4,6 +4,8 @@
 
 #include "vesko_play/services/profiles/access_store.h"
 
+#include <QRegularExpression>
+
 namespace vesko::test {
 namespace {
 
@@ -30,6 +32,27 @@ protected:
 
     std::string stored_pin_hash() const { return stored_profile().fields.at("adultPinHash"); }
 };
+
+TEST_F(ParentalControl, TheDialogThatReplacesTheDefaultPinBreaksNoWordAtItsHyphen)
+{
+    create_profile();
+    app.click("nav:settings");
+    for (const QSize size : {QSize(1280, 760), QSize(900, 560)}) {
+        SCOPED_TRACE(size.width());
+        app.resize(size);
+        app.click("changePinButton");
+        app.await_text("dialogMessage", "0000");
+        // A line that ends in a hyphen between two letters.
+        static const QRegularExpression CUT_AT_HYPHEN(R"(\w[-\x{2010}\x{2011}]\s*$)",
+                                                      QRegularExpression::UseUnicodePropertiesOption);
+        for (const QString& line : app.lines("dialogMessage")) {
+            EXPECT_FALSE(CUT_AT_HYPHEN.match(line).hasMatch()) << line.toStdString();
+        }
+        EXPECT_TRUE(app.has_every_glyph("dialogMessage"));
+        app.press(Qt::Key_Escape);
+        app.await_gone("dialogMessage");
+    }
+}
 
 TEST_F(ParentalControl, AdultTitlesNeedTheProfilesOwnPinOnEachVisit)
 {

@@ -115,6 +115,19 @@ TEST(CategoryOptions, AreOrderedByLabelWithAdultOnesLast)
               R"({"value":"⚽ Esportes","label":"Esportes","count":1,"adult":false})");
 }
 
+TEST(CategoryOptions, AreOrderedAsAReaderOfPortugueseLooksThemUp)
+{
+    // By the letters, then the accents: by code point, every accented initial came after "Z".
+    const auto options = build_category_options(
+        channels_in({"Zumbis", "Urgente", "Séries", "Oscar", "Novelas", "Esportes", "Abertos", "Últimos",
+                     "Órfãos", "Ética", "Ébano", "Ação", "Serie"}),
+        &CatalogItem::category);
+
+    EXPECT_THAT(summaries(options), ElementsAre("Todos=13", "Abertos=1", "Ação=1", "Ébano=1", "Esportes=1",
+                                                "Ética=1", "Novelas=1", "Órfãos=1", "Oscar=1", "Serie=1",
+                                                "Séries=1", "Últimos=1", "Urgente=1", "Zumbis=1"));
+}
+
 TEST(CategoryOptions, CanPutGenresFirstAndPlatformsLast)
 {
     const ItemList items = channels_in({"Maximus", "Terror+", "Netflix Ação", "Dramas", "Sci-Fi & Fantasy"});

@@ -4,6 +4,7 @@
 #include "vesko_play/services/catalog/category_label.h"
 #include "vesko_play/services/catalog/genres.h"
 #include "vesko_play/services/catalog/item_helpers.h"
+#include "vesko_play/support/collation.h"
 #include "vesko_play/support/pattern.h"
 #include "vesko_play/support/sorting.h"
 #include "vesko_play/support/text.h"
@@ -49,7 +50,9 @@ CategoryOption all_items_option(const ItemList& items)
     return option;
 }
 
-/// An item counts only where it can be seen: an adult one in an adult category, any other in the rest.
+/// An item counts only where it can be seen: an adult one in an adult category, any other in the rest. Labels
+/// are put in the order of A–Z, so that "Ética" comes among the E's and not after "Zumbis", but case-folded:
+/// "Esportes" and "ESPORTES" stay in the order of their values.
 template <typename ValueAt>
 std::vector<CategoryOption> provider_options(const ItemList& items, ValueAt value_at,
                                              bool series_genres_first)
@@ -76,7 +79,7 @@ std::vector<CategoryOption> provider_options(const ItemList& items, ValueAt valu
     return sorted_by(options, [&](const CategoryOption& option) {
         return std::tuple(is_adult_category(option.label),
                           series_genres_first ? series_category_priority(option.label) : 0,
-                          text::casefold(option.label), text::casefold(option.value));
+                          text::collation_key(text::casefold(option.label)), text::casefold(option.value));
     });
 }
 

@@ -52,6 +52,7 @@ AppPopup {
             }
 
             AppText {
+                objectName: "dialogMessage"
                 Layout.fillWidth: true
                 color: Theme.textSoft
                 font.pixelSize: Theme.fontSmall

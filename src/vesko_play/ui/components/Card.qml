@@ -39,24 +39,41 @@ Pressable {
 
     signal cornerClicked
 
-    // A caption such as "1 temporada(s) • 7 episódio(s)" that is too long for one line is broken between its parts,
-    // so that each is read whole: as many as fit on the first line, the others on the second.
+    // A caption such as "1 temporada(s) • 7 episódio(s)" or "2024 • Lançamentos 2024 | Legendados" that is too long
+    // for one line is broken onto a second between its parts, so that each is read whole: as many as fit on the
+    // first line, and the mark between the two lines goes. Where no such break leaves two lines that fit, it is
+    // broken between two words, as late as the first line allows.
     function captionLines(text: string, width: real): string {
-        const parts = text.split(" • ");
         const fits = shown => Theme.captionMetrics.advanceWidth(shown) <= width;
-        if (parts.length < 2 || fits(text)) {
+        if (fits(text)) {
             return text;
         }
-        let first = 1;
-        while (first < parts.length - 1 && fits(parts.slice(0, first + 1).join(" • "))) {
-            ++first;
+        const words = text.split(" ");
+        const isMark = word => word === "•" || word === "|";
+        let between = "";
+        let within = "";
+        for (let count = 1; count < words.length; ++count) {
+            const mark = isMark(words[count - 1]) || isMark(words[count]);
+            const first = words.slice(0, isMark(words[count - 1]) ? count - 1 : count).join(" ");
+            const second = words.slice(isMark(words[count]) ? count + 1 : count).join(" ");
+            if (first === "" || second === "" || !fits(first)) {
+                continue;
+            }
+            if (mark && fits(second)) {
+                between = `${first}\n${second}`;
+            } else if (!mark) {
+                within = `${first}\n${second}`;
+            }
         }
-        return `${parts.slice(0, first).join(" • ")}\n${parts.slice(first).join(" • ")}`;
+        return between || within || text;
     }
 
     objectName: `card:${tile.title}`
     implicitHeight: faceHeight + Theme.captionHeight
     text: tile.title
+    // A lit card shows its title and caption whole, over what lies below it, so that no other card moves: it is
+    // raised above the others.
+    z: lit ? 2 : 1
 
     Accessible.description: caption
 
@@ -100,26 +117,39 @@ Pressable {
                 component: root.cornerIcon && (root.lit || root.cornerPinned || root.cornerLit) ? root.cornerButton : null
             }
         },
+        // Hides what the whole title and caption of a lit card cover below it.
+        Rectangle {
+            x: root.faceInset
+            y: root.height
+            width: root.width - x
+            height: captionLine.y + captionLine.height + Theme.spaceTiny - y
+            color: Theme.background
+            visible: root.lit && height > Theme.spaceTiny
+        },
         AppText {
             id: titleLine
 
+            objectName: "cardTitle"
             x: root.faceInset
             y: root.faceHeight + Theme.px(12)
             width: root.width - x
             color: root.lit ? Theme.text : Theme.textSoft
             font.pixelSize: Theme.fontSmall
             font.weight: Font.DemiBold
-            maximumLineCount: 1
+            maximumLineCount: root.lit ? undefined : 1
             text: root.tile.title
+            wrapMode: root.lit ? Text.Wrap : Text.NoWrap
         },
         AppText {
+            id: captionLine
+
             objectName: "cardCaption"
             x: root.faceInset
             y: titleLine.y + titleLine.height + Theme.px(2)
             width: root.width - x
             color: Theme.textMuted
             font.pixelSize: Theme.fontCaption
-            maximumLineCount: 2
+            maximumLineCount: root.lit ? undefined : 2
             text: root.captionLines(root.caption, width)
             wrapMode: Text.Wrap
         }

@@ -39,6 +39,8 @@ Item {
     width: parent ? parent.width : 0
     height: list.y + list.height
     visible: count > 0
+    // A lit card may show its whole title over the row below.
+    z: hover.hovered || list.activeFocus ? 1 : 0
 
     Accessible.role: Accessible.List
     Accessible.name: title

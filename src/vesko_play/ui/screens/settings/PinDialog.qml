@@ -40,9 +40,10 @@ AppDialog {
     }
 
     objectName: "pinDialog"
+    // "Digite-o" with the hyphen that no line breaks at, which the interface's type has.
     message: removing ? "O conteúdo adulto continuará protegido pelo PIN padrão."
         : hasOwnPin ? "Digite o PIN atual e escolha um novo, de quatro dígitos."
-        : "Este perfil ainda usa o PIN padrão (de fábrica, 0000). Digite-o como PIN atual e escolha o seu."
+        : "Este perfil ainda usa o PIN padrão (de fábrica, 0000). Digite\u2011o como PIN atual e escolha o seu."
     title: removing ? "Remover PIN" : hasOwnPin ? "Alterar PIN" : "Criar seu PIN"
 
     buttons: [
