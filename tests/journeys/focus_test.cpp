@@ -1,0 +1,41 @@
+#include "journeys/journey.h"
+
+namespace vesko::test {
+namespace {
+
+class Focus : public Journey {
+protected:
+    /// Plays the film a moment and goes back, which leaves it in "Continuar assistindo".
+    void leave_unfinished(const QString& film)
+    {
+        app.click("recentShelf/card:" + film);
+        play("movieDetails/playButton");
+        app.press(Qt::Key_Escape);
+        app.await_focus("movieDetails/playButton");
+        app.press(Qt::Key_Escape);
+        app.await("resumeShelf/card:" + film);
+    }
+};
+
+TEST_F(Focus, TabGoesFromACardToItsCornerButtonInSightAndEnterThereRemovesTheEntry)
+{
+    create_profile();
+    leave_unfinished("Eu, Robô (2004)");
+    // Home keeps the focus on the film's other card, in the row below.
+    for (const auto& [section, page, way] :
+         {std::tuple("nav:home", "homePage", Qt::Key_Up), {"nav:movies", "moviesPage", Qt::Key_Down}}) {
+        SCOPED_TRACE(page);
+        app.click(section);
+        const QString card = QString(page) + "/resumeShelf/card:Eu, Robô (2004)";
+        app.press_until_focus(way, card);
+        app.await_focus_shown(card);
+        app.press(Qt::Key_Tab);
+        app.await_focus_shown(card + "/cardCornerButton");
+    }
+    app.press(Qt::Key_Return);
+    app.await_gone("moviesPage/resumeShelf");
+    EXPECT_FALSE(app.shows("player"));
+}
+
+} // namespace
+} // namespace vesko::test
