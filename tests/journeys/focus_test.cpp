@@ -37,5 +37,25 @@ TEST_F(Focus, TabGoesFromACardToItsCornerButtonInSightAndEnterThereRemovesTheEnt
     EXPECT_FALSE(app.shows("player"));
 }
 
+TEST_F(Focus, SpacePausesWhereverTheFocusIsInThePlayerAndEnterPressesTheFocusedControl)
+{
+    create_profile();
+    app.click("recentShelf/card:Eu, Robô (2004)");
+    play("movieDetails/playButton");
+    const auto paused = [this](bool expected) {
+        app.await_that(expected ? "the pause" : "the play",
+                       [&] { return app.playback("paused") == expected; });
+    };
+    app.press_until_focus(Qt::Key_Tab, "playerCast");
+    app.await_focus_shown("playerCast");
+    app.press(Qt::Key_Space);
+    paused(true);
+    EXPECT_FALSE(app.shows("castAction"));
+    app.press(Qt::Key_K);
+    paused(false);
+    app.press(Qt::Key_Return);
+    app.await("castAction");
+}
+
 } // namespace
 } // namespace vesko::test
