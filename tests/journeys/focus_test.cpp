@@ -57,5 +57,16 @@ TEST_F(Focus, SpacePausesWhereverTheFocusIsInThePlayerAndEnterPressesTheFocusedC
     app.await("castAction");
 }
 
+TEST_F(Focus, TheProfileFormLeadsThroughThePictureBeforeItsButtons)
+{
+    app.click("profile:profile-1");
+    app.await_focus("profileNameField");
+    const QStringList stops = app.press_until_focus(Qt::Key_Tab, "submitButton");
+    const auto picture =
+        std::ranges::find_if(stops, [](const QString& name) { return name.startsWith("mascot:"); });
+    ASSERT_TRUE(picture != stops.end()) << stops.join(", ").toStdString();
+    EXPECT_LT(picture - stops.begin(), stops.indexOf("backButton")) << stops.join(", ").toStdString();
+}
+
 } // namespace
 } // namespace vesko::test
