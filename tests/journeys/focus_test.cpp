@@ -57,6 +57,17 @@ TEST_F(Focus, SpacePausesWhereverTheFocusIsInThePlayerAndEnterPressesTheFocusedC
     app.await("castAction");
 }
 
+TEST_F(Focus, LeftFromTheChannelsGoesBackToTheCategoryThatWasLeft)
+{
+    create_profile();
+    app.click("nav:channels");
+    app.click("option:Abertos");
+    app.await_text("channelsPage/gridTotal", "2 canais");
+    app.press_until_focus(Qt::Key_Right, "channelGrid/card:Canal Aurora");
+    app.press(Qt::Key_Left);
+    app.await_focus_shown("option:Abertos");
+}
+
 TEST_F(Focus, TheProfileFormLeadsThroughThePictureBeforeItsButtons)
 {
     app.click("profile:profile-1");

@@ -57,5 +57,23 @@ TEST(FocusSearch, ArrowsFollowTheLayout)
     EXPECT_EQ(find_focus_neighbour(area, page, Qt::Key_Down)->objectName(), "a");
 }
 
+TEST(FocusSearch, APaneBesideIsEnteredWhereTheFocusLeftIt)
+{
+    QQuickItem area;
+    area.setSize({500, 400});
+    QQuickItem* categories = add(&area, {0, 0, 80, 400});
+    categories->setFlag(QQuickItem::ItemIsFocusScope);
+    add(categories, {0, 0, 80, 40}, "all");
+    QQuickItem* chosen = add(categories, {0, 200, 80, 40}, "chosen");
+    QQuickItem* grid = add(&area, {80, 0, 420, 400});
+    QQuickItem* card = add(grid, {10, 0, 90, 80}, "card");
+
+    EXPECT_EQ(find_focus_neighbour(area, card, Qt::Key_Left)->objectName(), "all");
+    chosen->setFocus(true);
+    EXPECT_EQ(find_focus_neighbour(area, card, Qt::Key_Left)->objectName(), "chosen");
+    chosen->setVisible(false);
+    EXPECT_EQ(find_focus_neighbour(area, card, Qt::Key_Left)->objectName(), "all");
+}
+
 } // namespace
 } // namespace vesko::test
