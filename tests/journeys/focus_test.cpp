@@ -79,5 +79,18 @@ TEST_F(Focus, TheProfileFormLeadsThroughThePictureBeforeItsButtons)
     EXPECT_LT(picture - stops.begin(), stops.indexOf("backButton")) << stops.join(", ").toStdString();
 }
 
+TEST_F(Focus, TheFirstMoveOnThePickerShowsTheFocusOnTheFirstProfile)
+{
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Right}) {
+        SCOPED_TRACE(key);
+        app.await_focus("profile:profile-1");
+        app.press(key);
+        app.await_focus_shown("profile:profile-1");
+        app.press(key);
+        app.await_focus_shown("profile:profile-2");
+        app.restart();
+    }
+}
+
 } // namespace
 } // namespace vesko::test

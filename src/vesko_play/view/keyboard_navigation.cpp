@@ -51,6 +51,12 @@ void reveal_along(QQuickItem& flickable, const Axis& axis, double viewport, doub
     flickable.setProperty(axis.position, std::clamp(wanted, first, last));
 }
 
+/// Whether the focus sits in a text that shows it by its cursor, and where Tab and the arrows must act at once.
+bool takes_text(const QQuickItem& item)
+{
+    return item.flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
+}
+
 void reveal(const QQuickItem& item)
 {
     for (QQuickItem* ancestor = item.parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
@@ -94,12 +100,23 @@ bool KeyboardNavigation::move(QQuickItem* area, int key)
     return next != nullptr;
 }
 
-bool KeyboardNavigation::eventFilter(QObject* /*watched*/, QEvent* event)
+bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (is_arrow(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            // Where the focus is not drawn yet, as on a control given it when a screen opened or by a click,
+            // the first move shows it: it would otherwise leave the control that the user has never seen it
+            // on.
+            auto* window = qobject_cast<QQuickWindow*>(watched);
+            QQuickItem* focus = window != nullptr ? window->activeFocusItem() : nullptr;
+            const bool unseen =
+                !active_ && focus != nullptr && focus->activeFocusOnTab() && !takes_text(*focus);
             set_active(true);
+            if (unseen) {
+                reveal(*focus);
+                return true;
+            }
         }
     } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {
         set_active(false);
