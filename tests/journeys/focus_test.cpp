@@ -37,6 +37,33 @@ TEST_F(Focus, TabGoesFromACardToItsCornerButtonInSightAndEnterThereRemovesTheEnt
     EXPECT_FALSE(app.shows("player"));
 }
 
+TEST_F(Focus, AnEntryRemovedWithItsButtonLeavesTheFocusOnTheCardOrRowThatTakesItsPlace)
+{
+    create_profile();
+    leave_unfinished("Eu, Robô (2004)");
+    leave_unfinished("O Poderoso Chefão (1972)"); // put first
+    app.press_until_focus(Qt::Key_Up, "resumeShelf");
+    app.press_until_focus(Qt::Key_Left, "resumeShelf/card:O Poderoso Chefão (1972)");
+    // Tab goes along the row as it shows, the card put in front included.
+    app.press(Qt::Key_Tab);
+    app.await_focus("resumeShelf/card:O Poderoso Chefão (1972)/cardCornerButton");
+    app.press(Qt::Key_Tab);
+    app.await_focus_shown("resumeShelf/card:Eu, Robô (2004)");
+    app.press(Qt::Key_Backtab);
+    app.await_focus_shown("resumeShelf/card:O Poderoso Chefão (1972)");
+    app.press(Qt::Key_Tab);
+    app.await_focus("resumeShelf/card:O Poderoso Chefão (1972)/cardCornerButton");
+    app.press(Qt::Key_Return);
+    app.await_gone("resumeShelf/card:O Poderoso Chefão (1972)");
+    app.await_focus_shown("resumeShelf/card:Eu, Robô (2004)");
+
+    app.press(Qt::Key_Tab);
+    app.await_focus("resumeShelf/card:Eu, Robô (2004)/cardCornerButton");
+    app.press(Qt::Key_Return);
+    app.await_gone("resumeShelf");
+    app.await_focus_shown("recentShelf");
+}
+
 TEST_F(Focus, SpacePausesWhereverTheFocusIsInThePlayerAndEnterPressesTheFocusedControl)
 {
     create_profile();

@@ -154,6 +154,18 @@ QQuickItem* find_focus_neighbour(QQuickItem& area, QQuickItem* from, Qt::Key arr
     return on_a_control ? nullptr : first_on_show(area);
 }
 
+QQuickItem* find_focus_near(QQuickItem& area, const QRectF& place)
+{
+    QList<QQuickItem*> stops;
+    collect_stops(area, scene_rect(area), stops);
+    const auto nearest = std::ranges::min_element(stops, {}, [&place](const QQuickItem* stop) {
+        const QRectF rect = scene_rect(*stop);
+        const double rows_between = std::max({0.0, rect.top() - place.bottom(), place.top() - rect.bottom()});
+        return rows_between * ALONG_WEIGHT + std::abs(rect.left() - place.left());
+    });
+    return nearest == stops.end() ? nullptr : *nearest;
+}
+
 bool is_flickable(const QQuickItem& item)
 {
     return item.inherits("QQuickFlickable");

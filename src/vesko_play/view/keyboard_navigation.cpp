@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -51,10 +52,25 @@ void reveal_along(QQuickItem& flickable, const Axis& axis, double viewport, doub
     flickable.setProperty(axis.position, std::clamp(wanted, first, last));
 }
 
-/// Whether the focus sits in a text that shows it by its cursor, and where Tab and the arrows must act at once.
+/// Whether the focus sits in a text that shows it by its cursor, and where Tab and the arrows must act at
+/// once.
 bool takes_text(const QQuickItem& item)
 {
     return item.flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
+}
+
+/// Lays out at once what waits to be laid out when the window is next polished. A view may make and drop
+/// delegates as it does.
+void polish_below(QQuickItem& item)
+{
+    item.ensurePolished();
+    const QList<QQuickItem*> items = item.childItems();
+    const QList<QPointer<QQuickItem>> children(items.begin(), items.end());
+    for (const QPointer<QQuickItem>& child : children) {
+        if (child) {
+            polish_below(*child);
+        }
+    }
 }
 
 void reveal(const QQuickItem& item)
@@ -78,7 +94,7 @@ KeyboardNavigation::KeyboardNavigation(QObject* parent) : QObject(parent)
     connect(
         qGuiApp, &QGuiApplication::focusObjectChanged, this,
         [this] {
-            const auto* item = qobject_cast<QQuickItem*>(QGuiApplication::focusObject());
+            auto* item = qobject_cast<QQuickItem*>(QGuiApplication::focusObject());
             if (active_ && item != nullptr && item->activeFocusOnTab()) {
                 reveal(*item);
             }
@@ -98,6 +114,47 @@ bool KeyboardNavigation::move(QQuickItem* area, int key)
         next->forceActiveFocus(Qt::TabFocusReason);
     }
     return next != nullptr;
+}
+
+bool KeyboardNavigation::focus_near(QQuickItem* item, QRectF place)
+{
+    QQuickItem* page = item != nullptr ? item->parentItem() : nullptr;
+    while (page != nullptr && !is_flickable(*page)) {
+        page = page->parentItem();
+    }
+    if (page == nullptr) {
+        return false;
+    }
+    polish_below(*page);
+    QQuickItem* next = find_focus_near(*page, place);
+    if (next != nullptr) {
+        next->forceActiveFocus(Qt::TabFocusReason);
+    }
+    return next != nullptr;
+}
+
+void KeyboardNavigation::keep_tab_order(QQuickItem* view)
+{
+    auto* content = view != nullptr ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (content == nullptr) {
+        return;
+    }
+    // Queued: the view places a delegate only after it has made it.
+    connect(
+        content, &QQuickItem::childrenChanged, view,
+        [view, content] {
+            view->ensurePolished();
+            QList<QQuickItem*> delegates = content->childItems();
+            std::ranges::stable_sort(delegates, [](const QQuickItem* first, const QQuickItem* second) {
+                return std::pair(first->y(), first->x()) < std::pair(second->y(), second->x());
+            });
+            if (delegates != content->childItems()) {
+                for (qsizetype index = 1; index < delegates.size(); ++index) {
+                    delegates[index]->stackAfter(delegates[index - 1]);
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
