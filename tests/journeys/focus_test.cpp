@@ -119,5 +119,19 @@ TEST_F(Focus, TheFirstMoveOnThePickerShowsTheFocusOnTheFirstProfile)
     }
 }
 
+TEST_F(Focus, ARowThatTakesTheFocusComesIntoSightAfterARowAppearedAbove)
+{
+    create_profile();
+    app.press_until_focus(Qt::Key_Down, "recommendedShelf");
+    app.press(Qt::Key_Return);
+    app.press_until_focus(Qt::Key_Tab, "favoriteButton");
+    app.press(Qt::Key_Return);
+    app.press(Qt::Key_Escape);
+    app.await("favoritesShelf");
+    app.await_focus_shown("recommendedShelf");
+    app.press(Qt::Key_Down);
+    app.await_focus_shown("channelShelf");
+}
+
 } // namespace
 } // namespace vesko::test

@@ -73,11 +73,26 @@ void polish_below(QQuickItem& item)
     }
 }
 
-void reveal(const QQuickItem& item)
+void reveal(QQuickItem* focus)
 {
-    for (QQuickItem* ancestor = item.parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
+    // A row that has just appeared or gone above is placed only when the window is next polished: until then
+    // the item would be revealed where it was.
+    const QPointer<QQuickItem> item(focus);
+    QList<QPointer<QQuickItem>> ancestors;
+    for (QQuickItem* ancestor = focus->parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
+        ancestors.prepend(ancestor);
+    }
+    for (const QPointer<QQuickItem>& ancestor : std::as_const(ancestors)) {
+        if (ancestor) {
+            ancestor->ensurePolished();
+        }
+    }
+    if (!item) {
+        return;
+    }
+    for (QQuickItem* ancestor = item->parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
         if (is_flickable(*ancestor)) {
-            const QRectF rect = item.mapRectToItem(ancestor, {0, 0, item.width(), item.height()});
+            const QRectF rect = item->mapRectToItem(ancestor, {0, 0, item->width(), item->height()});
             reveal_along(*ancestor, HORIZONTAL, ancestor->width(), rect.left(), rect.right());
             reveal_along(*ancestor, VERTICAL, ancestor->height(), rect.top(), rect.bottom());
         }
@@ -96,7 +111,7 @@ KeyboardNavigation::KeyboardNavigation(QObject* parent) : QObject(parent)
         [this] {
             auto* item = qobject_cast<QQuickItem*>(QGuiApplication::focusObject());
             if (active_ && item != nullptr && item->activeFocusOnTab()) {
-                reveal(*item);
+                reveal(item);
             }
         },
         Qt::QueuedConnection);
@@ -171,7 +186,7 @@ bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
                 !active_ && focus != nullptr && focus->activeFocusOnTab() && !takes_text(*focus);
             set_active(true);
             if (unseen) {
-                reveal(*focus);
+                reveal(focus);
                 return true;
             }
         }
