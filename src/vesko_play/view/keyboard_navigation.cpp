@@ -157,8 +157,7 @@ void KeyboardNavigation::keep_tab_order(QQuickItem* view)
     // Queued: the view places a delegate only after it has made it.
     connect(
         content, &QQuickItem::childrenChanged, view,
-        [view, content] {
-            view->ensurePolished();
+        [content] {
             QList<QQuickItem*> delegates = content->childItems();
             std::ranges::stable_sort(delegates, [](const QQuickItem* first, const QQuickItem* second) {
                 return std::pair(first->y(), first->x()) < std::pair(second->y(), second->x());
