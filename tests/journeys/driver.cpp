@@ -236,7 +236,8 @@ QStringList Driver::press_until_focus(Qt::Key key, const QString& path)
             passed.append(focus->objectName());
         }
     }
-    await_focus(path);
+    await_that(QString("the focus in %1, past %2").arg(path, passed.join(", ")),
+               [&] { return has_focus(path); });
     return passed;
 }
 

@@ -21,13 +21,15 @@ TEST_F(Focus, TabGoesFromACardToItsCornerButtonInSightAndEnterThereRemovesTheEnt
 {
     create_profile();
     leave_unfinished("Eu, Robô (2004)");
-    // Home keeps the focus on the film's other card, in the row below.
-    for (const auto& [section, page, way] :
-         {std::tuple("nav:home", "homePage", Qt::Key_Up), {"nav:movies", "moviesPage", Qt::Key_Down}}) {
+    // From a row below, wherever the page first stands: home keeps the focus on the film's other card.
+    for (const auto& [section, page, below] :
+         {std::tuple("nav:home", "homePage", "recentShelf"),
+          {"nav:movies", "moviesPage", "titleGrid/card:Cidade Submersa (2021) [4K]"}}) {
         SCOPED_TRACE(page);
         app.click(section);
         const QString card = QString(page) + "/resumeShelf/card:Eu, Robô (2004)";
-        app.press_until_focus(way, card);
+        app.press_until_focus(Qt::Key_Down, QString(page) + "/" + below);
+        app.press_until_focus(Qt::Key_Up, card);
         app.await_focus_shown(card);
         app.press(Qt::Key_Tab);
         app.await_focus_shown(card + "/cardCornerButton");
