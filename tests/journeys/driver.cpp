@@ -228,14 +228,20 @@ void Driver::fill(const QString& path, const QString& text)
     type(text);
 }
 
-void Driver::press_until_focus(Qt::Key key, const QString& path)
+QStringList Driver::press_until_focus(Qt::Key key, const QString& path)
 {
     await(path);
+    QStringList passed;
     for (int moves = 0; moves < MOST_FOCUS_MOVES && !has_focus(path); ++moves) {
         screenshot(); // the arrows go by where things are drawn
         press(key);
+        if (const QQuickItem* focus = window_->activeFocusItem()) {
+            passed.append(focus->objectName());
+        }
     }
-    await_focus(path);
+    await_that(QString("the focus in %1, past %2").arg(path, passed.join(", ")),
+               [&] { return has_focus(path); });
+    return passed;
 }
 
 bool Driver::shows(const QString& path) const
@@ -258,6 +264,11 @@ void Driver::await_focus(const QString& path) const
     await_that("the focus in " + path, [&] { return has_focus(path); });
 }
 
+void Driver::await_focus_shown(const QString& path) const
+{
+    await_that("the focus shown in " + path, [&] { return has_focus(path) && shows_focus(); });
+}
+
 void Driver::await_text(const QString& path, const QString& words) const
 {
     await_that(QString("\"%1\" in %2").arg(words, path),
@@ -268,10 +279,16 @@ void Driver::await_that(const QString& expectation, const std::function<bool()>&
 {
     if (!wait_until(condition)) {
         QQuickItem* const root = window_->contentItem();
-        throw std::runtime_error(
-            QString("Waited in vain for %1.\nItems: %2\nTexts: %3")
-                .arg(expectation, values_on_show(root, "objectName"), values_on_show(root, "text"))
-                .toStdString());
+        QStringList focus;
+        for (const QQuickItem* item = window_->activeFocusItem(); item != nullptr;
+             item = item->parentItem()) {
+            focus.prepend(item->objectName());
+        }
+        focus.removeAll(QString());
+        throw std::runtime_error(QString("Waited in vain for %1.\nItems: %2\nTexts: %3\nFocus: %4")
+                                     .arg(expectation, values_on_show(root, "objectName"),
+                                          values_on_show(root, "text"), focus.join('/'))
+                                     .toStdString());
     }
 }
 
@@ -367,6 +384,26 @@ bool Driver::has_focus(const QString& path) const
     const QQuickItem* item = find(path);
     const QQuickItem* focus = window_->activeFocusItem();
     return item != nullptr && focus != nullptr && (item == focus || item->isAncestorOf(focus));
+}
+
+bool Driver::shows_focus() const
+{
+    QQuickItem* focus = window_->activeFocusItem();
+    const bool ringed = std::ranges::any_of(items_on_show(focus), [](const QQuickItem* item) {
+        return item->objectName() == "focusRing" && item->property("shown").toBool();
+    });
+    if (!ringed) {
+        return false;
+    }
+    screenshot(); // what is seen is what has been laid out and drawn
+    const QPointF middle = focus->mapToScene({focus->width() / 2, focus->height() / 2});
+    for (const QQuickItem* view = focus->parentItem(); view != nullptr; view = view->parentItem()) {
+        if (is_flickable(*view)
+            && !view->mapRectToScene({0, 0, view->width(), view->height()}).contains(middle)) {
+            return false;
+        }
+    }
+    return window_->contentItem()->mapRectToScene(window_->contentItem()->boundingRect()).contains(middle);
 }
 
 } // namespace vesko::test

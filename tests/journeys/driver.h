@@ -41,13 +41,17 @@ public:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     void type(const QString& text);
     void fill(const QString& path, const QString& text);
-    /// Presses `key` until the focus is inside the item.
-    void press_until_focus(Qt::Key key, const QString& path);
+    /// Presses `key` until the focus is inside the item, and returns the names of the items that took the
+    /// focus on the way, the last one included.
+    QStringList press_until_focus(Qt::Key key, const QString& path);
 
     bool shows(const QString& path) const;
     void await(const QString& path) const;
     void await_gone(const QString& path) const;
     void await_focus(const QString& path) const;
+    /// Until the focus is inside the item, and the item that has it draws its focus ring where it can be
+    /// seen: its middle is inside every view that scrolls it.
+    void await_focus_shown(const QString& path) const;
     /// Until the item, or one inside it, has a text that holds `words`.
     void await_text(const QString& path, const QString& words) const;
     void await_that(const QString& expectation, const std::function<bool()>& condition) const;
@@ -77,6 +81,7 @@ public:
 private:
     QQuickItem* find(const QString& path) const;
     bool has_focus(const QString& path) const;
+    bool shows_focus() const;
     /// Where to click or point on the item, once it is on show, scrolled to and drawn there.
     QPoint reach(const QString& path, double across);
     /// Turns the wheel towards a point of the item; true when none was needed.

@@ -57,5 +57,51 @@ TEST(FocusSearch, ArrowsFollowTheLayout)
     EXPECT_EQ(find_focus_neighbour(area, page, Qt::Key_Down)->objectName(), "a");
 }
 
+TEST(FocusSearch, APaneBesideIsEnteredWhereTheFocusLeftIt)
+{
+    QQuickItem area;
+    area.setSize({500, 400});
+    QQuickItem* categories = add(&area, {0, 0, 80, 400});
+    categories->setFlag(QQuickItem::ItemIsFocusScope);
+    add(categories, {0, 0, 80, 40}, "all");
+    QQuickItem* chosen = add(categories, {0, 200, 80, 40}, "chosen");
+    QQuickItem* grid = add(&area, {80, 0, 420, 400});
+    QQuickItem* card = add(grid, {10, 0, 90, 80}, "card");
+
+    EXPECT_EQ(find_focus_neighbour(area, card, Qt::Key_Left)->objectName(), "all");
+    chosen->setFocus(true);
+    EXPECT_EQ(find_focus_neighbour(area, card, Qt::Key_Left)->objectName(), "chosen");
+    chosen->setVisible(false);
+    EXPECT_EQ(find_focus_neighbour(area, card, Qt::Key_Left)->objectName(), "all");
+}
+
+//  a b c
+//  d e
+TEST(FocusSearch, TheStopNearestToAPlaceIsFirstInItsRowsThenSideways)
+{
+    QQuickItem area;
+    area.setSize({400, 300});
+    add(&area, {0, 0, 90, 80}, "a");
+    add(&area, {100, 0, 90, 80}, "b");
+    add(&area, {200, 0, 90, 80}, "c");
+    add(&area, {0, 150, 90, 80}, "d");
+    add(&area, {100, 150, 90, 80}, "e");
+
+    const struct {
+        QRectF place;
+        const char* to;
+    } cases[] = {
+        {{100, 0, 90, 80}, "b"}, {{300, 0, 90, 80}, "c"}, {{200, 150, 90, 80}, "e"},
+        {{0, 100, 90, 40}, "d"}, {{0, 250, 90, 80}, "d"}, {{190, 40, 90, 150}, "c"},
+    };
+    for (const auto& [place, to] : cases) {
+        const QQuickItem* found = find_focus_near(area, place);
+        EXPECT_EQ(found != nullptr ? found->objectName() : "nowhere", to) << place.x() << ' ' << place.y();
+    }
+    QQuickItem empty;
+    empty.setSize({400, 300});
+    EXPECT_EQ(find_focus_near(empty, {0, 0, 90, 80}), nullptr);
+}
+
 } // namespace
 } // namespace vesko::test

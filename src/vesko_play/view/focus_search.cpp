@@ -72,11 +72,32 @@ std::optional<double> distance(const QRectF& from, const QRectF& to, Qt::Key arr
     return along * ALONG_WEIGHT + std::abs(across);
 }
 
-/// The best stop among the siblings of `branch`, which holds the focused control at `from`.
+/// The control that a pane had the focus on when the focus left it, if it is still on show there. A pane such
+/// as a list of categories keeps it as the focus of its scope.
+QQuickItem* left_in(QQuickItem& pane, QQuickItem& stop, const QList<QQuickItem*>& stops)
+{
+    QQuickItem* scope = nullptr;
+    for (QQuickItem* item = &stop; item != pane.parentItem(); item = item->parentItem()) {
+        if (item->flags().testFlag(QQuickItem::ItemIsFocusScope)) {
+            scope = item;
+        }
+    }
+    QQuickItem* left = scope;
+    while (left != nullptr && left->flags().testFlag(QQuickItem::ItemIsFocusScope)
+           && left->scopedFocusItem()) {
+        left = left->scopedFocusItem();
+    }
+    return left != scope && stops.contains(left) ? left : nullptr;
+}
+
+/// The best stop among the siblings of `branch`, which holds the focused control at `from`. A pane beside it
+/// is entered where the focus left it, else at its nearest stop.
 QQuickItem* nearest_beside(const QQuickItem& branch, const QRectF& from, Qt::Key arrow)
 {
     const bool sideways = arrow == Qt::Key_Left || arrow == Qt::Key_Right;
     QQuickItem* nearest = nullptr;
+    QQuickItem* nearest_pane = nullptr;
+    QList<QQuickItem*> pane_stops;
     double shortest = std::numeric_limits<double>::infinity();
     for (QQuickItem* sibling : branch.parentItem()->childItems()) {
         const bool other_pane = side_by_side(scene_rect(branch), scene_rect(*sibling));
@@ -91,7 +112,14 @@ QQuickItem* nearest_beside(const QQuickItem& branch, const QRectF& from, Qt::Key
             if (length && *length < shortest && (!sideways || other_pane || share_a_line(from, to))) {
                 shortest = *length;
                 nearest = stop;
+                nearest_pane = other_pane ? sibling : nullptr;
+                pane_stops = stops;
             }
+        }
+    }
+    if (nearest_pane != nullptr) {
+        if (QQuickItem* left = left_in(*nearest_pane, *nearest, pane_stops)) {
+            return left;
         }
     }
     return nearest;
@@ -124,6 +152,18 @@ QQuickItem* find_focus_neighbour(QQuickItem& area, QQuickItem* from, Qt::Key arr
         }
     }
     return on_a_control ? nullptr : first_on_show(area);
+}
+
+QQuickItem* find_focus_near(QQuickItem& area, const QRectF& place)
+{
+    QList<QQuickItem*> stops;
+    collect_stops(area, scene_rect(area), stops);
+    const auto nearest = std::ranges::min_element(stops, {}, [&place](const QQuickItem* stop) {
+        const QRectF rect = scene_rect(*stop);
+        const double rows_between = std::max({0.0, rect.top() - place.bottom(), place.top() - rect.bottom()});
+        return rows_between * ALONG_WEIGHT + std::abs(rect.left() - place.left());
+    });
+    return nearest == stops.end() ? nullptr : *nearest;
 }
 
 bool is_flickable(const QQuickItem& item)

@@ -10,6 +10,10 @@ namespace vesko {
 /// sideways. When `from` is not a control, the answer is the first one on show.
 [[nodiscard]] QQuickItem* find_focus_neighbour(QQuickItem& area, QQuickItem* from, Qt::Key arrow);
 
+/// The tab stop on show inside `area` that lies nearest to `place`, a rectangle of the scene: first by the
+/// rows between them, then sideways. Null when there is none.
+[[nodiscard]] QQuickItem* find_focus_near(QQuickItem& area, const QRectF& place);
+
 /// Whether `item` is a `Flickable`, which has no public C++ class.
 [[nodiscard]] bool is_flickable(const QQuickItem& item);
 

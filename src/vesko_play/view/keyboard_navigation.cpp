@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -51,11 +52,47 @@ void reveal_along(QQuickItem& flickable, const Axis& axis, double viewport, doub
     flickable.setProperty(axis.position, std::clamp(wanted, first, last));
 }
 
-void reveal(const QQuickItem& item)
+/// Whether the focus sits in a text that shows it by its cursor, and where Tab and the arrows must act at
+/// once.
+bool takes_text(const QQuickItem& item)
 {
-    for (QQuickItem* ancestor = item.parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
+    return item.flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
+}
+
+/// Lays out at once what waits to be laid out when the window is next polished. A view may make and drop
+/// delegates as it does.
+void polish_below(QQuickItem& item)
+{
+    item.ensurePolished();
+    const QList<QQuickItem*> items = item.childItems();
+    const QList<QPointer<QQuickItem>> children(items.begin(), items.end());
+    for (const QPointer<QQuickItem>& child : children) {
+        if (child) {
+            polish_below(*child);
+        }
+    }
+}
+
+void reveal(QQuickItem* focus)
+{
+    // A row that has just appeared or gone above is placed only when the window is next polished: until then
+    // the item would be revealed where it was.
+    const QPointer<QQuickItem> item(focus);
+    QList<QPointer<QQuickItem>> ancestors;
+    for (QQuickItem* ancestor = focus->parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
+        ancestors.prepend(ancestor);
+    }
+    for (const QPointer<QQuickItem>& ancestor : std::as_const(ancestors)) {
+        if (ancestor) {
+            ancestor->ensurePolished();
+        }
+    }
+    if (!item) {
+        return;
+    }
+    for (QQuickItem* ancestor = item->parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
         if (is_flickable(*ancestor)) {
-            const QRectF rect = item.mapRectToItem(ancestor, {0, 0, item.width(), item.height()});
+            const QRectF rect = item->mapRectToItem(ancestor, {0, 0, item->width(), item->height()});
             reveal_along(*ancestor, HORIZONTAL, ancestor->width(), rect.left(), rect.right());
             reveal_along(*ancestor, VERTICAL, ancestor->height(), rect.top(), rect.bottom());
         }
@@ -72,9 +109,9 @@ KeyboardNavigation::KeyboardNavigation(QObject* parent) : QObject(parent)
     connect(
         qGuiApp, &QGuiApplication::focusObjectChanged, this,
         [this] {
-            const auto* item = qobject_cast<QQuickItem*>(QGuiApplication::focusObject());
+            auto* item = qobject_cast<QQuickItem*>(QGuiApplication::focusObject());
             if (active_ && item != nullptr && item->activeFocusOnTab()) {
-                reveal(*item);
+                reveal(item);
             }
         },
         Qt::QueuedConnection);
@@ -94,12 +131,63 @@ bool KeyboardNavigation::move(QQuickItem* area, int key)
     return next != nullptr;
 }
 
-bool KeyboardNavigation::eventFilter(QObject* /*watched*/, QEvent* event)
+bool KeyboardNavigation::focus_near(QQuickItem* item, QRectF place)
+{
+    QQuickItem* page = item != nullptr ? item->parentItem() : nullptr;
+    while (page != nullptr && !is_flickable(*page)) {
+        page = page->parentItem();
+    }
+    if (page == nullptr) {
+        return false;
+    }
+    polish_below(*page);
+    QQuickItem* next = find_focus_near(*page, place);
+    if (next != nullptr) {
+        next->forceActiveFocus(Qt::TabFocusReason);
+    }
+    return next != nullptr;
+}
+
+void KeyboardNavigation::keep_tab_order(QQuickItem* view)
+{
+    auto* content = view != nullptr ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (content == nullptr) {
+        return;
+    }
+    // Queued: the view places a delegate only after it has made it.
+    connect(
+        content, &QQuickItem::childrenChanged, view,
+        [content] {
+            QList<QQuickItem*> delegates = content->childItems();
+            std::ranges::stable_sort(delegates, [](const QQuickItem* first, const QQuickItem* second) {
+                return std::pair(first->y(), first->x()) < std::pair(second->y(), second->x());
+            });
+            if (delegates != content->childItems()) {
+                for (qsizetype index = 1; index < delegates.size(); ++index) {
+                    delegates[index]->stackAfter(delegates[index - 1]);
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (is_arrow(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            // Where the focus is not drawn yet, as on a control given it when a screen opened or by a click,
+            // the first move shows it: it would otherwise leave the control that the user has never seen it
+            // on.
+            auto* window = qobject_cast<QQuickWindow*>(watched);
+            QQuickItem* focus = window != nullptr ? window->activeFocusItem() : nullptr;
+            const bool unseen =
+                !active_ && focus != nullptr && focus->activeFocusOnTab() && !takes_text(*focus);
             set_active(true);
+            if (unseen) {
+                reveal(focus);
+                return true;
+            }
         }
     } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {
         set_active(false);

@@ -22,6 +22,14 @@ public:
     /// Moves the focus within `area` when `key` is an arrow; says whether it moved. A move made for another
     /// key, as Enter in the search field makes one, shows the focus as an arrow's does.
     Q_INVOKABLE bool move(QQuickItem* area, int key);
+    /// Gives the focus to the control nearest to `place`, a rectangle of the scene, among those on show in
+    /// the page that scrolls `item`: once what had the focus there has gone, what took its place. Says
+    /// whether any did.
+    Q_INVOKABLE bool focus_near(QQuickItem* item, QRectF place);
+    /// Keeps the delegates of a list or grid view in the order in which it shows them, which Tab follows: a
+    /// view adds a delegate that it makes after the others, as for a card put in front or scrolled back into
+    /// sight.
+    Q_INVOKABLE void keep_tab_order(QQuickItem* view);
 
 Q_SIGNALS:
     void activeChanged();

@@ -108,13 +108,18 @@ Pressable {
             }
 
             Slot {
+                id: corner
+
                 anchors.margins: Theme.px(6)
                 anchors.right: parent.right
                 anchors.top: parent.top
                 width: Theme.px(32)
                 height: width
                 // Made only while it shows: the button is most of a card, and a grid makes dozens of cards at once.
-                component: root.cornerIcon && (root.lit || root.cornerPinned || root.cornerLit) ? root.cornerButton : null
+                // Tab takes the focus from the card to the button, and the card is no longer lit by then: the
+                // focus that the slot holds keeps the button made before its `lit` follows.
+                component: root.cornerIcon && (root.lit || root.cornerPinned || root.cornerLit || corner.activeFocus)
+                           ? root.cornerButton : null
             }
         },
         // Hides what the whole title and caption of a lit card cover below it.

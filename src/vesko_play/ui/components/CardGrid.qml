@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Vesko.View
 import "../theme"
 
 // Cards in as many columns as fit. A delegate takes `cardWidth` as its width.
@@ -34,6 +35,8 @@ Item {
     }
 
     clip: true
+
+    Component.onCompleted: KeyboardNavigation.keep_tab_order(grid)
 
     GridView {
         id: grid

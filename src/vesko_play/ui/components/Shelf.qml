@@ -16,6 +16,12 @@ Item {
     property real madeShare: 1
     readonly property int count: cards.count
 
+    // Where a card stood that had the focus of the row when it left, as when its corner button removed it, or when
+    // the row changed under a details page.
+    property rect focusLeftFrom
+    property int focusLeftAt: -1
+    property bool focusLeft: false
+
     signal endReached
 
     function rewind() {
@@ -36,6 +42,28 @@ Item {
         }
     }
 
+    function noteFocusLeaving(first: int, last: int) {
+        for (let row = first; row <= last; ++row) {
+            const card = list.itemAtIndex(row);
+            let holder = card?.focus ? card : null;
+            for (let item = Window.activeFocusItem; card && !holder && item; item = item.parent) {
+                holder = item === card ? card : null;
+            }
+            if (holder) {
+                focusLeftFrom = card.mapToItem(null, 0, 0, card.width, card.height);
+                focusLeftAt = first;
+                focusLeft = true;
+                return;
+            }
+        }
+    }
+
+    function placeFocus() {
+        if (focusLeft && list.activeFocus) {
+            refocusing.restart();
+        }
+    }
+
     width: parent ? parent.width : 0
     height: list.y + list.height
     visible: count > 0
@@ -44,11 +72,33 @@ Item {
 
     Accessible.role: Accessible.List
     Accessible.name: title
+    Component.onCompleted: KeyboardNavigation.keep_tab_order(list)
 
     Deferred {
         id: rewinding
 
         onTriggered: root.rewind()
+    }
+
+    // Once the view has let the card go, and the row has the focus again if a page covered it: the focus goes to the
+    // card that takes its place in the row, or to the one before it at the end, or to the row that takes the place
+    // of the row that is left empty and hides.
+    Deferred {
+        id: refocusing
+
+        onTriggered: {
+            if (!root.focusLeft || !list.activeFocus) {
+                return;
+            }
+            root.focusLeft = false;
+            if (list.count === 0) {
+                KeyboardNavigation.focus_near(root, root.focusLeftFrom);
+                return;
+            }
+            const row = Math.min(root.focusLeftAt, list.count - 1);
+            list.positionViewAtIndex(row, ListView.Contain);
+            list.itemAtIndex(row)?.forceActiveFocus();
+        }
     }
 
     Deferred {
@@ -131,8 +181,11 @@ Item {
                 if (row === 0)
                     root.stayAtBeginning();
             }
+            onRowsAboutToBeRemoved: (parent, first, last) => root.noteFocusLeaving(first, last)
+            onRowsRemoved: root.placeFocus()
         }
 
+        onActiveFocusChanged: root.placeFocus()
         onNearEndChanged: {
             if (nearEnd) {
                 reachingEnd.restart();

@@ -133,6 +133,18 @@ FocusScope {
 
     // The rows that the progress held during playback changes, the recommendations among them, are rebuilt in a
     // turn of their own, after the one that shows again the page that the player covered.
+    // Before the focused control, which would take Space as a press: Space pauses wherever the focus is in the
+    // player, and Enter presses the control. The TV menu and dialogs above the player keep Space for their buttons.
+    Shortcut {
+        enabled: root.activeFocus
+        sequence: "Space"
+
+        onActivated: {
+            idle.restart();
+            playback.toggle_pause();
+        }
+    }
+
     Deferred {
         id: playbackEnded
 

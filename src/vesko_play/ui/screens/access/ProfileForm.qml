@@ -92,16 +92,11 @@ FormPage {
         onSucceeded: root.opened()
     }
 
+    // The picture stands at the left but is chosen after the fields, before the buttons below them: Tab follows
+    // the order of the items, which the layout shows from right to left.
     RowLayout {
+        layoutDirection: Qt.RightToLeft
         spacing: Theme.px(36)
-
-        PicturePicker {
-            id: picture
-
-            Layout.alignment: Qt.AlignTop
-            mascots: root.login.mascotesDisponiveis
-            name: name.text
-        }
 
         ColumnLayout {
             Layout.alignment: Qt.AlignTop
@@ -127,6 +122,14 @@ FormPage {
 
                 onAccepted: root.submit()
             }
+        }
+
+        PicturePicker {
+            id: picture
+
+            Layout.alignment: Qt.AlignTop
+            mascots: root.login.mascotesDisponiveis
+            name: name.text
         }
     }
 

@@ -63,6 +63,7 @@ Pressable {
 
         FocusRing {
             border.color: root.activeFocus && Theme.focusVisible ? Theme.text : Theme.outlineStrong
+            focused: root.activeFocus
             innerRadius: root.width / 2
             visible: root.lit
         }

@@ -42,6 +42,7 @@ Rectangle {
         }
 
         FocusRing {
+            focused: profileButton.activeFocus
             innerRadius: profileButton.width / 2
             visible: profileButton.lit
         }

@@ -1,0 +1,139 @@
+#include "journeys/journey.h"
+
+namespace vesko::test {
+namespace {
+
+class Focus : public Journey {
+protected:
+    /// Plays the film a moment and goes back, which leaves it in "Continuar assistindo".
+    void leave_unfinished(const QString& film)
+    {
+        app.click("recentShelf/card:" + film);
+        play("movieDetails/playButton");
+        app.press(Qt::Key_Escape);
+        app.await_focus("movieDetails/playButton");
+        app.press(Qt::Key_Escape);
+        app.await("resumeShelf/card:" + film);
+    }
+};
+
+TEST_F(Focus, TabGoesFromACardToItsCornerButtonInSightAndEnterThereRemovesTheEntry)
+{
+    create_profile();
+    leave_unfinished("Eu, Robô (2004)");
+    // From a row below, wherever the page first stands: home keeps the focus on the film's other card.
+    for (const auto& [section, page, below] :
+         {std::tuple("nav:home", "homePage", "recentShelf"),
+          {"nav:movies", "moviesPage", "titleGrid/card:Cidade Submersa (2021) [4K]"}}) {
+        SCOPED_TRACE(page);
+        app.click(section);
+        const QString card = QString(page) + "/resumeShelf/card:Eu, Robô (2004)";
+        app.press_until_focus(Qt::Key_Down, QString(page) + "/" + below);
+        app.press_until_focus(Qt::Key_Up, card);
+        app.await_focus_shown(card);
+        app.press(Qt::Key_Tab);
+        app.await_focus_shown(card + "/cardCornerButton");
+    }
+    app.press(Qt::Key_Return);
+    app.await_gone("moviesPage/resumeShelf");
+    EXPECT_FALSE(app.shows("player"));
+}
+
+TEST_F(Focus, AnEntryRemovedWithItsButtonLeavesTheFocusOnTheCardOrRowThatTakesItsPlace)
+{
+    create_profile();
+    leave_unfinished("Eu, Robô (2004)");
+    leave_unfinished("O Poderoso Chefão (1972)"); // put first
+    app.press_until_focus(Qt::Key_Up, "resumeShelf");
+    app.press_until_focus(Qt::Key_Left, "resumeShelf/card:O Poderoso Chefão (1972)");
+    // Tab goes along the row as it shows, the card put in front included.
+    app.press(Qt::Key_Tab);
+    app.await_focus("resumeShelf/card:O Poderoso Chefão (1972)/cardCornerButton");
+    app.press(Qt::Key_Tab);
+    app.await_focus_shown("resumeShelf/card:Eu, Robô (2004)");
+    app.press(Qt::Key_Backtab);
+    app.await_focus_shown("resumeShelf/card:O Poderoso Chefão (1972)");
+    app.press(Qt::Key_Tab);
+    app.await_focus("resumeShelf/card:O Poderoso Chefão (1972)/cardCornerButton");
+    app.press(Qt::Key_Return);
+    app.await_gone("resumeShelf/card:O Poderoso Chefão (1972)");
+    app.await_focus_shown("resumeShelf/card:Eu, Robô (2004)");
+
+    app.press(Qt::Key_Tab);
+    app.await_focus("resumeShelf/card:Eu, Robô (2004)/cardCornerButton");
+    app.press(Qt::Key_Return);
+    app.await_gone("resumeShelf");
+    app.await_focus_shown("recentShelf");
+}
+
+TEST_F(Focus, SpacePausesWhereverTheFocusIsInThePlayerAndEnterPressesTheFocusedControl)
+{
+    create_profile();
+    app.click("recentShelf/card:Eu, Robô (2004)");
+    play("movieDetails/playButton");
+    const auto paused = [this](bool expected) {
+        app.await_that(expected ? "the pause" : "the play",
+                       [&] { return app.playback("paused") == expected; });
+    };
+    app.press_until_focus(Qt::Key_Tab, "playerCast");
+    app.await_focus_shown("playerCast");
+    app.press(Qt::Key_Space);
+    paused(true);
+    EXPECT_FALSE(app.shows("castAction"));
+    app.press(Qt::Key_K);
+    paused(false);
+    app.press(Qt::Key_Return);
+    app.await("castAction");
+}
+
+TEST_F(Focus, LeftFromTheChannelsGoesBackToTheCategoryThatWasLeft)
+{
+    create_profile();
+    app.click("nav:channels");
+    app.click("option:Abertos");
+    app.await_text("channelsPage/gridTotal", "2 canais");
+    app.press_until_focus(Qt::Key_Right, "channelGrid/card:Canal Aurora");
+    app.press(Qt::Key_Left);
+    app.await_focus_shown("option:Abertos");
+}
+
+TEST_F(Focus, TheProfileFormLeadsThroughThePictureBeforeItsButtons)
+{
+    app.click("profile:profile-1");
+    app.await_focus("profileNameField");
+    const QStringList stops = app.press_until_focus(Qt::Key_Tab, "submitButton");
+    const auto picture =
+        std::ranges::find_if(stops, [](const QString& name) { return name.startsWith("mascot:"); });
+    ASSERT_TRUE(picture != stops.end()) << stops.join(", ").toStdString();
+    EXPECT_LT(picture - stops.begin(), stops.indexOf("backButton")) << stops.join(", ").toStdString();
+}
+
+TEST_F(Focus, TheFirstMoveOnThePickerShowsTheFocusOnTheFirstProfile)
+{
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Right}) {
+        SCOPED_TRACE(key);
+        app.await_focus("profile:profile-1");
+        app.press(key);
+        app.await_focus_shown("profile:profile-1");
+        app.press(key);
+        app.await_focus_shown("profile:profile-2");
+        app.restart();
+    }
+}
+
+TEST_F(Focus, ARowThatTakesTheFocusComesIntoSightAfterARowAppearedAbove)
+{
+    create_profile();
+    app.press_until_focus(Qt::Key_Down, "recommendedShelf");
+    app.press(Qt::Key_Return);
+    app.press_until_focus(Qt::Key_Tab, "favoriteButton");
+    app.press(Qt::Key_Return);
+    app.press(Qt::Key_Escape);
+    app.await("favoritesShelf");
+    app.await_focus_shown("recommendedShelf");
+    app.press(Qt::Key_Down);
+    app.await_focus_shown("channelShelf");
+}
+
+} // namespace
+} // namespace vesko::test
