@@ -1,5 +1,7 @@
 #include "vesko_play/controllers/catalog/favorites_row.h"
 
+#include <algorithm>
+
 #include "vesko_play/controllers/catalog/card_variant.h"
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/services/catalog/adult_content.h"
@@ -27,6 +29,11 @@ FavoritesRow::Difference FavoritesRow::show(Favorites entries)
     std::vector<CatalogItem> records;
     visible_entries_.clear();
     for (const Favorite& entry : entries) {
+        if (std::ranges::any_of(withheld_, [&](const FavoriteRename& withheld) {
+                return withheld.id == entry.id && withheld.type == entry.type;
+            })) {
+            continue;
+        }
         CatalogItem record = favorite_record(entry);
         const auto card = state_.find(entry.type, entry.id);
         // An entry keeps no category, so one that came from another computer may not look adult by itself.
@@ -46,6 +53,15 @@ FavoritesRow::Difference FavoritesRow::show(Favorites entries)
     entries_ = std::move(entries);
     cards_ = std::move(cards);
     return difference;
+}
+
+void FavoritesRow::release(const Favorites& chosen)
+{
+    std::erase_if(withheld_, [&](const FavoriteRename& withheld) {
+        return std::ranges::any_of(chosen, [&](const Favorite& favorite) {
+            return favorite.id == withheld.id && favorite.type == withheld.type;
+        });
+    });
 }
 
 CatalogItem favorite_record(const Favorite& favorite)

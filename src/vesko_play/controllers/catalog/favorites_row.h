@@ -7,6 +7,9 @@
 
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 namespace vesko {
 
 /// Its callers store the list and announce the change.
@@ -27,9 +30,14 @@ public:
     const QVariantList& cards() const { return cards_; }
 
     Difference show(Favorites entries);
+    /// Leaves these out of the visible entries, wherever the list comes from, until `release` names them.
+    void withhold(std::vector<FavoriteRename> entries) { withheld_ = std::move(entries); }
+    /// The user has chosen these, for the titles that now hold them.
+    void release(const Favorites& chosen);
 
 private:
     const CatalogState& state_;
+    std::vector<FavoriteRename> withheld_; ///< `id` is the stored one
     Favorites entries_;
     Favorites visible_entries_;
     QVariantList cards_;

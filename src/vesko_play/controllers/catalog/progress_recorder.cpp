@@ -207,25 +207,26 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
     announce({.continue_watching = rows_.continue_watching.rebuild()});
 }
 
-void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found)
+void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
+                                             std::shared_ptr<const ListIdentities> former, bool move_stores)
 {
     former_keys_.clear();
     remember_moves(found.progress);
     history_.move(found.progress);
     const std::string& fingerprint = context_.state.fingerprint();
-    if (fingerprint.empty()) {
+    if (fingerprint.empty() || !move_stores) {
         return;
     }
     // Read by the job's end, once the job has written it.
     auto moved = std::make_shared<MovedEntries>();
     write(
         "titles-move",
-        [moved, fingerprint, progress = &context_.dependencies.progress_store,
+        [moved, fingerprint, former = std::move(former), progress = &context_.dependencies.progress_store,
          favorites = &context_.dependencies.favorite_store,
          source = std::make_shared<const OpenSource>(
              OpenSource{context_.state.catalog(), context_.state.identities(), fingerprint})]() mutable {
             *moved = vesko::follow_renamed_titles(fingerprint, source->catalog, source->identities, *progress,
-                                                  *favorites);
+                                                  *favorites, former.get());
             source.reset(); // here, should it be the catalogue's last holder
         },
         [this, moved, generation = context_.state.generation()](bool) {

@@ -60,7 +60,10 @@ public:
     /// was edited here under one of them since moves too, and the stores follow once every write started so
     /// far has ended, with whatever else they then hold under a former identifier. Until the next catalogue,
     /// a report under a former key is taken for the present one: a player opened before keeps the key it had.
-    void follow_renamed_titles(const RenamedEntries& found);
+    /// `former` is the list that `found` was found against; `move_stores` false for a list that does not say
+    /// which identifiers name titles.
+    void follow_renamed_titles(const RenamedEntries& found, std::shared_ptr<const ListIdentities> former,
+                               bool move_stores);
 
     /// Runs `operation` on the thread of the writes, after every write started so far, and then `ended` here,
     /// however it ended. Until then it counts as a queued write, which a sync waits for.

@@ -17,6 +17,9 @@ struct CatalogBundle {
     std::vector<MovieItem> movies = {};
     std::vector<SeriesItem> series = {};
     std::vector<ChannelItem> channels = {};
+    /// False for a list stored before its titles said whether their identifier names them: its entries stay
+    /// where they are until a list that says comes.
+    bool identities_marked = true;
 
     [[nodiscard]] std::size_t total_items() const { return movies.size() + series.size() + channels.size(); }
 

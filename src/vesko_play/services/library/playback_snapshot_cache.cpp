@@ -13,14 +13,16 @@ namespace vesko {
 namespace {
 
 constexpr Logger LOGGER("vesko_play.services.playback_snapshot_cache");
-/// 3 since the titles say whether their identifier names them: a snapshot without that would have the entries
-/// of a list numbered by place follow the place, and move onto another title.
+/// 3 since the titles say whether their identifier names them. A snapshot of 2 still opens, but moves no entry
+/// of a renamed title: read without that, a list numbered by place would have its entries follow the place.
 constexpr int SNAPSHOT_VERSION = 3;
+constexpr int UNMARKED_SNAPSHOT_VERSION = 2;
 
 bool is_current(const Json& header, std::string_view fingerprint, double now, std::int64_t max_age_seconds)
 {
     const std::optional<double> saved_at = to_double(field(header, "savedAt"));
-    return saved_at && field(header, "version") == SNAPSHOT_VERSION
+    const Json& version = field(header, "version");
+    return saved_at && (version == SNAPSHOT_VERSION || version == UNMARKED_SNAPSHOT_VERSION)
            && field(header, "fingerprint") == Json(fingerprint) && now - *saved_at >= 0
            && now - *saved_at <= static_cast<double>(max_age_seconds) && header.contains("sourceType")
            && header.contains("sourceName");
@@ -62,6 +64,7 @@ std::optional<CatalogBundle> PlaybackSnapshotCache::read(std::string_view finger
     }
     document->bundle.source_type = text_form(field(document->header, "sourceType"));
     document->bundle.source_name = text_form(field(document->header, "sourceName"));
+    document->bundle.identities_marked = field(document->header, "version") == SNAPSHOT_VERSION;
     return std::move(document->bundle);
 }
 

@@ -86,7 +86,15 @@ public:
     void add(Draft draft)
     {
         CatalogItem& item = items_.emplace_back(std::move(draft.item));
+        // Marked by its guide id, which names the entry where no other one carries it.
+        const bool by_guide_id = item.loose_identity.value();
+        if (by_guide_id) {
+            ++guide_ids_[draft.identity];
+        }
         if (claim(item.id)) {
+            if (by_guide_id) {
+                known_by_guide_id_.emplace_back(items_.size() - 1, std::move(draft.identity));
+            }
             return;
         }
         const std::string identity = fmt::format("{}|{}", draft.identity, draft.distinction);
@@ -103,7 +111,15 @@ public:
         }
     }
 
-    std::vector<CatalogItem> take() && { return std::move(items_); }
+    std::vector<CatalogItem> take() &&
+    {
+        for (const auto& [index, guide_id] : known_by_guide_id_) {
+            if (guide_ids_[guide_id] == 1) {
+                items_[index].loose_identity = {};
+            }
+        }
+        return std::move(items_);
+    }
 
 private:
     bool claim(const SharedText& id) { return taken_.insert(id).second; }
@@ -112,6 +128,8 @@ private:
     std::vector<CatalogItem> items_;
     std::unordered_set<SharedText, TextHash> taken_;
     std::unordered_map<std::string, int> repeats_;
+    std::unordered_map<std::string, int> guide_ids_; ///< how many entries carry each
+    std::vector<std::pair<std::size_t, std::string>> known_by_guide_id_;
 };
 
 std::vector<CatalogItem> join_items(std::span<Piece> pieces, std::vector<Draft> Piece::*list,
