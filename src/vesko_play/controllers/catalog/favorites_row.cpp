@@ -1,13 +1,12 @@
 #include "vesko_play/controllers/catalog/favorites_row.h"
 
-#include <algorithm>
-
 #include "vesko_play/controllers/catalog/card_variant.h"
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/services/catalog/adult_content.h"
 #include "vesko_play/services/catalog/item_json.h"
 #include "vesko_play/services/catalog/title_versions.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 

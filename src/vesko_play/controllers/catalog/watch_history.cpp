@@ -92,7 +92,8 @@ void WatchHistory::put(std::string_view key, const std::optional<ProgressRecord>
 void WatchHistory::replace(const ProgressRecords& all_records)
 {
     ProgressRecords shown;
-    const bool withholds = std::ranges::any_of(withheld_, [&](const std::string& key) { return all_records.contains(key); });
+    const bool withholds =
+        std::ranges::any_of(withheld_, [&](const std::string& key) { return all_records.contains(key); });
     if (withholds) {
         shown = all_records;
         for (const std::string& key : withheld_) {

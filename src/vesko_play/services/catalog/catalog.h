@@ -50,6 +50,9 @@ struct Catalog {
     ItemList movies;
     ItemList series;
     ItemList channels;
+    /// Identifiers of stored entries that an earlier list held as places: the list's snapshot keeps them,
+    /// since nothing in the list tells them.
+    std::vector<std::string> former_places;
 
     Catalog() = default;
     /// Takes over the records as they are and derives their facts in parallel.

@@ -5,6 +5,10 @@
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/log.h"
 #include "vesko_play/support/pattern.h"
+#include "vesko_play/support/text.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <system_error>
 #include <utility>
@@ -13,8 +17,9 @@ namespace vesko {
 namespace {
 
 constexpr Logger LOGGER("vesko_play.services.playback_snapshot_cache");
-/// 3 since the titles say whether their identifier names them. A snapshot of 2 still opens, but moves no entry
-/// of a renamed title: read without that, a list numbered by place would have its entries follow the place.
+/// 3 since the titles say whether their identifier names them. A snapshot of 2 still opens, but moves no
+/// entry of a renamed title: read without that, a list numbered by place would have its entries follow the
+/// place.
 constexpr int SNAPSHOT_VERSION = 3;
 constexpr int UNMARKED_SNAPSHOT_VERSION = 2;
 
@@ -65,6 +70,12 @@ std::optional<CatalogBundle> PlaybackSnapshotCache::read(std::string_view finger
     document->bundle.source_type = text_form(field(document->header, "sourceType"));
     document->bundle.source_name = text_form(field(document->header, "sourceName"));
     document->bundle.identities_marked = field(document->header, "version") == SNAPSHOT_VERSION;
+    if (const Json& former_places = field(document->header, "formerPlaces"); former_places.is_string()) {
+        for (const std::string_view identifier :
+             text::split_words(former_places.get_ref<const std::string&>())) {
+            document->bundle.former_places.emplace_back(identifier);
+        }
+    }
     return std::move(document->bundle);
 }
 
@@ -82,8 +93,11 @@ void PlaybackSnapshotCache::upgrade(const std::filesystem::path& path, std::stri
 
 void PlaybackSnapshotCache::save(const Catalog& catalog, std::string_view fingerprint) const
 {
-    const Json header{
-        {"version", SNAPSHOT_VERSION}, {"savedAt", clock_.unix_time()}, {"fingerprint", fingerprint}};
+    Json header{{"version", SNAPSHOT_VERSION}, {"savedAt", clock_.unix_time()}, {"fingerprint", fingerprint}};
+    // One text: identifiers hold no blank.
+    if (!catalog.former_places.empty()) {
+        header["formerPlaces"] = fmt::format("{}", fmt::join(catalog.former_places, " "));
+    }
     const auto write_text = [&](const TextSink& write) { write_catalog_document(header, catalog, write); };
     files::write_atomically(snapshot_path(fingerprint), encode_payload_text(protection_, write_text));
 }

@@ -2,6 +2,7 @@
 
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/catalog/renamed_titles.h"
+#include "vesko_play/services/catalog/title_versions.h"
 #include "vesko_play/services/library/library_lock.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/support/sqlite.h"
@@ -10,11 +11,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <functional>
-#include <string>
 #include <array>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,26 +37,29 @@ std::string present_episode(const CatalogItem& series, std::string_view part)
     return std::string(index ? episodes[*index].id.view() : part);
 }
 
-/// The words of a slug that tell a title: its parts but a year, and of those the ones of three letters or
-/// more where there are any, since "de" or "o" would join any two titles.
-std::vector<std::string_view> title_words(std::string_view slug, int& year)
+/// The words of a slug that tell a work: its parts but its year and the tags of a version ("hd", "dublado"),
+/// and of those the ones of three letters or more where there are any, since "de" or "o" would join any
+/// two titles.
+std::vector<std::string> title_words(std::string_view slug, int& year)
 {
-    std::vector<std::string_view> words;
-    std::vector<std::string_view> short_words;
+    CatalogItem named;
+    std::string spaced(slug);
+    std::ranges::replace(spaced, '-', ' ');
+    named.title = spaced;
+    const std::string plain = title_identity(named).title;
+    std::vector<std::string> words;
+    std::vector<std::string> short_words;
     year = 0;
-    for (std::size_t begin = 0; begin <= slug.size();) {
-        const std::size_t end = std::min(slug.find('-', begin), slug.size());
-        const std::string_view word = slug.substr(begin, end - begin);
-        begin = end + 1;
-        const int number = word.size() == 4 && std::ranges::all_of(word, [](char digit) { return digit >= '0' && digit <= '9'; })
-                               ? std::stoi(std::string(word))
-                               : 0;
+    for (const std::string_view word : text::split_words(plain)) {
+        const int number =
+            word.size() == 4
+                    && std::ranges::all_of(word, [](char digit) { return digit >= '0' && digit <= '9'; })
+                ? std::stoi(std::string(word))
+                : 0;
         if (number >= 1800 && number <= 2099) {
             year = number;
-        } else if (word.size() >= 3) {
-            words.push_back(word);
-        } else if (!word.empty()) {
-            short_words.push_back(word);
+        } else {
+            (word.size() >= 3 ? words : short_words).emplace_back(word);
         }
     }
     return words.empty() ? short_words : words;
@@ -71,8 +75,9 @@ bool may_be_one_work(std::string_view former, std::string_view present)
     if (former_year != 0 && present_year != 0 && former_year != present_year) {
         return false;
     }
-    return std::ranges::any_of(former_words,
-                               [&](std::string_view word) { return std::ranges::find(present_words, word) != present_words.end(); });
+    return std::ranges::any_of(former_words, [&](const std::string& word) {
+        return std::ranges::find(present_words, word) != present_words.end();
+    });
 }
 
 /// A slug keeps only the letters a to z and the digits: it tells a title that has no others.
@@ -110,8 +115,8 @@ public:
     void for_each_shared(Visit visit) const
     {
         for (auto slug = by_slug_.begin(); slug != by_slug_.end();) {
-            const auto next = std::ranges::find_if(slug, by_slug_.end(),
-                                                   [&](const Slug& other) { return other.first != slug->first; });
+            const auto next = std::ranges::find_if(
+                slug, by_slug_.end(), [&](const Slug& other) { return other.first != slug->first; });
             if (next - slug > 1) {
                 visit(slug->first);
             }
@@ -160,7 +165,8 @@ std::optional<ItemKind> kind_of_type(std::string_view type)
 
 } // namespace
 
-std::shared_ptr<const ListIdentities> ListIdentities::of(const Catalog& catalog, const ListIdentities* earlier,
+std::shared_ptr<const ListIdentities> ListIdentities::of(const Catalog& catalog,
+                                                         const ListIdentities* earlier,
                                                          const ProgressRecords& progress,
                                                          const Favorites& favorites)
 {
@@ -172,30 +178,44 @@ std::shared_ptr<const ListIdentities> ListIdentities::of(const Catalog& catalog,
                 made->places_[index].push_back(hash_of(title.id.view()));
             }
         }
+        sort_unique(made->places_[index]);
         TitlesBySlug::of(catalog.list(kind)).for_each_shared([&](std::string_view slug) {
             made->shared_slugs_[index].push_back(hash_of(slug));
         });
+        sort_unique(made->shared_slugs_[index]);
+    }
+    // Those that the list itself does not tell. Each kind's identifiers have a prefix of their own, so all
+    // kinds may hold them.
+    const ListIdentities own_list = *made;
+    const auto keep = [&](std::string_view identifier) {
+        for (auto& places : made->places_) {
+            places.push_back(hash_of(identifier));
+        }
+        made->former_places_.emplace_back(identifier);
+    };
+    for (const std::string& identifier : catalog.former_places) {
+        keep(identifier);
     }
     if (earlier != nullptr) {
-        const auto keep = [&](ItemKind kind, std::string_view identifier) {
-            if (earlier->was_place(kind, identifier)) {
-                made->places_[static_cast<std::size_t>(kind)].push_back(hash_of(identifier));
+        const auto keep_place = [&](ItemKind kind, std::string_view identifier) {
+            if (earlier->was_place(kind, identifier) && !own_list.was_place(kind, identifier)
+                && std::ranges::find(made->former_places_, identifier) == made->former_places_.end()) {
+                keep(identifier);
             }
         };
         for (const auto& [key, record] : progress) {
             if (const auto title = title_of_progress_key(key)) {
-                keep(title->first, title->second);
+                keep_place(title->first, title->second);
             }
         }
         for (const Favorite& favorite : favorites) {
             if (const auto kind = kind_of_type(favorite.type)) {
-                keep(*kind, favorite.id);
+                keep_place(*kind, favorite.id);
             }
         }
     }
-    for (const ItemKind kind : ITEM_KINDS) {
-        sort_unique(made->places_[static_cast<std::size_t>(kind)]);
-        sort_unique(made->shared_slugs_[static_cast<std::size_t>(kind)]);
+    for (auto& places : made->places_) {
+        sort_unique(places);
     }
     return made;
 }
@@ -214,12 +234,19 @@ bool ListIdentities::slug_shared(ItemKind kind, std::string_view slug) const
 struct RenamedTitleFinder::Indexes {
     std::array<std::optional<RenamedTitles>, ITEM_KINDS.size()> by_digest;
     std::array<std::optional<TitlesBySlug>, ITEM_KINDS.size()> by_slug;
+    std::shared_ptr<const ListIdentities> own_list;
 };
 
 RenamedTitleFinder::RenamedTitleFinder(const Catalog& catalog, const IdentityMaps& identities,
                                        const ListIdentities* former)
-    : catalog_(catalog), identities_(identities), former_(former), indexes_(std::make_unique<Indexes>())
-{}
+    : catalog_(catalog), identities_(identities), indexes_(std::make_unique<Indexes>())
+{
+    // The first list of a run stands for the one before it, with the places that its snapshot kept.
+    if (former == nullptr) {
+        indexes_->own_list = ListIdentities::of(catalog, nullptr, {}, {});
+    }
+    former_ = former != nullptr ? former : indexes_->own_list.get();
+}
 
 RenamedTitleFinder::~RenamedTitleFinder() = default;
 
@@ -228,8 +255,7 @@ std::optional<Position> RenamedTitleFinder::title(ItemKind kind, std::string_vie
     const ItemList& titles = catalog_.list(kind);
     const auto kind_index = static_cast<std::size_t>(kind);
     const std::optional<Position> holder = identities_.find(kind, identifier);
-    const bool was_place = former_ != nullptr ? former_->was_place(kind, identifier)
-                                              : holder && catalog_.item(*holder).loose_identity;
+    const bool was_place = former_->was_place(kind, identifier);
     // An identifier that names its title in both lists is that title, under its name or a new one.
     if (holder && !was_place && !catalog_.item(*holder).loose_identity) {
         return holder;
@@ -243,9 +269,9 @@ std::optional<Position> RenamedTitleFinder::title(ItemKind kind, std::string_vie
         if (!renamed) {
             renamed = RenamedTitles::of(titles, [](const CatalogItem& item) { return item.id.view(); });
         }
-        if (const auto index = renamed->find(identifier); index && !titles[*index].loose_identity
-                                                           && may_be_one_work(former->slug,
-                                                                              renaming_key(titles[*index].id.view())->slug)) {
+        if (const auto index = renamed->find(identifier);
+            index && !titles[*index].loose_identity
+            && may_be_one_work(former->slug, renaming_key(titles[*index].id.view())->slug)) {
             return Position{kind, *index};
         }
     }
@@ -255,8 +281,8 @@ std::optional<Position> RenamedTitleFinder::title(ItemKind kind, std::string_vie
         by_slug = TitlesBySlug::of(titles);
     }
     const auto index = by_slug->sole(former->slug);
-    if (!index || (former_ != nullptr && former_->slug_shared(kind, former->slug))
-        || !slug_spells_whole_name(titles[*index]) || renaming_key(titles[*index].id.view())->prefix != former->prefix) {
+    if (!index || former_->slug_shared(kind, former->slug) || !slug_spells_whole_name(titles[*index])
+        || renaming_key(titles[*index].id.view())->prefix != former->prefix) {
         return std::nullopt;
     }
     return Position{kind, *index};
@@ -385,7 +411,8 @@ MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const Ca
     const ProgressRecords records = read(progress);
     const Favorites items = read(favorites);
     MovedEntries moved = move_renamed_entries(
-        source_fingerprint, find_renamed_entries(catalog, identities, records, items, former), progress, favorites);
+        source_fingerprint, find_renamed_entries(catalog, identities, records, items, former), progress,
+        favorites);
     if (!moved.failure) {
         moved.failure = failure;
     }

@@ -25,19 +25,23 @@ class WatchProgressStore;
 /// a place may stand for another title once the list has changed. A hash for each title known by its place.
 class ListIdentities {
 public:
-    /// The places of `catalog`, and those of `earlier` that no title of `catalog` takes back and that the
-    /// stores still hold: their entries stay unplaced, however many lists come.
+    /// The places of `catalog` and its `former_places`, and those of `earlier` that the stores still hold:
+    /// their entries stay unplaced, however many lists come.
     static std::shared_ptr<const ListIdentities> of(const Catalog& catalog, const ListIdentities* earlier,
                                                     const ProgressRecords& progress,
                                                     const Favorites& favorites);
 
     [[nodiscard]] bool was_place(ItemKind kind, std::string_view identifier) const;
     [[nodiscard]] bool slug_shared(ItemKind kind, std::string_view slug) const;
+    /// The stored identifiers that were places in an earlier list and are no place in this one, for
+    /// `Catalog::former_places`.
+    [[nodiscard]] const std::vector<std::string>& former_places() const { return former_places_; }
 
 private:
     using Hashes = std::array<std::vector<std::uint64_t>, ITEM_KINDS.size()>;
     Hashes places_;       ///< of identifiers, sorted
     Hashes shared_slugs_; ///< sorted
+    std::vector<std::string> former_places_;
 };
 
 struct RenamedEntries {
@@ -56,7 +60,7 @@ struct RenamedEntries {
 /// title of its kind that carries it, as long as the two names share a word and no year differs; an
 /// identifier that is a place in either list, or that no title carries any more, follows only a slug that one
 /// title of its kind alone carries in both lists and that spells its whole name. `former` is the list the
-/// entries were last shown with; without it, `catalog` is taken for that list.
+/// entries were last shown with; without it, `catalog` is taken for that list, with its `former_places`.
 class RenamedTitleFinder {
 public:
     RenamedTitleFinder(const Catalog& catalog, const IdentityMaps& identities, const ListIdentities* former);
@@ -73,8 +77,8 @@ private:
     struct Indexes;
     const Catalog& catalog_;
     const IdentityMaps& identities_;
-    const ListIdentities* former_;
     std::unique_ptr<Indexes> indexes_;
+    const ListIdentities* former_ = nullptr;
 };
 
 /// Moves an entry that names no title of `catalog` where `RenamedTitleFinder` finds its title, and withholds

@@ -86,15 +86,9 @@ public:
     void add(Draft draft)
     {
         CatalogItem& item = items_.emplace_back(std::move(draft.item));
-        // Marked by its guide id, which names the entry where no other one carries it.
-        const bool by_guide_id = item.loose_identity.value();
-        if (by_guide_id) {
-            ++guide_ids_[draft.identity];
-        }
+        ++holders_[draft.identity];
         if (claim(item.id)) {
-            if (by_guide_id) {
-                known_by_guide_id_.emplace_back(items_.size() - 1, std::move(draft.identity));
-            }
+            known_by_identity_.emplace_back(items_.size() - 1, std::move(draft.identity));
             return;
         }
         const std::string identity = fmt::format("{}|{}", draft.identity, draft.distinction);
@@ -111,12 +105,12 @@ public:
         }
     }
 
+    /// An id of a guide id, an address or a series' title alone names the entry that no other one shares
+    /// it with; of several, it names only the first of them, which is a place among them.
     std::vector<CatalogItem> take() &&
     {
-        for (const auto& [index, guide_id] : known_by_guide_id_) {
-            if (guide_ids_[guide_id] == 1) {
-                items_[index].loose_identity = {};
-            }
+        for (const auto& [index, identity] : known_by_identity_) {
+            items_[index].loose_identity = holders_[identity] > 1 ? Flag(true) : Flag();
         }
         return std::move(items_);
     }
@@ -128,8 +122,8 @@ private:
     std::vector<CatalogItem> items_;
     std::unordered_set<SharedText, TextHash> taken_;
     std::unordered_map<std::string, int> repeats_;
-    std::unordered_map<std::string, int> guide_ids_; ///< how many entries carry each
-    std::vector<std::pair<std::size_t, std::string>> known_by_guide_id_;
+    std::unordered_map<std::string, int> holders_; ///< of each identity, how many entries carry it
+    std::vector<std::pair<std::size_t, std::string>> known_by_identity_;
 };
 
 std::vector<CatalogItem> join_items(std::span<Piece> pieces, std::vector<Draft> Piece::*list,
