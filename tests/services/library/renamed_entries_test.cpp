@@ -644,8 +644,8 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
             const auto by_name = [&](const Catalog& list) { return slug_holders(list, kind, slug); };
             if (on && world.work_of(*on) != stored_for.work) {
                 // A name that one title alone carried and carries is the one evidence besides identifiers.
-                const bool one_name = by_name(next) == 1 && by_name(shown) <= 1
-                                      && renaming_key(next.item(*on).id.view())->slug == slug;
+                const bool one_name =
+                    by_name(next) == 1 && by_name(shown) <= 1 && next.item(*on).title.view() == stored_name;
                 if (!one_name && !world.carries(*on, stored_for)) {
                     return fmt::format("the entry of \"{}\" under {} shows on \"{}\"", stored_name, identity,
                                        next.item(*on).title.view());
