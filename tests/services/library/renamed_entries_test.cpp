@@ -89,8 +89,9 @@ public:
         found = find_renamed_entries(next, identities_, progress, favorites, former_.get());
         move_renamed_progress(progress, found.progress);
         favorites = FavoriteStore::renamed(std::move(favorites), found.favorites);
-        former_ = ListIdentities::of(next, former_.get(), progress, favorites);
+        former_ = ListIdentities::of(next, identities_, former_.get(), progress, favorites);
         next.former_places = former_->former_places();
+        next.former_namesakes = former_->former_namesakes();
     }
 
     /// Forgets the list on show, as a restart does: the next list comes from its snapshot.

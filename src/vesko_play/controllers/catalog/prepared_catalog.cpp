@@ -73,10 +73,12 @@ void follow_renamed_titles(PreparedCatalog& prepared, bool identities_marked)
     move_renamed_progress(prepared.progress_records, prepared.renamed.progress);
     prepared.favorites = FavoriteStore::renamed(std::move(prepared.favorites), prepared.renamed.favorites);
     // With the withheld entries, which stay unplaced.
-    prepared.list_identities = ListIdentities::of(prepared.catalog, prepared.former_list.get(),
-                                                  prepared.progress_records, prepared.favorites);
+    prepared.list_identities =
+        ListIdentities::of(prepared.catalog, prepared.identities, prepared.former_list.get(),
+                           prepared.progress_records, prepared.favorites);
     // Kept with the list, so that a restart that opens its snapshot still knows them.
     prepared.catalog.former_places = prepared.list_identities->former_places();
+    prepared.catalog.former_namesakes = prepared.list_identities->former_namesakes();
     for (const std::string& key : prepared.renamed.withheld_progress) {
         prepared.progress_records.erase(key);
     }

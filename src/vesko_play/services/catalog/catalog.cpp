@@ -18,7 +18,8 @@ Catalog::Catalog(CatalogBundle bundle)
       movies(std::move(bundle.movies)),
       series(std::move(bundle.series)),
       channels(std::move(bundle.channels)),
-      former_places(std::move(bundle.former_places))
+      former_places(std::move(bundle.former_places)),
+      former_namesakes(std::move(bundle.former_namesakes))
 {}
 
 const EpisodeItem* Catalog::episode(Position position) const
@@ -35,7 +36,8 @@ CatalogBundle Catalog::to_bundle() const
             .movies = copies_of(movies),
             .series = copies_of(series),
             .channels = copies_of(channels),
-            .former_places = former_places};
+            .former_places = former_places,
+            .former_namesakes = former_namesakes};
 }
 
 } // namespace vesko

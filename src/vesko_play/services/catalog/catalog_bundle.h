@@ -22,6 +22,7 @@ struct CatalogBundle {
     bool identities_marked = true;
     /// Identifiers of stored entries that an earlier list held as places, which this one cannot tell.
     std::vector<std::string> former_places = {};
+    std::vector<std::string> former_namesakes = {}; ///< the same of a slug that several titles carried
 
     [[nodiscard]] std::size_t total_items() const { return movies.size() + series.size() + channels.size(); }
 

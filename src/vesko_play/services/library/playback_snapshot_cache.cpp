@@ -70,10 +70,13 @@ std::optional<CatalogBundle> PlaybackSnapshotCache::read(std::string_view finger
     document->bundle.source_type = text_form(field(document->header, "sourceType"));
     document->bundle.source_name = text_form(field(document->header, "sourceName"));
     document->bundle.identities_marked = field(document->header, "version") == SNAPSHOT_VERSION;
-    if (const Json& former_places = field(document->header, "formerPlaces"); former_places.is_string()) {
-        for (const std::string_view identifier :
-             text::split_words(former_places.get_ref<const std::string&>())) {
-            document->bundle.former_places.emplace_back(identifier);
+    for (const auto& [member, identifiers] :
+         {std::pair("formerPlaces", &document->bundle.former_places),
+          std::pair("formerNamesakes", &document->bundle.former_namesakes)}) {
+        if (const Json& texts = field(document->header, member); texts.is_string()) {
+            for (const std::string_view identifier : text::split_words(texts.get_ref<const std::string&>())) {
+                identifiers->emplace_back(identifier);
+            }
         }
     }
     return std::move(document->bundle);
@@ -95,8 +98,11 @@ void PlaybackSnapshotCache::save(const Catalog& catalog, std::string_view finger
 {
     Json header{{"version", SNAPSHOT_VERSION}, {"savedAt", clock_.unix_time()}, {"fingerprint", fingerprint}};
     // One text: identifiers hold no blank.
-    if (!catalog.former_places.empty()) {
-        header["formerPlaces"] = fmt::format("{}", fmt::join(catalog.former_places, " "));
+    for (const auto& [member, identifiers] : {std::pair("formerPlaces", &catalog.former_places),
+                                              std::pair("formerNamesakes", &catalog.former_namesakes)}) {
+        if (!identifiers->empty()) {
+            header[member] = fmt::format("{}", fmt::join(*identifiers, " "));
+        }
     }
     const auto write_text = [&](const TextSink& write) { write_catalog_document(header, catalog, write); };
     files::write_atomically(snapshot_path(fingerprint), encode_payload_text(protection_, write_text));

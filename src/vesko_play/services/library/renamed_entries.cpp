@@ -165,10 +165,9 @@ std::optional<ItemKind> kind_of_type(std::string_view type)
 
 } // namespace
 
-std::shared_ptr<const ListIdentities> ListIdentities::of(const Catalog& catalog,
-                                                         const ListIdentities* earlier,
-                                                         const ProgressRecords& progress,
-                                                         const Favorites& favorites)
+std::shared_ptr<const ListIdentities>
+ListIdentities::of(const Catalog& catalog, const IdentityMaps& identities, const ListIdentities* earlier,
+                   const ProgressRecords& progress, const Favorites& favorites)
 {
     auto made = std::make_shared<ListIdentities>();
     for (const ItemKind kind : ITEM_KINDS) {
@@ -184,38 +183,58 @@ std::shared_ptr<const ListIdentities> ListIdentities::of(const Catalog& catalog,
         });
         sort_unique(made->shared_slugs_[index]);
     }
-    // Those that the list itself does not tell. Each kind's identifiers have a prefix of their own, so all
-    // kinds may hold them.
+    // What the list itself does not tell. Each kind's identifiers have a prefix of their own, so all kinds
+    // may hold them.
     const ListIdentities own_list = *made;
-    const auto keep = [&](std::string_view identifier) {
+    const auto keep_place = [&](std::string_view identifier) {
         for (auto& places : made->places_) {
             places.push_back(hash_of(identifier));
         }
         made->former_places_.emplace_back(identifier);
     };
-    for (const std::string& identifier : catalog.former_places) {
-        keep(identifier);
-    }
+    const auto keep_namesake = [&](std::string_view identifier) {
+        if (const auto key = renaming_key(identifier)) {
+            for (auto& slugs : made->shared_slugs_) {
+                slugs.push_back(hash_of(key->slug));
+            }
+            made->former_namesakes_.emplace_back(identifier);
+        }
+    };
+    std::ranges::for_each(catalog.former_places, keep_place);
+    std::ranges::for_each(catalog.former_namesakes, keep_namesake);
     if (earlier != nullptr) {
-        const auto keep_place = [&](ItemKind kind, std::string_view identifier) {
+        const auto kept = [](const std::vector<std::string>& list, std::string_view entry) {
+            return std::ranges::find(list, entry) != list.end();
+        };
+        const auto keep = [&](ItemKind kind, std::string_view identifier) {
             if (earlier->was_place(kind, identifier) && !own_list.was_place(kind, identifier)
-                && std::ranges::find(made->former_places_, identifier) == made->former_places_.end()) {
-                keep(identifier);
+                && !kept(made->former_places_, identifier)) {
+                keep_place(identifier);
+            }
+            // A name that several titles carried names none of them, until a list holds the entry's own
+            // title.
+            const auto key = renaming_key(identifier);
+            if (key && earlier->slug_shared(kind, key->slug) && !identities.find(kind, identifier)
+                && !kept(made->former_namesakes_, identifier)) {
+                keep_namesake(identifier);
             }
         };
         for (const auto& [key, record] : progress) {
             if (const auto title = title_of_progress_key(key)) {
-                keep_place(title->first, title->second);
+                keep(title->first, title->second);
             }
         }
         for (const Favorite& favorite : favorites) {
             if (const auto kind = kind_of_type(favorite.type)) {
-                keep_place(*kind, favorite.id);
+                keep(*kind, favorite.id);
             }
         }
     }
     for (auto& places : made->places_) {
         sort_unique(places);
+    }
+    for (auto& slugs : made->shared_slugs_) {
+        sort_unique(slugs);
     }
     return made;
 }
@@ -243,7 +262,7 @@ RenamedTitleFinder::RenamedTitleFinder(const Catalog& catalog, const IdentityMap
 {
     // The first list of a run stands for the one before it, with the places that its snapshot kept.
     if (former == nullptr) {
-        indexes_->own_list = ListIdentities::of(catalog, nullptr, {}, {});
+        indexes_->own_list = ListIdentities::of(catalog, identities, nullptr, {}, {});
     }
     former_ = former != nullptr ? former : indexes_->own_list.get();
 }

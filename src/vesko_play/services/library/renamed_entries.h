@@ -26,8 +26,10 @@ class WatchProgressStore;
 class ListIdentities {
 public:
     /// The places of `catalog` and its `former_places`, and those of `earlier` that the stores still hold:
-    /// their entries stay unplaced, however many lists come.
-    static std::shared_ptr<const ListIdentities> of(const Catalog& catalog, const ListIdentities* earlier,
+    /// their entries stay unplaced, however many lists come. So do the slugs of `former_namesakes`, and of
+    /// the stored identifiers that `earlier` saw shared and that no title of `catalog` holds.
+    static std::shared_ptr<const ListIdentities> of(const Catalog& catalog, const IdentityMaps& identities,
+                                                    const ListIdentities* earlier,
                                                     const ProgressRecords& progress,
                                                     const Favorites& favorites);
 
@@ -36,12 +38,16 @@ public:
     /// The stored identifiers that were places in an earlier list and are no place in this one, for
     /// `Catalog::former_places`.
     [[nodiscard]] const std::vector<std::string>& former_places() const { return former_places_; }
+    /// The stored identifiers that no title holds and whose slug several titles of an earlier list carried,
+    /// for `Catalog::former_namesakes`.
+    [[nodiscard]] const std::vector<std::string>& former_namesakes() const { return former_namesakes_; }
 
 private:
     using Hashes = std::array<std::vector<std::uint64_t>, ITEM_KINDS.size()>;
     Hashes places_;       ///< of identifiers, sorted
     Hashes shared_slugs_; ///< sorted
     std::vector<std::string> former_places_;
+    std::vector<std::string> former_namesakes_;
 };
 
 struct RenamedEntries {
