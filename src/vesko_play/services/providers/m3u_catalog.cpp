@@ -86,9 +86,9 @@ public:
     void add(Draft draft)
     {
         CatalogItem& item = items_.emplace_back(std::move(draft.item));
-        ++holders_[draft.identity];
+        int& holders = ++holders_[draft.identity];
         if (claim(item.id)) {
-            known_by_identity_.emplace_back(items_.size() - 1, std::move(draft.identity));
+            known_by_identity_.emplace_back(items_.size() - 1, &holders);
             return;
         }
         const std::string identity = fmt::format("{}|{}", draft.identity, draft.distinction);
@@ -109,8 +109,8 @@ public:
     /// it with; of several, it names only the first of them, which is a place among them.
     std::vector<CatalogItem> take() &&
     {
-        for (const auto& [index, identity] : known_by_identity_) {
-            items_[index].loose_identity = holders_[identity] > 1 ? Flag(true) : Flag();
+        for (const auto& [index, holders] : known_by_identity_) {
+            items_[index].loose_identity = *holders > 1 ? Flag(true) : Flag();
         }
         return std::move(items_);
     }
@@ -123,7 +123,8 @@ private:
     std::unordered_set<SharedText, TextHash> taken_;
     std::unordered_map<std::string, int> repeats_;
     std::unordered_map<std::string, int> holders_; ///< of each identity, how many entries carry it
-    std::vector<std::pair<std::size_t, std::string>> known_by_identity_;
+    /// Each counter stays where it is while the map grows.
+    std::vector<std::pair<std::size_t, const int*>> known_by_identity_;
 };
 
 std::vector<CatalogItem> join_items(std::span<Piece> pieces, std::vector<Draft> Piece::*list,
