@@ -187,6 +187,32 @@ protected:
     }
 };
 
+TEST_F(GeneratedLists, ASaveOnItsWayWhenAListComesShowsOnNoOtherNamesake)
+{
+    const auto catalogue = [](const std::vector<const char*>& films) {
+        XtreamCatalog catalog;
+        int num = 0;
+        for (const char* film : films) {
+            catalog.add_movie(++num, film, "Drama", {{"stream_id", nullptr}});
+        }
+        return catalog;
+    };
+    open(catalogue({"Alfa", "Alfa"}));
+    const QVariantMap second = list("filmes").value(1).toMap();
+    // A film put first: the first Alfa now stands at the place of the second.
+    provider.serve(catalogue({"Novo", "Alfa", "Alfa"}));
+    PreparedCatalog prepared = controller->preparar_catalogo(download(), fingerprint);
+    watch(second, 30);
+    controller->aplicar_catalogo_preparado(std::move(prepared), true);
+
+    // The stores are moved after the save, and what they then hold is shown where it belongs: nowhere.
+    EXPECT_TRUE(wait_until([&] { return titles("continuarAssistindoFilmes").isEmpty(); }));
+    for (const QVariant& film : list("filmes")) {
+        EXPECT_EQ(film.toMap()["progress"], 0.0) << film.toMap()["title"].toString().toStdString();
+    }
+    EXPECT_THAT(progress_store.load_source(fingerprint), testing::SizeIs(1)) << "nothing stored is deleted";
+}
+
 TEST_F(GeneratedLists, NoEntryShowsOnAnotherFilmThroughTheControllerAndItsStores)
 {
     constexpr std::uint32_t SEEDS = 30;

@@ -88,7 +88,7 @@ void CatalogSession::install_rows(PreparedCatalog& prepared, const Catalog* form
     personal.continue_watching.rebuild();
     // Never the favourites of an earlier read: a write since has them read again.
     const FavoriteStore& favorites = dependencies.favorite_store;
-    personal.favorites.withhold(prepared.renamed.withheld_favorites);
+    personal.favorites.withhold(prepared.renamed.withheld_favorites, true);
     personal.favorites.show(
         prepared.favorites_revision == favorites.revision()
             ? std::move(prepared.favorites)

@@ -54,6 +54,20 @@ FavoritesRow::Difference FavoritesRow::show(Favorites entries)
     return difference;
 }
 
+void FavoritesRow::withhold(const std::vector<FavoriteRename>& entries, bool fresh)
+{
+    if (fresh) {
+        withheld_.clear();
+    }
+    for (const FavoriteRename& entry : entries) {
+        if (std::ranges::none_of(withheld_, [&](const FavoriteRename& held) {
+                return held.id == entry.id && held.type == entry.type;
+            })) {
+            withheld_.push_back(entry);
+        }
+    }
+}
+
 void FavoritesRow::release(const Favorites& chosen)
 {
     std::erase_if(withheld_, [&](const FavoriteRename& withheld) {

@@ -31,7 +31,8 @@ public:
 
     Difference show(Favorites entries);
     /// Leaves these out of the visible entries, wherever the list comes from, until `release` names them.
-    void withhold(std::vector<FavoriteRename> entries) { withheld_ = std::move(entries); }
+    /// `fresh` for a new catalogue, which withholds no other.
+    void withhold(const std::vector<FavoriteRename>& entries, bool fresh = false);
     /// The user has chosen these, for the titles that now hold them.
     void release(const Favorites& chosen);
 

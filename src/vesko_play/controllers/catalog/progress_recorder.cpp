@@ -248,16 +248,22 @@ void ProgressRecorder::show_moves(const RenamedEntries& written)
     }
     remember_moves(written.progress);
     history_.move(written.progress);
+    // What the stores held when they were moved, saves queued before the list included, shows nowhere either.
+    const WatchHistory::Revision before_withholding = history_.revision();
+    history_.withhold(written.withheld_progress);
+    rows_.favorites.withhold(written.withheld_favorites);
+    const bool progress_withheld = history_.revision() != before_withholding;
     const FavoritesRow::Difference favorites =
-        written.favorites.empty() ? FavoritesRow::Difference{}
-                                  : rows_.favorites.show(context_.dependencies.favorite_store.load_source(
-                                      context_.state.fingerprint()));
+        written.favorites.empty() && written.withheld_favorites.empty()
+            ? FavoritesRow::Difference{}
+            : rows_.favorites.show(
+                context_.dependencies.favorite_store.load_source(context_.state.fingerprint()));
     const bool watching = rows_.continue_watching.rebuild();
     const bool recommendations_ranked = (watching || favorites.titles) && rows_.rebuild_recommendations();
     context_.announce_if(favorites.any, Change::Favorites);
     context_.announce_if(watching, Change::ContinueWatching);
     context_.announce_if(recommendations_ranked, Change::Recommendations);
-    if (!written.progress.empty()) {
+    if (!written.progress.empty() || progress_withheld) {
         context_.announce(Change::Pages);
         context_.announce(Change::Search);
         context_.announce_if(focused_series_.card.has_value(), Change::OpenSeries);

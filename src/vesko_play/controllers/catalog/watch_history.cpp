@@ -117,6 +117,15 @@ void WatchHistory::replace(const ProgressRecords& all_records)
     }
 }
 
+void WatchHistory::withhold(const std::vector<std::string>& keys)
+{
+    for (const std::string& key : keys) {
+        if (withheld_.insert(key).second && records_.contains(key)) {
+            put(key, std::nullopt);
+        }
+    }
+}
+
 void WatchHistory::move(const std::map<std::string, std::string>& moves)
 {
     if (std::ranges::any_of(moves, [&](const auto& move) { return records_.contains(move.first); })) {

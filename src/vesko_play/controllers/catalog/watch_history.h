@@ -37,6 +37,8 @@ public:
     void edit(std::string_view key, const std::optional<ProgressRecord>& record);
     /// Makes `records` the whole history, less what is withheld.
     void replace(const ProgressRecords& records);
+    /// Leaves out the records of `keys` as `open` does, in addition to those it left out.
+    void withhold(const std::vector<std::string>& keys);
     /// Puts each record of a former key of `moves` under its present key, as the store does.
     void move(const std::map<std::string, std::string>& moves);
     /// Erases every record but those edited after `kept_after`.

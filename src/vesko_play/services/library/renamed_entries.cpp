@@ -429,9 +429,11 @@ MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const Ca
     };
     const ProgressRecords records = read(progress);
     const Favorites items = read(favorites);
-    MovedEntries moved = move_renamed_entries(
-        source_fingerprint, find_renamed_entries(catalog, identities, records, items, former), progress,
-        favorites);
+    const RenamedEntries found = find_renamed_entries(catalog, identities, records, items, former);
+    MovedEntries moved = move_renamed_entries(source_fingerprint, found, progress, favorites);
+    // Withheld as found, also where a move failed: withholding writes nothing.
+    moved.written.withheld_progress = found.withheld_progress;
+    moved.written.withheld_favorites = found.withheld_favorites;
     if (!moved.failure) {
         moved.failure = failure;
     }

@@ -58,7 +58,11 @@ struct RenamedEntries {
     std::vector<std::string> withheld_progress;
     std::vector<FavoriteRename> withheld_favorites; ///< `id` and `former_id` alike
 
-    bool empty() const { return progress.empty() && favorites.empty(); }
+    bool empty() const
+    {
+        return progress.empty() && favorites.empty() && withheld_progress.empty()
+               && withheld_favorites.empty();
+    }
 };
 
 /// Where an entry stored under `identifier` shows in `catalog`: on a title only where the evidence names that
@@ -104,7 +108,7 @@ std::map<std::string, std::string> renamed_episodes(const CatalogItem& series,
 void move_renamed_progress(ProgressRecords& records, const std::map<std::string, std::string>& moves);
 
 struct MovedEntries {
-    RenamedEntries written;     ///< without the part of a store whose move failed
+    RenamedEntries written;     ///< without the part of a store whose move failed; with all that is withheld
     std::exception_ptr failure; ///< a `sqlite::DatabaseError`, when either failed
 };
 
