@@ -235,6 +235,12 @@ TEST_F(GeneratedLists, NoEntryShowsOnAnotherFilmThroughTheControllerAndItsStores
                 if (films.chance(0.5)) {
                     progress_of[++saves] = film;
                     watch(card, saves);
+                    // Stored before the list changes: a save still on its way is the test above's.
+                    const std::string key = card["progressKey"].toString().toStdString();
+                    ASSERT_TRUE(wait_until([&] {
+                        const ProgressRecords stored = progress_store.load_source(fingerprint);
+                        return stored.contains(key) && stored.at(key).position_ms == 1000 * saves;
+                    }));
                 } else {
                     favorite_of[++saves] = film;
                     card["badge"] = QString::number(saves);
