@@ -1,5 +1,6 @@
 #include "controllers/login/device_profile_fixture.h"
 
+#include "vesko_play/services/library/protected_payload.h"
 #include "vesko_play/support/files.h"
 
 #include <functional>
@@ -71,6 +72,30 @@ TEST_F(ProviderLoading, AfterARestartTheProfileOpensWithoutItsProviderAndWithIts
     computer.take_signals();
     computer.settle();
     EXPECT_THAT(computer.take_signals(), IsEmpty()) << "a list one day old is not yet refreshed";
+}
+
+TEST_F(ProviderLoading, AfterAnUpgradeTheProfileOpensWithoutItsProviderFromASnapshotOfTheVersionBefore)
+{
+    create_profile();
+    const QVariantMap film = first_film();
+    computer.catalog().salvar_favoritos({film});
+    computer.catalog().salvar_progresso(
+        {{"progressKey", film["progressKey"]}, {"positionMs", 400'000}, {"durationMs", 1'000'000}});
+    provider.http().stop();
+    computer.clock.advance(24h);
+    computer.restart();
+    // As the version before wrote it: its titles did not say whether their identifier names them.
+    const std::vector<std::filesystem::path> snapshots = computer.files("cache/snapshots");
+    ASSERT_EQ(snapshots.size(), 1U);
+    const std::unique_ptr<platform::DataProtection> protection =
+        platform::open_data_protection(computer.vault);
+    Json payload = decode_payload(*protection, files::read(snapshots[0]));
+    payload["version"] = 2;
+    files::write_atomically(snapshots[0], encode_payload(*protection, payload));
+
+    EXPECT_EQ(computer.open("profile-1"), accepted("Catálogo local carregado" + SAMPLE_COUNTS));
+    EXPECT_THAT(column(computer["favoritos"], "id"), ElementsAre(film["id"].toString()));
+    EXPECT_THAT(column(computer["continuarAssistindoFilmes"], "positionMs"), ElementsAre("400000"));
 }
 
 TEST_F(ProviderLoading, SlotsThatShareAListKeepTheirOwnLibraries)

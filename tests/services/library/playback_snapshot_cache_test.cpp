@@ -74,7 +74,9 @@ protected:
 
 TEST_F(Snapshots, ACatalogueComesBackEqualRecordForRecord)
 {
-    const Catalog catalog = varied_catalog();
+    Catalog catalog = varied_catalog();
+    catalog.former_places = {"movie-a-0123abcd", "channel-b-4567cdef"};
+    catalog.former_namesakes = {"series-c-89abcdef"};
     cache.save(catalog, "f");
 
     EXPECT_TRUE(cache.load_fresh("f") == catalog.to_bundle());
@@ -113,11 +115,22 @@ TEST_F(Snapshots, AnyFaultyMemberRefusesTheFile)
     };
     EXPECT_TRUE(opens_with({{"savedAt", std::to_string(clock.unix_seconds())}}));
     for (const Json& change : Json::parse(
-             R"([{"version":1}, {"version":2}, {"fingerprint":"g"}, {"savedAt":null}, {"savedAt":"nan"},
+             R"([{"version":1}, {"version":4}, {"fingerprint":"g"}, {"savedAt":null}, {"savedAt":"nan"},
              {"sourceName":null}, {"movies":null}, {"series":{}}, {"channels":[{},1]}])")) {
         EXPECT_FALSE(opens_with(change)) << change;
     }
     EXPECT_FALSE(opens_with({{"savedAt", clock.unix_time() + 1}}));
+}
+
+TEST_F(Snapshots, OneSavedBeforeTitlesSaidWhetherTheirIdentifierNamesThemOpensAndSaysSo)
+{
+    Json before = payload();
+    before["version"] = 2;
+    const auto older = load_file(encode_payload(*protection, before));
+    ASSERT_TRUE(older);
+    EXPECT_FALSE(older->identities_marked);
+    EXPECT_EQ(older->movies.at(0).title, "Ação");
+    EXPECT_TRUE(load_file(encode_payload(*protection, payload()))->identities_marked);
 }
 
 TEST_F(Snapshots, DamagedFilesAndThoseOfAnotherUserAreRefused)

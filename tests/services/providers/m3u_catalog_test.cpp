@@ -106,14 +106,13 @@ rtmp://h/4)");
     expect_record(bundle.movies.at(0),
                   R"({"id":"movie-um-40bd0015","providerId":")" + provider_id + R"(","title":"Um",
         "meta":"2020 • Filmes 2020","badge":"FILME","genre":"Filmes 2020","year":2020,"rating":0.0,"accent":"#841426",
-        "shade":"#22080D","keywords":"Filmes 2020 N","logoUrl":"http://h/l.png","streamUrl":"http://h/1.mp4",
-        "looseIdentity":true})");
+        "shade":"#22080D","keywords":"Filmes 2020 N","logoUrl":"http://h/l.png","streamUrl":"http://h/1.mp4"})");
     expect_record(bundle.series.at(0), R"j({"id":"series-show-40bd0015","providerId":"","title":"Show",
         "meta":"2 temporada(s) • 2 episódio(s)","badge":"T2","genre":"Séries","status":"Disponível","year":0,
         "rating":0.0,"accent":"#841426","shade":"#22080D","keywords":"Séries ","logoUrl":"","episodeItems":[
         {"number":2,"season":1,"title":"show s01e02","duration":"","streamUrl":"http://h/3.mp4"},
         {"number":1,"season":3,"title":"Show S03E01","duration":"","streamUrl":"http://h/2.mp4"}],
-        "seasonNumbers":[1,3],"seasons":2,"episodes":2,"detailsLoaded":true,"looseIdentity":true})j");
+        "seasonNumbers":[1,3],"seasons":2,"episodes":2,"detailsLoaded":true})j");
     EXPECT_EQ(bundle.channels.at(0).id, stable_identifier("channel", "rtmp://h/4", "Canal"));
     EXPECT_EQ(bundle.channels.at(0).category, "Geral");
 }
@@ -134,7 +133,8 @@ TEST(M3uCatalog, NamesakesGetIdsOfTheirOwnAndTheFirstKeepsItsOwn)
     EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), 4U);
     EXPECT_THAT(texts_of(bundle.channels, &CatalogItem::provider_id),
                 testing::Each(m3u::sync_provider_id("x")));
-    // A guide id alone, or a number among equals, names no title; with the address beside it, it does.
+    // A guide id or a title that several entries share, or a number among equals, names no title; with the
+    // address beside it, it does.
     const auto loose = [](const std::vector<CatalogItem>& items) {
         std::vector<bool> flags;
         for (const CatalogItem& item : items) {
@@ -143,7 +143,11 @@ TEST(M3uCatalog, NamesakesGetIdsOfTheirOwnAndTheFirstKeepsItsOwn)
         return flags;
     };
     EXPECT_THAT(loose(bundle.channels), testing::ElementsAre(true, false, true, true));
-    EXPECT_THAT(loose(bundle.series), testing::ElementsAre(false, false));
+    EXPECT_THAT(loose(bundle.series), testing::ElementsAre(true, false));
+    const CatalogBundle own =
+        catalog_of("#EXTINF:-1 tvg-id=a,Canal\nhttp://h/1\n#EXTINF:-1 tvg-id=b,Canal\nhttp://h/2\n"
+                   "#EXTINF:-1 tvg-id=a,Outro\nhttp://h/3\n#EXTINF:-1,Solo\nhttp://h/4\n");
+    EXPECT_THAT(loose(own.channels), testing::ElementsAre(true, false, true, false));
 }
 
 TEST(M3uCatalog, OnlyALocalListMayPointIntoThisComputer)

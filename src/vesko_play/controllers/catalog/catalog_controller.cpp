@@ -89,7 +89,8 @@ CatalogController::~CatalogController() = default;
 PreparedCatalog CatalogController::preparar_catalogo(CatalogBundle bundle, std::string_view fingerprint,
                                                      bool defer_search_index) const
 {
-    return prepare_catalog(std::move(bundle), fingerprint, defer_search_index, session_->dependencies);
+    return prepare_catalog(std::move(bundle), fingerprint, defer_search_index, session_->dependencies,
+                           session_->listed.of(text::trim(fingerprint)));
 }
 
 void CatalogController::aplicar_catalogo_preparado(PreparedCatalog prepared, bool preservar_navegacao)

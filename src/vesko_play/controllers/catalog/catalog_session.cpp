@@ -54,8 +54,10 @@ void CatalogSession::install(PreparedCatalog prepared, bool keep_navigation)
     const bool same_source = !state.fingerprint().empty() && state.fingerprint() == prepared.fingerprint;
     OpenSource former = state.open(
         {std::move(prepared.catalog), std::move(prepared.identities), std::move(prepared.fingerprint)});
-    history.open(std::move(prepared.progress_records), same_source);
-    progress.follow_renamed_titles(prepared.renamed);
+    history.open(std::move(prepared.progress_records), same_source, prepared.renamed.withheld_progress);
+    listed.keep(state.fingerprint(), prepared.list_identities);
+    progress.follow_renamed_titles(prepared.renamed, prepared.former_list,
+                                   prepared.list_identities != nullptr);
     indexes.open(std::move(prepared.indexes));
     progress.drop_held_announcements();
     prefetch.stop();
@@ -87,6 +89,7 @@ void CatalogSession::install_rows(PreparedCatalog& prepared, const Catalog* form
     // Never the favourites of an earlier read: a write since has them read again.
     const FavoriteStore& favorites = dependencies.favorite_store;
     personal.favorites.set_renames(prepared.renamed.favorites);
+    personal.favorites.withhold(prepared.renamed.withheld_favorites, true);
     personal.favorites.show(
         prepared.favorites_revision == favorites.revision()
             ? std::move(prepared.favorites)

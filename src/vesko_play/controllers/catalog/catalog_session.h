@@ -10,6 +10,7 @@
 #include "vesko_play/controllers/catalog/featured_rotation.h"
 #include "vesko_play/controllers/catalog/home_rows.h"
 #include "vesko_play/controllers/catalog/library_editor.h"
+#include "vesko_play/controllers/catalog/listed_identities.h"
 #include "vesko_play/controllers/catalog/local_activity.h"
 #include "vesko_play/controllers/catalog/metadata_enricher.h"
 #include "vesko_play/controllers/catalog/metadata_prefetch.h"
@@ -41,6 +42,8 @@ public:
 
     const CatalogDependencies dependencies;
     CatalogState state;
+    /// Read by the preparation of the next list.
+    ListedIdentities listed;
     WatchHistory history;
     CardPresenter presenter{state, history};
     const CatalogContext context;

@@ -6,6 +6,7 @@
 #include "vesko_play/services/catalog/item_json.h"
 #include "vesko_play/services/catalog/title_versions.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,11 @@ FavoritesRow::Difference FavoritesRow::show(Favorites entries)
     std::vector<CatalogItem> records;
     visible_entries_.clear();
     for (const Favorite& entry : entries) {
+        if (std::ranges::any_of(withheld_, [&](const FavoriteRename& withheld) {
+                return withheld.id == entry.id && withheld.type == entry.type;
+            })) {
+            continue;
+        }
         CatalogItem record = favorite_record(entry);
         const auto card = state_.find(entry.type, entry.id);
         // An entry keeps no category, so one that came from another computer may not look adult by itself.
@@ -50,6 +56,29 @@ FavoritesRow::Difference FavoritesRow::show(Favorites entries)
     entries_ = std::move(entries);
     cards_ = std::move(cards);
     return difference;
+}
+
+void FavoritesRow::withhold(const std::vector<FavoriteRename>& entries, bool fresh)
+{
+    if (fresh) {
+        withheld_.clear();
+    }
+    for (const FavoriteRename& entry : entries) {
+        if (std::ranges::none_of(withheld_, [&](const FavoriteRename& held) {
+                return held.id == entry.id && held.type == entry.type;
+            })) {
+            withheld_.push_back(entry);
+        }
+    }
+}
+
+void FavoritesRow::release(const Favorites& chosen)
+{
+    std::erase_if(withheld_, [&](const FavoriteRename& withheld) {
+        return std::ranges::any_of(chosen, [&](const Favorite& favorite) {
+            return favorite.id == withheld.id && favorite.type == withheld.type;
+        });
+    });
 }
 
 CatalogItem favorite_record(const Favorite& favorite)

@@ -30,6 +30,11 @@ public:
     const QVariantList& cards() const { return cards_; }
 
     Difference show(Favorites entries);
+    /// Leaves these out of the visible entries, wherever the list comes from, until `release` names them.
+    /// `fresh` for a new catalogue, which withholds no other.
+    void withhold(const std::vector<FavoriteRename>& entries, bool fresh = false);
+    /// The user has chosen these, for the titles that now hold them.
+    void release(const Favorites& chosen);
 
     /// The renames of the open catalogue that `entries` hold: the store makes them once the writes queued
     /// before have ended.
@@ -39,6 +44,7 @@ public:
 private:
     const CatalogState& state_;
     std::vector<FavoriteRename> renames_;
+    std::vector<FavoriteRename> withheld_; ///< `id` is the stored one
     Favorites entries_;
     Favorites visible_entries_;
     QVariantList cards_;

@@ -20,6 +20,7 @@ constexpr const char* FAVORITES_NOT_SAVED = "Não foi possível salvar os favori
 void LibraryEditor::save_favorites(Favorites edited)
 {
     ++activity_.revision;
+    rows_.favorites.release(edited);
     try {
         show_favorites(context_.dependencies.favorite_store.save_edit(
             context_.state.fingerprint(), rows_.favorites.visible_entries(), std::move(edited),

@@ -59,14 +59,29 @@ void read_favorites(PreparedCatalog& prepared, const FavoriteStore& store)
     prepared.favorites = store.load_source(prepared.fingerprint);
 }
 
-/// Entries left under the former identifier of a renamed title show under the present one. The stores follow
-/// once the catalogue is published, after every save queued until then.
-void follow_renamed_titles(PreparedCatalog& prepared)
+/// Entries left under the former identifier of a renamed title show under the present one, and those that a
+/// title holds without having been stored for it show nowhere. The stores follow once the catalogue is
+/// published, after every save queued until then. A list that does not say which identifiers name titles
+/// moves nothing.
+void follow_renamed_titles(PreparedCatalog& prepared, bool identities_marked)
 {
+    if (!identities_marked) {
+        return;
+    }
     prepared.renamed = find_renamed_entries(prepared.catalog, prepared.identities, prepared.progress_records,
-                                            prepared.favorites);
+                                            prepared.favorites, prepared.former_list.get());
     move_renamed_progress(prepared.progress_records, prepared.renamed.progress);
     prepared.favorites = FavoriteStore::renamed(std::move(prepared.favorites), prepared.renamed.favorites);
+    // With the withheld entries, which stay unplaced.
+    prepared.list_identities =
+        ListIdentities::of(prepared.catalog, prepared.identities, prepared.former_list.get(),
+                           prepared.progress_records, prepared.favorites);
+    // Kept with the list, so that a restart that opens its snapshot still knows them.
+    prepared.catalog.former_places = prepared.list_identities->former_places();
+    prepared.catalog.former_namesakes = prepared.list_identities->former_namesakes();
+    for (const std::string& key : prepared.renamed.withheld_progress) {
+        prepared.progress_records.erase(key);
+    }
 }
 
 void rank_recommendations(PreparedCatalog& prepared)
@@ -81,8 +96,10 @@ void rank_recommendations(PreparedCatalog& prepared)
 } // namespace
 
 PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
-                                const CatalogDependencies& dependencies)
+                                const CatalogDependencies& dependencies,
+                                std::shared_ptr<const ListIdentities> former_list)
 {
+    const bool identities_marked = bundle.identities_marked;
     if (dependencies.metadata_service != nullptr) {
         merge_cached_metadata(bundle, *dependencies.metadata_service);
     }
@@ -90,6 +107,7 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
     prepared.fingerprint = text::trim(fingerprint);
     prepared.catalog = decorate_catalog(std::move(bundle));
     prepared.search_index_deferred = defer_search_index;
+    prepared.former_list = std::move(former_list);
 
     const Catalog& catalog = prepared.catalog;
     PreparedIndexes& indexes = prepared.indexes;
@@ -123,7 +141,7 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
         [&] { prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint); },
         [&] { read_favorites(prepared, dependencies.favorite_store); },
     });
-    follow_renamed_titles(prepared);
+    follow_renamed_titles(prepared, identities_marked);
     rank_recommendations(prepared);
     prepared.vesko_trending = combine_vesko_trending(prepared.movies.trending, prepared.series.trending);
     if (!defer_search_index) {

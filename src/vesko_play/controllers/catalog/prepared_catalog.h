@@ -57,6 +57,11 @@ struct PreparedCatalog {
     /// What of the stores was kept under a former identifier of a renamed title, and shows under the present
     /// one. The stores still hold it under the former.
     RenamedEntries renamed;
+    /// The list that the entries were last shown with, as `renamed` was found against it.
+    std::shared_ptr<const ListIdentities> former_list;
+    /// This list's, for the next one; nothing for a list that does not say which identifiers name titles,
+    /// which moves no entry either.
+    std::shared_ptr<const ListIdentities> list_identities;
     /// Nothing where the rows are to be ranked at publication.
     std::optional<RankedRecommendations> recommendations;
     PreparedSection movies;
@@ -68,8 +73,10 @@ struct PreparedCatalog {
     bool search_index_deferred = false;
 };
 
-/// Safe on any thread. It advances the source's featured rotation.
+/// Safe on any thread. It advances the source's featured rotation. `former_list` is the list on show of the
+/// same source, if any.
 PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
-                                const CatalogDependencies& dependencies);
+                                const CatalogDependencies& dependencies,
+                                std::shared_ptr<const ListIdentities> former_list = nullptr);
 
 } // namespace vesko

@@ -209,31 +209,36 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
     announce({.continue_watching = rows_.continue_watching.rebuild()});
 }
 
-void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found)
+void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
+                                             std::shared_ptr<const ListIdentities> former, bool move_stores)
 {
     former_keys_.clear();
     remember_moves(found.progress);
     history_.move(found.progress);
+    former_list_ = former;
     const std::string& fingerprint = context_.state.fingerprint();
     if (fingerprint.empty()) {
         return;
     }
     // The list was read before a removal here was stored: what it found under the removed key is gone.
-    for (const auto& [former, present] : found.progress) {
-        if (removed_.contains({fingerprint, former})) {
+    for (const auto& [former_key, present] : found.progress) {
+        if (removed_.contains({fingerprint, former_key})) {
             history_.edit(present, std::nullopt);
         }
+    }
+    if (!move_stores) {
+        return;
     }
     // Read by the job's end, once the job has written it.
     auto moved = std::make_shared<MovedEntries>();
     write(
         "titles-move",
-        [moved, fingerprint, progress = &context_.dependencies.progress_store,
+        [moved, fingerprint, former = std::move(former), progress = &context_.dependencies.progress_store,
          favorites = &context_.dependencies.favorite_store,
          source = std::make_shared<const OpenSource>(
              OpenSource{context_.state.catalog(), context_.state.identities(), fingerprint})]() mutable {
             *moved = vesko::follow_renamed_titles(fingerprint, source->catalog, source->identities, *progress,
-                                                  *favorites);
+                                                  *favorites, former.get());
             source.reset(); // here, should it be the catalogue's last holder
         },
         [this, moved, generation = context_.state.generation()](bool) {
@@ -255,16 +260,22 @@ void ProgressRecorder::show_moves(const RenamedEntries& written)
     }
     remember_moves(written.progress);
     history_.move(written.progress);
+    // What the stores held when they were moved, saves queued before the list included, shows nowhere either.
+    const WatchHistory::Revision before_withholding = history_.revision();
+    history_.withhold(written.withheld_progress);
+    rows_.favorites.withhold(written.withheld_favorites);
+    const bool progress_withheld = history_.revision() != before_withholding;
     const FavoritesRow::Difference favorites =
-        written.favorites.empty() ? FavoritesRow::Difference{}
-                                  : rows_.favorites.show(context_.dependencies.favorite_store.load_source(
-                                      context_.state.fingerprint()));
+        written.favorites.empty() && written.withheld_favorites.empty()
+            ? FavoritesRow::Difference{}
+            : rows_.favorites.show(
+                context_.dependencies.favorite_store.load_source(context_.state.fingerprint()));
     const bool watching = rows_.continue_watching.rebuild();
     const bool recommendations_ranked = (watching || favorites.titles) && rows_.rebuild_recommendations();
     context_.announce_if(favorites.any, Change::Favorites);
     context_.announce_if(watching, Change::ContinueWatching);
     context_.announce_if(recommendations_ranked, Change::Recommendations);
-    if (!written.progress.empty()) {
+    if (!written.progress.empty() || progress_withheld) {
         context_.announce(Change::Pages);
         context_.announce(Change::Search);
         context_.announce_if(focused_series_.card.has_value(), Change::OpenSeries);
@@ -284,7 +295,8 @@ std::string ProgressRecorder::present_key(std::string_view key)
 {
     auto moved = former_keys_.find(key);
     if (moved == former_keys_.end()) {
-        std::string present = present_progress_key(context_.state.catalog(), context_.state.identities(), key)
+        std::string present = present_progress_key(context_.state.catalog(), context_.state.identities(),
+                                                   former_list_.get(), key)
                                   .value_or(std::string(key));
         moved = former_keys_.emplace(std::string(key), std::move(present)).first;
     }

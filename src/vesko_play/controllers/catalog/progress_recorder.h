@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -60,7 +61,10 @@ public:
     /// was edited here under one of them since moves too, and the stores follow once every write started so
     /// far has ended, with whatever else they then hold under a former identifier. Until the next catalogue,
     /// a report under a former key is taken for the present one: a player opened before keeps the key it had.
-    void follow_renamed_titles(const RenamedEntries& found);
+    /// `former` is the list that `found` was found against; `move_stores` false for a list that does not say
+    /// which identifiers name titles.
+    void follow_renamed_titles(const RenamedEntries& found, std::shared_ptr<const ListIdentities> former,
+                               bool move_stores);
 
     /// Runs `operation` on the thread of the writes, after every write started so far, and then `ended` here,
     /// however it ended. Until then it counts as a queued write, which a sync waits for.
@@ -106,6 +110,8 @@ private:
     /// The present key of each former one that the open list has moved, and of each key that a save or a
     /// removal named since it opened.
     std::map<std::string, std::string, std::less<>> former_keys_;
+    /// What the list before the open one said of its identifiers, for the keys of a player opened on it.
+    std::shared_ptr<const ListIdentities> former_list_;
     std::uint64_t serial_ = 0;
     SerialJobQueue writes_;
 };

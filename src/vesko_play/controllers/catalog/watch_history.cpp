@@ -53,8 +53,12 @@ CardProgress WatchHistory::card_progress(std::string_view key, std::int64_t dura
                                               : apply_progress(duration_seconds, key, records_);
 }
 
-void WatchHistory::open(ProgressRecords stored, bool same_source)
+void WatchHistory::open(ProgressRecords stored, bool same_source, const std::vector<std::string>& withheld)
 {
+    withheld_ = {withheld.begin(), withheld.end()};
+    for (const std::string& key : withheld) {
+        stored.erase(key);
+    }
     if (same_source) {
         for (const auto& [key, revision] : edited_at_) {
             put_record(stored, key, find_record(records_, key));
@@ -71,13 +75,32 @@ void WatchHistory::open(ProgressRecords stored, bool same_source)
 
 void WatchHistory::edit(std::string_view key, const std::optional<ProgressRecord>& record)
 {
+    // Set here, the record is of the title that holds the key now.
+    if (const auto withheld = withheld_.find(key); withheld != withheld_.end()) {
+        withheld_.erase(withheld);
+    }
+    put(key, record);
+}
+
+void WatchHistory::put(std::string_view key, const std::optional<ProgressRecord>& record)
+{
     const std::string own_key(key);
     put_record(records_, own_key, record);
     edited_at_[own_key] = ++revision_;
 }
 
-void WatchHistory::replace(const ProgressRecords& records)
+void WatchHistory::replace(const ProgressRecords& all_records)
 {
+    ProgressRecords shown;
+    const bool withholds =
+        std::ranges::any_of(withheld_, [&](const std::string& key) { return all_records.contains(key); });
+    if (withholds) {
+        shown = all_records;
+        for (const std::string& key : withheld_) {
+            shown.erase(key);
+        }
+    }
+    const ProgressRecords& records = withholds ? shown : all_records;
     std::vector<std::string> changed;
     for (const auto& [key, record] : records_) {
         if (!records.contains(key)) {
@@ -90,7 +113,16 @@ void WatchHistory::replace(const ProgressRecords& records)
         }
     }
     for (const std::string& key : changed) {
-        edit(key, find_record(records, key));
+        put(key, find_record(records, key));
+    }
+}
+
+void WatchHistory::withhold(const std::vector<std::string>& keys)
+{
+    for (const std::string& key : keys) {
+        if (withheld_.insert(key).second && records_.contains(key)) {
+            put(key, std::nullopt);
+        }
     }
 }
 

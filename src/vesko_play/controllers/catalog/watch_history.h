@@ -9,8 +9,10 @@
 #include <map>
 #include <optional>
 #include <ranges>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vesko {
 
@@ -28,12 +30,15 @@ public:
     CardProgress card_progress(std::string_view key, std::int64_t duration_seconds) const;
 
     /// Takes the records that were read for a new catalogue. When that is of the same source, what was edited
-    /// here stands: the read may have come before the edit was stored.
-    void open(ProgressRecords stored, bool same_source);
+    /// here stands: the read may have come before the edit was stored. The records of `withheld` stay out,
+    /// whoever reads them from the store again, until a record is set here under their key.
+    void open(ProgressRecords stored, bool same_source, const std::vector<std::string>& withheld = {});
     /// Sets the record of a key, or removes it.
     void edit(std::string_view key, const std::optional<ProgressRecord>& record);
-    /// Makes `records` the whole history.
+    /// Makes `records` the whole history, less what is withheld.
     void replace(const ProgressRecords& records);
+    /// Leaves out the records of `keys` as `open` does, in addition to those it left out.
+    void withhold(const std::vector<std::string>& keys);
     /// Puts each record of a former key of `moves` under its present key, as the store does.
     void move(const std::map<std::string, std::string>& moves);
     /// Erases every record but those edited after `kept_after`.
@@ -45,7 +50,10 @@ public:
     bool changed_since(Revision earlier, std::string_view key) const;
 
 private:
+    void put(std::string_view key, const std::optional<ProgressRecord>& record);
+
     ProgressRecords records_;
+    std::set<std::string, std::less<>> withheld_;
     std::map<std::string, Revision, std::less<>> edited_at_;
     Revision revision_ = 0;
     Revision all_changed_at_ = 0;

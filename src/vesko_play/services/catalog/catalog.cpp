@@ -17,7 +17,9 @@ Catalog::Catalog(CatalogBundle bundle)
       source_name(std::move(bundle.source_name)),
       movies(std::move(bundle.movies)),
       series(std::move(bundle.series)),
-      channels(std::move(bundle.channels))
+      channels(std::move(bundle.channels)),
+      former_places(std::move(bundle.former_places)),
+      former_namesakes(std::move(bundle.former_namesakes))
 {}
 
 const EpisodeItem* Catalog::episode(Position position) const
@@ -29,7 +31,13 @@ const EpisodeItem* Catalog::episode(Position position) const
 
 CatalogBundle Catalog::to_bundle() const
 {
-    return {source_type, source_name, copies_of(movies), copies_of(series), copies_of(channels)};
+    return {.source_type = source_type,
+            .source_name = source_name,
+            .movies = copies_of(movies),
+            .series = copies_of(series),
+            .channels = copies_of(channels),
+            .former_places = former_places,
+            .former_namesakes = former_namesakes};
 }
 
 } // namespace vesko

@@ -86,7 +86,9 @@ public:
     void add(Draft draft)
     {
         CatalogItem& item = items_.emplace_back(std::move(draft.item));
+        int& holders = ++holders_[draft.identity];
         if (claim(item.id)) {
+            known_by_identity_.emplace_back(items_.size() - 1, &holders);
             return;
         }
         const std::string identity = fmt::format("{}|{}", draft.identity, draft.distinction);
@@ -103,7 +105,15 @@ public:
         }
     }
 
-    std::vector<CatalogItem> take() && { return std::move(items_); }
+    /// An id of a guide id, an address or a series' title alone names the entry that no other one shares
+    /// it with; of several, it names only the first of them, which is a place among them.
+    std::vector<CatalogItem> take() &&
+    {
+        for (const auto& [index, holders] : known_by_identity_) {
+            items_[index].loose_identity = *holders > 1 ? Flag(true) : Flag();
+        }
+        return std::move(items_);
+    }
 
 private:
     bool claim(const SharedText& id) { return taken_.insert(id).second; }
@@ -112,6 +122,9 @@ private:
     std::vector<CatalogItem> items_;
     std::unordered_set<SharedText, TextHash> taken_;
     std::unordered_map<std::string, int> repeats_;
+    std::unordered_map<std::string, int> holders_; ///< of each identity, how many entries carry it
+    /// Each counter stays where it is while the map grows.
+    std::vector<std::pair<std::size_t, const int*>> known_by_identity_;
 };
 
 std::vector<CatalogItem> join_items(std::span<Piece> pieces, std::vector<Draft> Piece::*list,

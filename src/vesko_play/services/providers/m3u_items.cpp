@@ -22,7 +22,8 @@ std::string identity_of(const M3UEntry& entry, std::string_view fallback)
 }
 
 /// A `tvg-id` names a channel of the programme guide, and playlists give one to several versions of a
-/// channel or to unrelated entries alike: an identity of it alone names no title.
+/// channel or to unrelated entries alike: an identity of it alone names a title only where no other entry of
+/// the playlist carries it, which the whole list tells.
 void mark_guide_identity(CatalogItem& item, const M3UEntry& entry)
 {
     if (!entry.tvg_id.empty()) {
