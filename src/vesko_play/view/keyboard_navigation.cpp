@@ -162,7 +162,8 @@ void KeyboardNavigation::keep_tab_order(QQuickItem* view)
             std::ranges::stable_sort(delegates, [](const QQuickItem* first, const QQuickItem* second) {
                 return std::pair(first->y(), first->x()) < std::pair(second->y(), second->x());
             });
-            if (delegates != content->childItems()) {
+            // Item by item: QList's own comparison passes a null pointer to memcmp for an empty list.
+            if (!std::ranges::equal(delegates, content->childItems())) {
                 for (qsizetype index = 1; index < delegates.size(); ++index) {
                     delegates[index]->stackAfter(delegates[index - 1]);
                 }
