@@ -295,9 +295,13 @@ std::string ProgressRecorder::present_key(std::string_view key)
 {
     auto moved = former_keys_.find(key);
     if (moved == former_keys_.end()) {
-        std::string present = present_progress_key(context_.state.catalog(), context_.state.identities(),
-                                                   former_list_.get(), key)
-                                  .value_or(std::string(key));
+        // With no list before the open one in this run, every player took its keys from the open one, and
+        // a lookup would index the whole catalogue on this thread for nothing.
+        std::string present = former_list_ == nullptr
+                                  ? std::string(key)
+                                  : present_progress_key(context_.state.catalog(),
+                                                         context_.state.identities(), former_list_.get(), key)
+                                        .value_or(std::string(key));
         moved = former_keys_.emplace(std::string(key), std::move(present)).first;
     }
     // An episode's own part moves only once its series' episodes have come.
