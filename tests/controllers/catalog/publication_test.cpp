@@ -287,15 +287,18 @@ TEST_F(CatalogPublication, InALargeListATitleFoundAdultLeavesTheRecommendationsR
     controller->salvar_favoritos({card("filmes", 1)});
     ASSERT_TRUE(wait_until([&] { return titles("recomendadosParaVoce").contains("Terror Quente"); }));
 
-    const QSignalSpy announced(controller.get(), &CatalogController::recomendacoesAlteradas);
     controller->carregar_detalhes_do_filme("700", card("filmes", 700)["id"].toString());
 
-    // Taken out at once, then ranked again on another thread, from the catalogue that knows it adult: the
-    // horror films that it kept out take its place.
-    ASSERT_TRUE(wait_until([&] { return announced.size() >= 1; }));
-    EXPECT_THAT(titles("recomendadosParaVoce"), Not(Contains("Terror Quente")));
-    ASSERT_TRUE(wait_until([&] { return announced.size() >= 2; }));
-    EXPECT_THAT(titles("recomendadosParaVoce").mid(0, 2), UnorderedElementsAre("Terror 2", "Terror 3"));
+    // Taken out, then ranked again on another thread, from the catalogue that knows it adult: the horror
+    // films that it kept out take its place. The ranking that the favourite asked for may still come first,
+    // made before the details, so the row is followed to where it settles rather than counted by
+    // announcements.
+    const auto settled = [&] {
+        const QStringList ranked = titles("recomendadosParaVoce");
+        return !ranked.contains("Terror Quente") && ranked.mid(0, 2).contains("Terror 2")
+               && ranked.mid(0, 2).contains("Terror 3");
+    };
+    EXPECT_TRUE(wait_until(settled)) << titles("recomendadosParaVoce").join(", ").toStdString();
 }
 
 TEST_F(CatalogPublication, AnotherSourceKeepsNothingOfTheFormerOne)
