@@ -16,6 +16,21 @@ class ProviderLoading : public DeviceProfileFixture {
 protected:
     QVariantMap first_film() { return computer["filmesDaPagina"].toList().value(0).toMap(); }
 
+    /// A profile whose first film is a favourite watched to 40%, opened again a day later with its provider
+    /// down.
+    QVariantMap keep_a_film_then_restart_with_the_provider_down()
+    {
+        create_profile();
+        const QVariantMap film = first_film();
+        computer.catalog().salvar_favoritos({film});
+        computer.catalog().salvar_progresso(
+            {{"progressKey", film["progressKey"]}, {"positionMs", 400'000}, {"durationMs", 1'000'000}});
+        provider.http().stop();
+        computer.clock.advance(24h);
+        computer.restart();
+        return film;
+    }
+
     qsizetype episodes_of(const QString& provider_id)
     {
         computer.catalog().carregar_detalhes_da_serie(provider_id);
@@ -57,14 +72,7 @@ TEST_F(ProviderLoading, ANewProfileOpensAndIsReportedOnlyOnceEverythingIsInPlace
 
 TEST_F(ProviderLoading, AfterARestartTheProfileOpensWithoutItsProviderAndWithItsLibrary)
 {
-    create_profile();
-    const QVariantMap film = first_film();
-    computer.catalog().salvar_favoritos({film});
-    computer.catalog().salvar_progresso(
-        {{"progressKey", film["progressKey"]}, {"positionMs", 400'000}, {"durationMs", 1'000'000}});
-    provider.http().stop();
-    computer.clock.advance(24h);
-    computer.restart();
+    const QVariantMap film = keep_a_film_then_restart_with_the_provider_down();
 
     EXPECT_EQ(computer.open("profile-1"), accepted("Catálogo local carregado" + SAMPLE_COUNTS));
     EXPECT_THAT(column(computer["favoritos"], "id"), ElementsAre(film["id"].toString()));
@@ -76,14 +84,7 @@ TEST_F(ProviderLoading, AfterARestartTheProfileOpensWithoutItsProviderAndWithIts
 
 TEST_F(ProviderLoading, AfterAnUpgradeTheProfileOpensWithoutItsProviderFromASnapshotOfTheVersionBefore)
 {
-    create_profile();
-    const QVariantMap film = first_film();
-    computer.catalog().salvar_favoritos({film});
-    computer.catalog().salvar_progresso(
-        {{"progressKey", film["progressKey"]}, {"positionMs", 400'000}, {"durationMs", 1'000'000}});
-    provider.http().stop();
-    computer.clock.advance(24h);
-    computer.restart();
+    const QVariantMap film = keep_a_film_then_restart_with_the_provider_down();
     // As the version before wrote it: its titles did not say whether their identifier names them.
     const std::vector<std::filesystem::path> snapshots = computer.files("cache/snapshots");
     ASSERT_EQ(snapshots.size(), 1U);
