@@ -1,12 +1,19 @@
 #include "services/providers/provider_testing.h"
 
+#include "vesko_play/services/catalog/episode_list.h"
 #include "vesko_play/services/providers/xtream_details.h"
+#include "vesko_play/services/providers/xtream_episodes.h"
 #include "vesko_play/services/providers/xtream_fields.h"
 #include "vesko_play/services/providers/xtream_items.h"
 
 #include <fmt/format.h>
 
+#include <map>
+#include <numeric>
+#include <optional>
+#include <random>
 #include <ranges>
+#include <set>
 #include <sstream>
 
 namespace vesko::test {
@@ -162,12 +169,13 @@ TEST(XtreamDetails, EpisodesAreOrderedCountedAndRidOfSharedPictures)
                                                         "9", ACCESS);
 
     ASSERT_THAT(texts_of(series.episode_items, &EpisodeItem::provider_id),
-                ElementsAre("special", "123", "a", "a2", "b"));
+                ElementsAre("special", "123", "a", "b", "a2"));
     EXPECT_THAT(texts_of(series.episode_items, &EpisodeItem::logo_url),
                 ElementsAre("", "http://img.test/own.jpg", "", "", ""));
     EXPECT_THAT(series.season_numbers.view(), ElementsAre(0, 1, 2));
     EXPECT_EQ(series.badge, "T3");
-    EXPECT_EQ(series.episode_items[3].stream_url, "https://cdn.test/a.m3u8");
+    EXPECT_EQ(series.episode_items[4].stream_url, "https://cdn.test/a.m3u8");
+    EXPECT_EQ(series.episode_items[4].number, 3) << "the third of its season";
     expect_record(series.episode_items[1],
                   R"({"id":"episode-episodio-4-40bd0015","providerId":"123","number":4,"season":1,
         "title":"Episódio 4","duration":"2 min","durationSeconds":120,"description":"P","rating":7.0,"releaseDate":"",
@@ -194,11 +202,53 @@ TEST(XtreamDetails, EveryShapeOfTheEpisodeListsGivesEveryEpisodeInItsSeason)
          {"1x1 A " + at("1"), "1x2 F " + at("6"), "3x1 E " + at("5")}},
         {R"({"1":{"10":{"id":3,"title":"C"},"0":{"id":1,"title":"A"},"x":{"id":4,"title":"D"},
                   "2":{"id":2,"title":"B"},"3":"sem registro"}})",
-         {"1x1 A " + at("1"), "1x1 B " + at("2"), "1x1 C " + at("3"), "1x1 D " + at("4")}},
+         {"1x1 A " + at("1"), "1x2 B " + at("2"), "1x3 C " + at("3"), "1x4 D " + at("4")}},
         {R"([[{"id":1,"title":"A"}], {"1":{"id":3,"episode_num":3,"title":"C"},"0":{"id":2,"title":"B"}}])",
          {"1x1 A " + at("1"), "2x1 B " + at("2"), "2x3 C " + at("3")}},
         {R"([[{"id":1,"title":"A"}], [], [{"id":3,"title":"C","container_extension":"mkv"}]])",
          {"1x1 A " + at("1"), "3x1 C http://tv.test/series/a%20b/1%2F%23/3.mkv"}},
+        // Without numbers, each episode takes its place in its season: in season lists, in a flat list
+        // and beside a numbered episode, whose number it leaves to it.
+        {R"([[{"id":1,"title":"A"},{"id":2,"title":"B"}], [{"id":3,"title":"C"},{"id":4,"title":"D"}]])",
+         {"1x1 A " + at("1"), "1x2 B " + at("2"), "2x1 C " + at("3"), "2x2 D " + at("4")}},
+        {R"([{"id":1,"title":"A"},{"id":2,"title":"B"},{"id":3,"season":2,"title":"C"}])",
+         {"1x1 A " + at("1"), "1x2 B " + at("2"), "2x1 C " + at("3")}},
+        {R"({"1":[{"id":1,"title":"A"},{"id":2,"episode_num":1,"title":"B"},{"id":3,"title":"C"}]})",
+         {"1x1 B " + at("2"), "1x2 A " + at("1"), "1x3 C " + at("3")}},
+        // Numbers in words.
+        {R"({"1":[{"id":1,"episode_num":"E02","title":"B"},{"id":2,"episode_num":" ep. 1 ","title":"A"},
+                  {"id":3,"episode_num":"S01E03","title":"C"},{"id":4,"episode_num":"Episódio 4","title":"D"},
+                  {"id":5,"episode_number":"EP05","title":"E"},{"id":6,"num":"Capítulo 6","title":"F"}]})",
+         {"1x1 A " + at("2"), "1x2 B " + at("1"), "1x3 C " + at("3"), "1x4 D " + at("4"), "1x5 E " + at("5"),
+          "1x6 F " + at("6")}},
+        // What is no whole number takes no number of another, and names an episode without a title.
+        {R"({"1":[{"id":1,"episode_num":1,"title":"A"},{"id":2,"episode_num":"1a"},
+                  {"id":3,"episode_num":2,"title":"C"},{"id":4,"episode_num":2.5},{"id":5,"episode_num":"-3"}]})",
+         {"1x1 A " + at("1"), "1x2 C " + at("3"), "1x3 Episódio 1a " + at("2"), "1x4 Episódio 2.5 " + at("4"),
+          "1x5 Episódio 5 " + at("5")}},
+        // A truth value is neither a number nor a season.
+        {R"([[{"id":1,"episode_num":false,"title":"A"},{"id":2,"episode_num":true,"title":"B"},
+              {"id":3,"episode_num":2,"title":"C"}], [{"id":4,"season":false,"episode_num":1,"title":"D"}]])",
+         {"1x1 A " + at("1"), "1x2 C " + at("3"), "1x3 B " + at("2"), "2x1 D " + at("4")}},
+        // What plays what an earlier episode plays is that episode again: the same id at the server's
+        // address, in any container, the same address, or the same id and title in one season. One id
+        // under two titles, or in two seasons, with addresses of their own is two episodes.
+        {R"({"1":[{"id":1,"episode_num":1,"title":"A"},{"id":"1","title":"A","container_extension":"mkv"},
+                  {"id":2,"title":"B","direct_source":"https://cdn.test/b.mp4"},
+                  {"id":3,"title":"B de novo","direct_source":"https://cdn.test/b.mp4"},
+                  {"id":5,"title":"E","direct_source":"https://cdn.test/e1.mp4"},
+                  {"id":5,"title":"E","direct_source":"https://cdn.test/e2.mp4"},
+                  {"id":6,"title":"F1","direct_source":"https://cdn.test/f1.mp4"},
+                  {"id":6,"title":"F2","direct_source":"https://cdn.test/f2.mp4"}],
+             "2":[{"id":5,"title":"E","direct_source":"https://cdn.test/e3.mp4"}]})",
+         {"1x1 A " + at("1"), "1x2 B https://cdn.test/b.mp4", "1x3 E https://cdn.test/e1.mp4",
+          "1x4 F1 https://cdn.test/f1.mp4", "1x5 F2 https://cdn.test/f2.mp4",
+          "2x1 E https://cdn.test/e3.mp4"}},
+        // The seasons that the later lists give as their own number the lists from 0: the first holds
+        // the specials.
+        {R"([[{"id":1,"title":"Especial"}], [{"id":2,"season":1,"episode_num":1,"title":"A"}],
+             [{"id":3,"season":"2","episode_num":1,"title":"B"},{"id":4,"title":"C"}]])",
+         {"0x1 Especial " + at("1"), "1x1 A " + at("2"), "2x1 B " + at("3"), "2x2 C " + at("4")}},
     };
     for (const auto& [listing, expected] : cases) {
         const SeriesDetails series =
@@ -211,6 +261,221 @@ TEST(XtreamDetails, EveryShapeOfTheEpisodeListsGivesEveryEpisodeInItsSeason)
         EXPECT_EQ(episodes, expected) << listing;
     }
 }
+
+TEST(XtreamDetails, AnEpisodeNumberIsAWholeNumberPlainOrMarked)
+{
+    const std::pair<std::string, std::optional<std::int64_t>> cases[] = {
+        {"3", 3},
+        {R"(" 03 ")", 3},
+        {"3.0", 3},
+        {R"("3.0")", 3},
+        {"0", 0},
+        {R"("E03")", 3},
+        {R"("e3")", 3},
+        {R"("Ep 3")", 3},
+        {R"(" ep.3")", 3},
+        {R"("EP. 12")", 12},
+        {R"("Episódio 3")", 3},
+        {R"("EPISÓDIO 3")", 3},
+        {R"("episodio 3")", 3},
+        {R"("Episode 3")", 3},
+        {R"("Capítulo 140")", 140},
+        {R"("cap. 7")", 7},
+        {R"("S01E03")", 3},
+        {R"("s2 e3")", 3},
+        {R"("S01.E03")", 3},
+        {R"("T01E03")", 3},
+        {R"("t1-e3")", 3},
+        {"true", std::nullopt},
+        {"false", std::nullopt},
+        {"null", std::nullopt},
+        {"-1", std::nullopt},
+        {R"("-1")", std::nullopt},
+        {"2.5", std::nullopt},
+        {R"("2.5")", std::nullopt},
+        {R"("1a")", std::nullopt},
+        {R"("E2.5")", std::nullopt},
+        {R"("E")", std::nullopt},
+        {R"("S01")", std::nullopt},
+        {R"("S01E03 Piloto")", std::nullopt},
+        {R"("Parte 3")", std::nullopt},
+        {R"("3 de 10")", std::nullopt},
+        {R"("inf")", std::nullopt},
+        {"1e300", std::nullopt},
+        {"[3]", std::nullopt},
+        {R"({"n":3})", std::nullopt},
+    };
+    for (const auto& [written, number] : cases) {
+        EXPECT_EQ(xtream::episode_number(document("[" + written + "]").root().elements().at(0)), number)
+            << written;
+    }
+}
+
+TEST(XtreamDetails, AListOfSeasonsBeginsWithTheSpecialsOnlyWhereTheReplySaysSo)
+{
+    const std::string episodes = R"("episodes":[[{"id":1,"title":"Especial"}],[{"id":2}],[{"id":3}]])";
+    const std::pair<std::string, std::vector<std::int64_t>> cases[] = {
+        {R"([{"season_number":"0","name":"Especiais"},{"season_number":1},{"season_number":2.0}])",
+         {0, 1, 2}},
+        {R"([{"season_number":2},{"season_number":0},{"season_number":1},{"season_number":1}])", {0, 1, 2}},
+        {R"([{"season_number":1},{"season_number":2},{"season_number":3}])", {1, 2, 3}},
+        {R"([{"season_number":0},{"season_number":1}])", {1, 2, 3}},
+        {R"([{"season_number":0},{"season_number":1},{"season_number":3}])", {1, 2, 3}},
+        {R"([{"season_number":false},{"season_number":1},{"season_number":2}])", {1, 2, 3}},
+        {R"(3)", {1, 2, 3}},
+    };
+    for (const auto& [seasons, numbers] : cases) {
+        const SeriesDetails series = xtream::series_details(
+            document(fmt::format(R"({{"seasons":{},{}}})", seasons, episodes)).root(), "9", ACCESS);
+        EXPECT_THAT(series.season_numbers.view(), testing::ElementsAreArray(numbers)) << seasons;
+    }
+}
+
+/// Series answers in every shape, with numbered and unnumbered episodes, odd numbers and exact repeats,
+/// drawn from a seed. The generator knows each episode's season, and the number it gave, if any.
+class GeneratedEpisodeLists : public testing::TestWithParam<unsigned> {
+protected:
+    struct Truth {
+        std::string id;
+        std::int64_t season = 1;
+        std::optional<std::int64_t> number;
+    };
+
+    int below(int bound) { return std::uniform_int_distribution(0, bound - 1)(random_); }
+
+    /// A value that is no number of an episode.
+    Json no_number()
+    {
+        switch (below(7)) {
+        case 0:
+            return nullptr;
+        case 1:
+            return false;
+        case 2:
+            return "";
+        case 3:
+            return fmt::format("{}a", 1 + below(5));
+        case 4:
+            return 0.5 + below(5);
+        case 5:
+            return Json::array({1});
+        default:
+            return "sem número";
+        }
+    }
+
+    /// The reply, and the episodes it lists once each in the order listed within each season.
+    std::pair<std::string, std::vector<Truth>> generate()
+    {
+        const int seasons = 1 + below(4);
+        const int shape =
+            below(4); // a map of lists, a map of objects with gaps, a list of lists, a flat list
+        std::vector<std::vector<Json>> listed(seasons);
+        std::vector<Truth> truth;
+        int next_id = 1;
+        for (int season = 0; season < seasons; ++season) {
+            std::vector<std::int64_t> free_numbers(12);
+            std::iota(free_numbers.begin(), free_numbers.end(), 1);
+            std::ranges::shuffle(free_numbers, random_);
+            const int count = below(9);
+            for (int place = 0; place < count; ++place) {
+                Truth episode{.id = std::to_string(next_id++), .season = season + 1};
+                Json record = {{"id", episode.id}};
+                if (below(2) == 0) {
+                    episode.number = free_numbers.back();
+                    free_numbers.pop_back();
+                    record[below(4) == 0 ? "episode_number" : "episode_num"] =
+                        below(3) == 0 ? Json(fmt::format("E{:02}", *episode.number)) : Json(*episode.number);
+                } else if (below(2) == 0) {
+                    record["episode_num"] = no_number();
+                }
+                if (shape == 3 || below(4) == 0) {
+                    record["season"] = episode.season;
+                }
+                listed[season].push_back(record);
+                if (below(6) == 0) {
+                    listed[season].push_back(record); // listed again, word for word
+                }
+                truth.push_back(episode);
+            }
+        }
+
+        Json episodes;
+        if (shape == 0 || shape == 1) {
+            episodes = Json::object();
+            for (int season = 0; season < seasons; ++season) {
+                Json held = Json::array();
+                if (shape == 1) {
+                    held = Json::object();
+                    for (std::size_t place = 0; place < listed[season].size(); ++place) {
+                        held[std::to_string(place * 2)] = listed[season][place];
+                    }
+                } else {
+                    held = listed[season];
+                }
+                episodes[std::to_string(season + 1)] = held;
+            }
+        } else if (shape == 2) {
+            episodes = Json::array();
+            for (const auto& season : listed) {
+                episodes.push_back(season);
+            }
+        } else {
+            episodes = Json::array();
+            for (const auto& season : listed) {
+                for (const Json& record : season) {
+                    episodes.push_back(record);
+                }
+            }
+        }
+        return {Json{{"info", Json::object()}, {"episodes", episodes}}.dump(), truth};
+    }
+
+    std::mt19937 random_{GetParam()};
+};
+
+TEST_P(GeneratedEpisodeLists, EveryEpisodeIsListedOnceInItsSeasonUnderANumberOfItsOwn)
+{
+    for (int reply = 0; reply < 200; ++reply) {
+        const auto [text, truth] = generate();
+        SCOPED_TRACE(text);
+        const SeriesDetails series = xtream::series_details(document(text).root(), "9", ACCESS);
+
+        std::map<std::string, const EpisodeItem*> by_id;
+        for (const EpisodeItem& episode : series.episode_items) {
+            EXPECT_TRUE(by_id.emplace(episode.provider_id.str(), &episode).second)
+                << episode.provider_id.str() << " is listed twice";
+        }
+        ASSERT_EQ(by_id.size(), truth.size());
+
+        std::map<std::int64_t, std::int64_t> last_unnumbered; // by season
+        std::map<std::int64_t, bool> any_numbered;
+        std::map<std::int64_t, std::int64_t> unnumbered_so_far;
+        for (const Truth& episode : truth) {
+            any_numbered[episode.season] = any_numbered[episode.season] || episode.number.has_value();
+        }
+        std::set<std::pair<std::int64_t, std::int64_t>> places;
+        for (const Truth& episode : truth) {
+            const EpisodeItem& listed = *by_id.at(episode.id);
+            EXPECT_EQ(listed.season, episode.season) << episode.id;
+            EXPECT_TRUE(places.emplace(listed.season, listed.number).second)
+                << "two episodes are " << listed.season.value() << "x" << listed.number.value();
+            if (episode.number) {
+                EXPECT_EQ(listed.number, *episode.number) << episode.id;
+                continue;
+            }
+            EXPECT_GT(listed.number, last_unnumbered[episode.season]) << episode.id << " keeps its order";
+            last_unnumbered[episode.season] = listed.number;
+            if (!any_numbered[episode.season]) {
+                EXPECT_EQ(listed.number, ++unnumbered_so_far[episode.season]) << episode.id;
+            }
+        }
+        EXPECT_EQ(normalized_episodes(series.episode_items.view()).size(), truth.size())
+            << "preparing the series merges no episode away";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedEpisodeLists, testing::Range(1U, 9U));
 
 TEST(XtreamDetails, AFlatListIsTheFirstSeasonAndNoListIsNoError)
 {

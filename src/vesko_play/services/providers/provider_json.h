@@ -24,6 +24,7 @@ public:
     bool exists() const { return element_.has_value(); }
     bool is_null() const { return !element_ || element_->is_null(); }
     bool is_text() const { return element_ && element_->is_string(); }
+    bool is_number() const { return element_ && element_->is_number(); }
     bool is_list() const { return element_ && element_->is_array(); }
     bool is_object() const { return element_ && element_->is_object(); }
     /// Missing, null, false, zero and empty texts, lists and objects are empty; "0" and " " are not.

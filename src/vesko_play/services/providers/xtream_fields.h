@@ -35,4 +35,13 @@ std::string duration_label(std::string_view duration, std::int64_t seconds);
 /// Sets `plot`, and credits the provider when there is one.
 void set_plot(CatalogItem& item, ProviderValue plot);
 
+/// Films and episodes carry their running time in `info`, or else in the record around or beside it.
+template <typename Item>
+void set_duration(Item& item, ProviderValue info, ProviderValue other)
+{
+    item.duration_seconds = positive_int({info["duration_secs"], other["duration_secs"]});
+    item.duration =
+        duration_label(info["duration"].or_else(other["duration"]).trimmed_or(), item.duration_seconds);
+}
+
 } // namespace vesko::xtream
