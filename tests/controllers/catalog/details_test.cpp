@@ -88,6 +88,25 @@ TEST_F(CatalogDetails, SparseSeriesDetailsEraseNeitherItsDescriptionNorItsStatus
     EXPECT_EQ(card("seriesDaPagina", 1)["meta"], "Nenhum episódio informado pelo provedor");
 }
 
+TEST_F(CatalogDetails, EpisodesThatTheProviderGivesNoNumberAreAllListedEachInItsPlace)
+{
+    open(XtreamCatalog().add_series(1, "Saga", "Drama", {}));
+    provider.override_reply("get_series_info", Reply::json(R"({"info":{"name":"Saga"},"episodes":{"1":[
+        {"id":11,"title":"Chegada"},{"id":12,"episode_num":"E02","title":"Partida"},{"id":13},{"id":13},
+        {"id":14,"episode_num":"1a","title":"Volta"}]}})"));
+
+    open_series(1);
+
+    QStringList listed;
+    for (const QVariant& episode : map("serieDetalhada")["episodeItems"].toList()) {
+        listed.append(QString("%1x%2 %3")
+                          .arg(episode.toMap()["season"].toString(), episode.toMap()["number"].toString(),
+                               episode.toMap()["title"].toString()));
+    }
+    EXPECT_THAT(listed, ElementsAre("1x1 Chegada", "1x2 Partida", "1x3 Episódio 3", "1x4 Volta"));
+    EXPECT_EQ(map("serieDetalhada")["meta"], "1 temporada(s) • 4 episódio(s)");
+}
+
 TEST_F(CatalogDetails, APlaylistSeriesOpensAtOnceWithItsProgress)
 {
     provider.serve_playlist("#EXTM3U\n"

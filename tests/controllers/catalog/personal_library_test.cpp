@@ -305,6 +305,34 @@ TEST_F(PersonalLibrary, AnEpisodeThatTheProviderRenamesKeepsItsProgressOnceItsSe
     EXPECT_EQ(episode(1)["progress"], 0.4);
 }
 
+TEST_F(PersonalLibrary, AnEpisodeThatTookTheNumberOfAnotherKeepsItsProgressUnderTheNumberOfItsPlace)
+{
+    // Before episodes without a number took their place, this one read as episode 1 and, being the longer,
+    // stood in for the pilot: its progress was saved under the identifier of "Episódio 1".
+    open(sample_catalog().add_series(206, "Costa Sul", "Séries de Drama", {}));
+    provider.override_reply("get_series_info", Reply::json(R"({"info":{"name":"Costa Sul"},"episodes":{"1":[
+        {"id":"61","episode_num":1,"title":"Piloto","info":{"duration_secs":1200}},
+        {"id":"62","info":{"duration_secs":2400}}]}})"));
+    const auto present = [&] {
+        open_series(206);
+        return episode(1)["progressKey"].toString().toStdString();
+    };
+    std::string former_key = present();
+    former_key.replace(former_key.find("episode-episodio-2-"), 19, "episode-episodio-1-");
+    progress_store.save(fingerprint, former_key, 40'000, 100'000, false);
+
+    restart();
+    open(sample_catalog().add_series(206, "Costa Sul", "Séries de Drama", {}));
+    const std::string present_key = present();
+
+    EXPECT_EQ(episode(0)["title"], "Piloto");
+    EXPECT_EQ(episode(0)["progress"], 0.0);
+    EXPECT_EQ(episode(1)["title"], "Episódio 2");
+    EXPECT_EQ(episode(1)["progress"], 0.4);
+    EXPECT_TRUE(wait_until([&] { return progress_store.load_source(fingerprint).contains(present_key); }));
+    EXPECT_THAT(progress_store.load_source(fingerprint), ElementsAre(Pair(present_key, _)));
+}
+
 TEST_F(PersonalLibrary, WhereTheProviderNumbersItsTitlesByPlaceAnEntryKeepsToItsUnchangedTitle)
 {
     // Without "stream_id", each record is known by "num", its place in the list.
