@@ -113,6 +113,24 @@ TEST_F(SignedIn, WithItsServerAwayTheAccountOffersNoProfileAndSendsWhatWaitedOnc
                    [this] { return account_server_was_told("/profile-state", "favorite"); });
 }
 
+TEST_F(SignedIn, LeavingTheAccountWhileItsServerIsAwayOffersThisComputersProfilesAgain)
+{
+    create_profile();
+    app.click("switchProfileButton");
+    app.click("signInButton");
+    submit_sign_in(ACCOUNT_PASSWORD);
+    await_account();
+    accounts.http().stop();
+
+    app.restart();
+    app.await_text("profilePicker/statusLine", "Não foi possível acessar o serviço de contas.");
+    EXPECT_FALSE(app.shows("profile:profile-1"));
+    app.click("leaveAccountButton");
+    app.await_text("profile:profile-1", "Ana");
+    EXPECT_FALSE(app.shows("profilePicker/statusLine"));
+    open_profile();
+}
+
 TEST_F(SignedIn, AnEndedSessionClosesTheListWithItsMessage)
 {
     accounts.add_profile(ServerAccount().id, 0, "Ana");

@@ -174,7 +174,11 @@ FocusScope {
                 text: "Sair da conta"
                 visible: root.awaitingAccount
 
-                onClicked: root.login.sair_conta()
+                onClicked: {
+                    // What the account's server failed to answer is no matter once the account is left.
+                    request.error = "";
+                    root.login.sair_conta();
+                }
             }
 
             ActionButton {
