@@ -82,7 +82,8 @@ public:
             server_ = std::make_unique<httplib::Server>();
         }
         configure();
-        base_url = fmt::format("{}://127.0.0.1:{}", scheme == Scheme::Https ? "https" : "http", bind());
+        port_ = bind(0);
+        base_url = fmt::format("{}://127.0.0.1:{}", scheme == Scheme::Https ? "https" : "http", port_);
     }
 
     ~Implementation()
@@ -92,6 +93,17 @@ public:
     }
     Implementation(const Implementation&) = delete;
     Implementation& operator=(const Implementation&) = delete;
+
+    /// Listens on the port again after a `stop`.
+    void reopen()
+    {
+        if (thread_.joinable()) {
+            return;
+        }
+        change([this] { stopping = false; });
+        bind(port_);
+        start();
+    }
 
     void start()
     {
@@ -150,17 +162,25 @@ private:
         server_->set_tcp_nodelay(true);
     }
 
-    /// httplib's own options let another process share the port, and its backlog of five drops bursts.
-    int bind()
+    /// httplib's own options let another process share the port, and its backlog of five drops bursts. A port
+    /// given is one that this server had, where the connections that it closed linger: a new listener may
+    /// take it only when both it and they were opened with SO_REUSEADDR, which lets no two listeners share.
+    int bind(int port)
     {
         socket_t listener{};
-        server_->set_socket_options([&listener](socket_t opened) { listener = opened; });
-        const int port = server_->bind_to_any_port("127.0.0.1");
+        server_->set_socket_options([&listener](socket_t opened) {
+            listener = opened;
+            const int yes = 1;
+            ::setsockopt(opened, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
+        const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                                    : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
         server_->set_socket_options({});
-        if (port < 0 || ::listen(listener, LISTEN_BACKLOG) != 0) {
-            throw std::runtime_error("No loopback port is free");
+        if (bound < 0 || ::listen(listener, LISTEN_BACKLOG) != 0) {
+            throw std::runtime_error(port == 0 ? "No loopback port is free"
+                                               : fmt::format("Loopback port {} was taken meanwhile", port));
         }
-        return port;
+        return bound;
     }
 
     Reply reply_to(const Request& request)
@@ -202,6 +222,7 @@ private:
 
     Handler handler_;
     std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
     std::thread thread_;
 };
 
@@ -323,6 +344,11 @@ bool HttpServer::pause(std::chrono::milliseconds duration) const
 void HttpServer::stop()
 {
     implementation_->stop();
+}
+
+void HttpServer::start()
+{
+    implementation_->reopen();
 }
 
 } // namespace vesko::test

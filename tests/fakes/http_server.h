@@ -88,6 +88,8 @@ public:
     bool pause(std::chrono::milliseconds duration) const;
     /// Ends stalls and streams and closes the port: connections are refused from then on.
     void stop();
+    /// After `stop`, serves again on the same port, with the requests and the state that it had.
+    void start();
 
 private:
     class Implementation;

@@ -67,7 +67,12 @@ TEST_F(SignedIn, AMistypedPasswordWhileAListIsOpenKeepsTheRememberedSession)
     app.restart();
     app.await("profilePicker/restoreSessionButton");
     accounts.intercept({});
-    create_profile();
+    app.click("quickAccessButton");
+    app.fill("serverField", QString::fromStdString(provider.url()));
+    app.fill("usernameField", XtreamServer::USERNAME);
+    app.fill("passwordField", XtreamServer::PASSWORD);
+    app.click("submitButton");
+    app.await("homePage");
 
     app.click("switchProfileButton");
     app.click("signInButton");
@@ -78,6 +83,52 @@ TEST_F(SignedIn, AMistypedPasswordWhileAListIsOpenKeepsTheRememberedSession)
     EXPECT_FALSE(app.shows("sessionEndedDialog"));
     app.click("profilePicker/restoreSessionButton");
     await_account();
+}
+
+TEST_F(SignedIn, WithItsServerAwayTheAccountOffersNoProfileAndSendsWhatWaitedOnceItAnswers)
+{
+    accounts.add_profile(ServerAccount().id, 0, "Ana");
+    app.click("signInButton");
+    submit_sign_in(ACCOUNT_PASSWORD);
+    open_profile();
+    accounts.http().stop();
+    app.click("recentShelf/card:Eu, Robô (2004)");
+    app.click("movieDetails/favoriteButton");
+
+    app.restart();
+    app.await_text("profilePicker/statusLine", "Não foi possível acessar o serviço de contas.");
+    EXPECT_FALSE(app.shows("profile:profile-1"));
+    app.await_focus("restoreSessionButton");
+    app.press(Qt::Key_Return);
+    app.await_text("profilePicker/statusLine", "Não foi possível acessar o serviço de contas.");
+    EXPECT_FALSE(app.shows("profile:profile-1"));
+
+    accounts.http().start();
+    app.await_focus("restoreSessionButton");
+    app.press(Qt::Key_Return);
+    await_account();
+    app.await_focus("profile:profile-1");
+    open_profile();
+    app.await_that("the favourite to be sent",
+                   [this] { return account_server_was_told("/profile-state", "favorite"); });
+}
+
+TEST_F(SignedIn, LeavingTheAccountWhileItsServerIsAwayOffersThisComputersProfilesAgain)
+{
+    create_profile();
+    app.click("switchProfileButton");
+    app.click("signInButton");
+    submit_sign_in(ACCOUNT_PASSWORD);
+    await_account();
+    accounts.http().stop();
+
+    app.restart();
+    app.await_text("profilePicker/statusLine", "Não foi possível acessar o serviço de contas.");
+    EXPECT_FALSE(app.shows("profile:profile-1"));
+    app.click("leaveAccountButton");
+    app.await_text("profile:profile-1", "Ana");
+    EXPECT_FALSE(app.shows("profilePicker/statusLine"));
+    open_profile();
 }
 
 TEST_F(SignedIn, AnEndedSessionClosesTheListWithItsMessage)

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace vesko::test {
 namespace {
@@ -52,6 +54,39 @@ TEST_F(AccountLibrary, ItFollowsTheProfileToASecondComputerAndOutlastsANewPlayli
         }
     }
     EXPECT_THAT(server.pushed_changes(), testing::SizeIs(2));
+}
+
+TEST_F(AccountLibrary, WhatWasSavedWhileTheServerWasAwayReachesItOnceTheAccountAnswersOrIsSignedInAgain)
+{
+    const std::string remote = open_account_profile();
+    const QVariantList films = computer["filmes"].toList();
+    const std::function<void()> returns[] = {
+        [&] { EXPECT_TRUE(computer.outcome_of([&] { login().restaurar_conta(); }).ok); },
+        [&] {
+            login().sair_conta();
+            sign_in(computer);
+        },
+    };
+
+    QVariantList favourites;
+    for (const auto& come_back : returns) {
+        server.http().stop();
+        favourites.append(films.at(favourites.size()));
+        computer.catalog().salvar_favoritos(favourites);
+        computer.settle();
+        computer.restart();
+        EXPECT_FALSE(computer.outcome_of([&] { login().restaurar_conta(); }).ok);
+
+        server.http().start();
+        come_back();
+        computer.settle();
+        ASSERT_TRUE(computer.open("profile-1").ok);
+        EXPECT_TRUE(wait_until([&] {
+            return std::cmp_equal(server.records(remote).size(), favourites.size());
+        })) << favourites.size()
+            << " favourites";
+        EXPECT_EQ(column(computer["favoritos"], "title").size(), favourites.size());
+    }
 }
 
 /// A slot whose account profile goes, and the profile made in it next.

@@ -10,6 +10,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 const QString SESSION_REFUSED = "Acesso recusado. Entre novamente ou fale com o administrador.";
+const QString UNREACHABLE =
+    "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente.";
 
 class AccountSessionTest : public AccountFixture {
 protected:
@@ -63,6 +65,32 @@ TEST_F(AccountSessionTest, OnlyARememberedSessionIsRestoredAndItsProfileOpensFro
     EXPECT_EQ(computer["sessaoContaSalva"], true);
     EXPECT_EQ(computer.outcome_of([&] { login().restaurar_conta(); }), accepted("Conta conectada."));
     EXPECT_EQ(computer.open("profile-1"), accepted("Catálogo local carregado" + SAMPLE_COUNTS));
+}
+
+TEST_F(AccountSessionTest, WhileTheAccountServerIsAwayNoSlotIsOfferedUntilItAnswersOrTheAccountIsLeft)
+{
+    ASSERT_TRUE(computer.outcome_of([&] { start_device_load("profile-1"); }).ok);
+    server.add_profile(account.id, 1, "Bia");
+    sign_in(computer);
+    const auto restart_without_the_server = [&] {
+        server.http().stop();
+        computer.restart();
+        EXPECT_THAT(login().carregar_perfis(), IsEmpty()) << "before the server is asked";
+        EXPECT_EQ(computer.outcome_of([&] { login().restaurar_conta(); }), refused(UNREACHABLE));
+        EXPECT_THAT(login().carregar_perfis(), IsEmpty());
+        EXPECT_EQ(computer["sessaoContaSalva"], true);
+    };
+
+    restart_without_the_server();
+    server.http().start();
+    EXPECT_EQ(computer.outcome_of([&] { login().restaurar_conta(); }), accepted("Conta conectada."));
+    computer.settle();
+    EXPECT_EQ(slots_of(computer), "- Bia - - - -");
+
+    restart_without_the_server();
+    login().sair_conta();
+    EXPECT_EQ(slots_of(computer), "Casa - - - - -");
+    EXPECT_EQ(computer["sessaoContaSalva"], false);
 }
 
 TEST_F(AccountSessionTest, AFailedSignInSaysWhyAndLeavesNoSession)

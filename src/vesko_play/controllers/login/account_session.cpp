@@ -34,6 +34,11 @@ AccountSession::AccountSession(const LoginDependencies& dependencies, ProfileSto
     connect(&account_timer_, &QTimer::timeout, this, &AccountSession::check_due);
 }
 
+bool AccountSession::awaiting_server() const
+{
+    return !signed_in() && dependencies_.account_service.has_saved_session();
+}
+
 void AccountSession::sign_in(const std::string& email, const std::string& password, bool remember)
 {
     if (busy_) {

@@ -29,6 +29,9 @@ public:
     /// The server's latest word on the account and its list; nothing while signed out.
     const std::optional<LoginResponse>& current() const { return current_; }
     bool signed_in() const { return current_.has_value(); }
+    /// A session is remembered, but its server has not yet confirmed it: until it does, or the session is
+    /// left, this computer cannot know which profiles are the account's.
+    bool awaiting_server() const;
     /// An empty record while signed out.
     Account account() const { return current_ ? current_->account : Account(); }
     bool busy() const { return busy_; }

@@ -75,6 +75,7 @@ public Q_SLOTS:
     bool desbloquear_conteudo_adulto(const QString& pin);
     void bloquear_conteudo_adulto();
     QVariantMap carregar_acesso_salvo();
+    /// The six slots; none while a remembered account session waits for its server, which alone knows them.
     QVariantList carregar_perfis();
     /// With the provider's credentials, for the edit form.
     QVariantMap carregar_perfil(const QString& profile_id);

@@ -46,6 +46,11 @@ ProfileSlots::ProfileSlots(const LoginDependencies& dependencies, ProfileStores&
 
 QVariantList ProfileSlots::list() const
 {
+    // This computer's own slots would stand in for the account's profiles, which would seem gone, and a list
+    // set up in one of them would belong to the computer rather than to the account.
+    if (session_.awaiting_server()) {
+        return {};
+    }
     QVariantList entries;
     for (ProfileSummary& summary : stores_.access().list_profiles()) {
         upgrade_picture(stores_, summary);

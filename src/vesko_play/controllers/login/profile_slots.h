@@ -25,6 +25,7 @@ public:
     ProfileSlots(const LoginDependencies& dependencies, ProfileStores& stores, ActiveProfile& active,
                  const AccountSession& session, SnapshotSaver& snapshots, ProfileDiscovery& discovery);
 
+    /// None while a remembered account session waits for its server.
     QVariantList list() const;
     /// Empty for an empty slot.
     QVariantMap profile(std::string_view profile_id) const;

@@ -15,6 +15,11 @@ FocusScope {
     property string openingId
     readonly property bool signedIn: login.contaAutenticada
     readonly property bool restoring: login.conectandoConta && !signedIn
+    // A remembered session that its server has not confirmed: the account's profiles are not known yet, and
+    // the controller lists none.
+    readonly property bool awaitingAccount: login.sessaoContaSalva && !signedIn
+    // For a picker made after the failed restore was reported.
+    readonly property string accountUnreachable: "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente."
     readonly property bool busy: request.waiting || restoring
     readonly property bool anyProfile: profiles.some(profile => profile.configured)
 
@@ -79,16 +84,6 @@ FocusScope {
         }
 
         ActionButton {
-            objectName: "restoreSessionButton"
-            flat: true
-            iconName: "retry"
-            text: "Reconectar conta"
-            visible: root.login.sessaoContaSalva && !root.signedIn && !root.restoring
-
-            onClicked: root.login.restaurar_conta()
-        }
-
-        ActionButton {
             objectName: root.signedIn ? "signOutButton" : "signInButton"
             iconName: root.signedIn ? "sign-out" : "user"
             text: root.signedIn ? "Sair da conta" : "Entrar na conta"
@@ -107,14 +102,16 @@ FocusScope {
             font.letterSpacing: -Theme.scale
             font.pixelSize: Theme.px(40)
             font.weight: Font.Bold
-            text: root.editing ? "Gerenciar perfis" : root.anyProfile ? "Quem vai assistir?" : "Boas-vindas ao Vesko Play"
+            text: root.awaitingAccount ? "Perfis da sua conta"
+                : root.editing ? "Gerenciar perfis" : root.anyProfile ? "Quem vai assistir?" : "Boas-vindas ao Vesko Play"
         }
 
         AppText {
             anchors.horizontalCenter: parent.horizontalCenter
             bottomPadding: Theme.px(44)
             color: Theme.textSoft
-            text: root.editing ? "Escolha o perfil que deseja alterar."
+            text: root.awaitingAccount ? "Eles aparecem aqui assim que a sua conta responder."
+                : root.editing ? "Escolha o perfil que deseja alterar."
                 : root.anyProfile ? "Cada perfil tem seus próprios favoritos e histórico."
                 : root.signedIn ? "Crie um perfil para assistir à lista da sua conta."
                 : "Crie um perfil com a lista do seu provedor para começar."
@@ -149,7 +146,7 @@ FocusScope {
             StatusLine {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width)
-                error: request.error
+                error: request.error || (root.awaitingAccount ? root.accountUnreachable : "")
                 progress: root.restoring ? "Entrando na sua conta..." : request.progress
             }
         }
@@ -159,6 +156,30 @@ FocusScope {
             height: Theme.controlHeight
             enabled: !root.busy
             spacing: Theme.px(12)
+
+            ActionButton {
+                objectName: "restoreSessionButton"
+                focus: root.awaitingAccount
+                iconName: "retry"
+                primary: true
+                text: "Tentar de novo"
+                visible: root.awaitingAccount
+
+                onClicked: root.login.restaurar_conta()
+            }
+
+            ActionButton {
+                objectName: "leaveAccountButton"
+                iconName: "sign-out"
+                text: "Sair da conta"
+                visible: root.awaitingAccount
+
+                onClicked: {
+                    // What the account's server failed to answer is no matter once the account is left.
+                    request.error = "";
+                    root.login.sair_conta();
+                }
+            }
 
             ActionButton {
                 objectName: "manageProfilesButton"
