@@ -20,13 +20,13 @@ protected:
     }
 };
 
-/// A discovery there once spun on a closed socket and wrote megabytes of Qt's complaints, pushing out what the
-/// log held. A discovery, or three where the first misses the TV, add a few lines.
+/// A discovery there once spun on a closed socket and wrote megabytes of Qt's complaints, pushing out what
+/// the log held. A discovery, or three where the first misses the TV, add a few lines.
 TEST_F(ProgramBesideAPortHolder, ListsTheTvAndKeepsTheLogSmall)
 {
     if (!inside_a_network_namespace()) {
-        test::run_again_inside_a_network_namespace({{"tests/services/cast/tv_beyond_a_link.py", "lan"},
-                                                    {"tests/services/cast/hold_the_port.py"}});
+        test::run_again_inside_a_network_namespace(
+            {{"tests/services/cast/tv_beyond_a_link.py", "lan"}, {"tests/services/cast/hold_the_port.py"}});
         return;
     }
     use_interface(R"(
@@ -50,7 +50,8 @@ TEST_F(ProgramBesideAPortHolder, ListsTheTvAndKeepsTheLogSmall)
         })");
 
     EXPECT_EQ(run(), 0);
-    const std::string found = R"(TVs [{"id":"0a1b2c3d-0000-4000-8000-000000000001","name":"Televisão da sala"}])";
+    const std::string found =
+        R"(TVs [{"id":"0a1b2c3d-0000-4000-8000-000000000001","name":"Televisão da sala"}])";
     EXPECT_THAT(log(), testing::HasSubstr(found));
     EXPECT_THAT(log(), testing::Not(testing::HasSubstr("Socket::")));
     EXPECT_LT(log().size(), 16U * 1024) << log().substr(0, 4000);
