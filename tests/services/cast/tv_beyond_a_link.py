@@ -113,6 +113,7 @@ def be_the_tv(address):
     # wait of a discovery that found nothing to read, whatever the draw.
     assert hasattr(zeroconf._handlers, "_MULTICAST_DELAY_RANDOM_INTERVAL")
     zeroconf._handlers._MULTICAST_DELAY_RANDOM_INTERVAL = (120, 120)
+    # It answers a question from another port straight to its sender, at once unless held as late.
     send = zeroconf.Zeroconf.async_send
 
     def send_late(responder, out, addr=None, *rest):
