@@ -62,12 +62,13 @@ void tell_user(std::string_view reason)
     std::cerr << "Não foi possível iniciar o Vesko Play: " << redact_sensitive_text(reason) << '\n';
 }
 
-/// Qt warns of a socket used in the wrong state at every call, which a loop can make millions of times.
+/// Qt warns of a socket used in the wrong state at every call, which a loop can make millions of times. Its
+/// socket classes and their engines name themselves first: "QUdpSocket::hasPendingDatagrams() called...".
 bool is_about_a_socket(const QString& message)
 {
     const qsizetype end = message.indexOf(u"::");
     const QStringView class_name = QStringView(message).first(std::max<qsizetype>(end, 0));
-    return class_name.startsWith(u'Q') && class_name.endsWith(u"Socket") && !class_name.contains(u' ');
+    return class_name.startsWith(u'Q') && class_name.contains(u"Socket") && !class_name.contains(u' ');
 }
 
 /// Each message about a socket reaches the log once. So many different ones are never met, and past them the
