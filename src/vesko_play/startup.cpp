@@ -15,9 +15,12 @@
 #include <QLibraryInfo>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTranslator>
 
+#include <algorithm>
 #include <iostream>
+#include <mutex>
 
 namespace vesko {
 namespace {
@@ -59,9 +62,36 @@ void tell_user(std::string_view reason)
     std::cerr << "Não foi possível iniciar o Vesko Play: " << redact_sensitive_text(reason) << '\n';
 }
 
+/// Qt warns of a socket used in the wrong state at every call, which a loop can make millions of times. Its
+/// socket classes and their engines name themselves first: "QUdpSocket::hasPendingDatagrams() called...".
+bool is_about_a_socket(const QString& message)
+{
+    const qsizetype end = message.indexOf(u"::");
+    const QStringView class_name = QStringView(message).first(std::max<qsizetype>(end, 0));
+    return class_name.startsWith(u'Q') && class_name.contains(u"Socket") && !class_name.contains(u' ');
+}
+
+/// Each message about a socket reaches the log once. So many different ones are never met, and past them the
+/// rest are dropped too, so that nothing can flood the log.
+bool is_first_of_its_kind(const QString& message)
+{
+    constexpr qsizetype MAX_KINDS = 256;
+    static std::mutex mutex;
+    static QSet<QString> seen;
+    const std::lock_guard lock(mutex);
+    if (seen.contains(message) || seen.size() >= MAX_KINDS) {
+        return false;
+    }
+    seen.insert(message);
+    return true;
+}
+
 void registrar_mensagem_qt(QtMsgType message_type, const QMessageLogContext& /*context*/,
                            const QString& message)
 {
+    if (message_type != QtFatalMsg && is_about_a_socket(message) && !is_first_of_its_kind(message)) {
+        return;
+    }
     // Every real list has covers that no longer load; their cards show a stand-in, and they would flood the
     // log.
     const bool dead_cover = message.contains(u"QML RemoteImage: ") && !message.contains(u"Binding loop");

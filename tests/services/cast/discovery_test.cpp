@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -79,19 +80,67 @@ TEST(CastDiscovery, ListsNoReceiverFromAnAnswerThatCameFromBeyondTheLink)
     EXPECT_THAT(discover_announced_receiver(), ANNOUNCED_RECEIVER);
 }
 
-/// A layout of `tv_beyond_a_link.py`, the address of its TV, and the link on which the group cannot be
-/// joined, if any.
+/// Qt's messages while it lives, which would go to the log in the program.
+class QtMessages {
+public:
+    QtMessages() : former_(qInstallMessageHandler(keep)) {}
+    ~QtMessages() { qInstallMessageHandler(former_); }
+    QtMessages(const QtMessages&) = delete;
+    QtMessages& operator=(const QtMessages&) = delete;
+
+    static QStringList taken()
+    {
+        const std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+private:
+    static void keep(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& message)
+    {
+        const std::lock_guard lock(mutex_);
+        // Enough to show a flood, not to be one.
+        if (messages_.size() < 10) {
+            messages_.append(message);
+        }
+    }
+
+    static inline std::mutex mutex_;
+    static inline QStringList messages_;
+    QtMessageHandler former_;
+};
+
+/// Receivers answer a question from another port than 5353 straight to its sender. So where another program
+/// holds that port for itself, the discovery listens on another for as long as it lasts, however late the TV
+/// answers, and Qt has nothing to say of its socket.
+TEST(CastDiscovery, ListsATvThatAnswersLateWhileAnotherProgramHoldsThePort)
+{
+    if (!inside_a_network_namespace()) {
+        test::run_again_inside_a_network_namespace(
+            {{SCRIPTS + QString("tv_beyond_a_link.py"), "lan"}, {SCRIPTS + QString("hold_the_port.py")}});
+        return;
+    }
+    const QtMessages qt;
+    std::vector<Device> devices;
+    for (int round = 0; round < 3 && devices.empty(); ++round) {
+        devices = discover_devices(std::chrono::milliseconds(1500), {});
+    }
+    EXPECT_THAT(devices, announced_receiver_at(ipv4(192, 168, 70, 3)));
+    EXPECT_THAT(QtMessages::taken(), testing::IsEmpty());
+}
+
+/// A layout of `tv_beyond_a_link.py`, the address of its TV (none where it cannot be heard), and the warning
+/// that the discovery gives, if any.
 struct Layout {
     const char* name;
     quint32 tv;
-    const char* unjoined_link = "";
+    const char* told = "";
 };
 
 class CastDiscoveryOnLinks : public testing::TestWithParam<Layout> {};
 
 /// A link need not have a subnet beyond the computer itself for the TV to be its neighbour. A link without
-/// an IPv4 address is not asked on, and one on which the group cannot be joined is told once in the log and
-/// leaves the others heard.
+/// an IPv4 address is not asked on. The group is joined on every link, however many there are beside the
+/// one of the TV, and a link where the system lets it not be joined is told once in the log, with the cause.
 TEST_P(CastDiscoveryOnLinks, ListsTheTvBeyondTheLink)
 {
     const Layout& layout = GetParam();
@@ -109,12 +158,15 @@ TEST_P(CastDiscoveryOnLinks, ListsTheTvBeyondTheLink)
         const ConsoleLog console(log, LogLevel::Warning);
         devices = discover_devices(std::chrono::milliseconds(2500), {});
     }
-    if (devices.empty()) {
-        devices = discover_announced_receiver();
+    if (layout.tv == 0) {
+        EXPECT_THAT(devices, testing::IsEmpty());
+    } else {
+        if (devices.empty()) {
+            devices = discover_announced_receiver();
+        }
+        EXPECT_THAT(devices, announced_receiver_at(layout.tv));
     }
-    EXPECT_THAT(devices, announced_receiver_at(layout.tv));
-    const std::string told =
-        *layout.unjoined_link == '\0' ? "" : fmt::format("na interface {}:", layout.unjoined_link);
+    const std::string_view told = layout.told;
     EXPECT_EQ(std::ranges::count(log.str(), '\n'), told.empty() ? 0 : 1) << log.str();
     EXPECT_THAT(log.str(), testing::HasSubstr(told));
 }
@@ -124,7 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CastDiscoveryOnLinks,
                                          Layout{"point-to-point", ipv4(10, 9, 0, 2)},
                                          Layout{"link-local", ipv4(169, 254, 10, 20)},
                                          Layout{"ipv6-beside", ipv4(192, 168, 70, 3)},
-                                         Layout{"one-group-only", ipv4(192, 168, 70, 3), "c0"}),
+                                         Layout{"one-group-only", ipv4(192, 168, 70, 3)},
+                                         Layout{"many-links", ipv4(192, 168, 70, 3)},
+                                         Layout{"no-group", 0,
+                                                "A busca de TVs não escuta na interface v0: o sistema não "
+                                                "deixa um soquete entrar no grupo em mais de 0 interfaces "
+                                                "(net.ipv4.igmp_max_memberships).\n"}),
                          [](const testing::TestParamInfo<Layout>& layout) {
                              std::string name = layout.param.name;
                              std::ranges::replace(name, '-', '_');

@@ -7,8 +7,13 @@ beyond the link, while it runs the command given after the layout's name.
     ipv6-beside     a plain LAN, and beside it a container's link that has an IPv6 address only
     one-group-only  a plain LAN, and beside it another link, which is one more than the system lets a socket
                     join the group on (the limit, 20 by default, lowered to one)
+    many-links      22 links of containers, more than the system lets a socket join the group on, and after
+                    them the LAN, as a USB adapter comes after the bridges
+    no-group        a plain LAN, where the system lets no socket join the group
+    lan             a plain LAN
 
-The TV answers a question as late as multicast DNS lets it (120 ms), as a busy responder does.
+The TV answers a question as late as multicast DNS lets it (120 ms), as a busy responder does, and a question
+from another port than 5353, which it answers straight to its sender, as late too.
 """
 
 import fcntl
@@ -19,6 +24,9 @@ import sys
 import threading
 
 VETH = "ip link add v0 type veth peer name v1"
+LAN = "ip addr add 192.168.70.2/24 dev v0 && ip link set v0 up"
+THEIR_LAN = "ip addr add 192.168.70.3/24 dev v1 && ip link set v1 up"
+CONTAINERS = range(22)
 
 # For each layout: how its links are made, "tun" for the two ends of a point-to-point link carried here; what
 # this side and the TV's side set up, where v0 and v1 are the two ends of the link, and c1 goes to the TV's
@@ -58,6 +66,15 @@ LAYOUTS = {
         "ip addr add 192.168.70.3/24 dev v1 && ip link set v1 up && ip link set c1 up",
         "192.168.70.3",
     ),
+    "many-links": (
+        " && ".join(f"ip link add a{i} type veth peer name b{i}" for i in CONTAINERS) + " && " + VETH,
+        " && ".join(f"ip addr add 10.80.{i}.1/24 dev a{i} && ip link set a{i} up && ip link set b{i} up"
+                    for i in CONTAINERS) + " && " + LAN,
+        THEIR_LAN,
+        "192.168.70.3",
+    ),
+    "no-group": (VETH, LAN + " && echo 0 > /proc/sys/net/ipv4/igmp_max_memberships", THEIR_LAN, "192.168.70.3"),
+    "lan": (VETH, LAN, THEIR_LAN, "192.168.70.3"),
 }
 
 TUNSETIFF = 0x400454CA
@@ -89,12 +106,23 @@ def be_the_tv(address):
     # Only after its link has come into its namespace.
     print("waiting", flush=True)
     sys.stdin.readline()
+    import zeroconf
     import zeroconf._handlers
 
     # The responder's own delay, 20 to 120 ms at random, pinned to its end: an answer then comes after the first
     # wait of a discovery that found nothing to read, whatever the draw.
     assert hasattr(zeroconf._handlers, "_MULTICAST_DELAY_RANDOM_INTERVAL")
     zeroconf._handlers._MULTICAST_DELAY_RANDOM_INTERVAL = (120, 120)
+    # It answers a question from another port straight to its sender, at once unless held as late.
+    send = zeroconf.Zeroconf.async_send
+
+    def send_late(responder, out, addr=None, *rest):
+        if addr is None:
+            send(responder, out, addr, *rest)
+        else:
+            responder.loop.call_later(0.12, send, responder, out, addr, *rest)
+
+    zeroconf.Zeroconf.async_send = send_late
     from announce_receiver import announce
 
     receiver = announce(address)

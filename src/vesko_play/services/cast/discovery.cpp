@@ -2,14 +2,19 @@
 
 #include "vesko_play/services/cast/message.h"
 #include "vesko_play/support/log.h"
+#include "vesko_play/support/multicast.h"
 
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QNetworkProxy>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <system_error>
 #include <vector>
 
 namespace vesko::cast {
@@ -22,7 +27,7 @@ constexpr quint16 MULTICAST_PORT = 5353;
 constexpr int MULTICAST_TTL = 255;
 constexpr qint64 MAX_PACKET_BYTES = 9000;
 constexpr std::chrono::milliseconds QUERY_INTERVAL(1000);
-constexpr int STOP_CHECK_MS = 50;
+constexpr int DATAGRAMS_PER_TURN = 64;
 
 /// The IPv4 network of one address of an interface.
 struct Subnet {
@@ -93,39 +98,108 @@ bool is_local_answer(const QNetworkDatagram& datagram, const std::vector<Subnet>
            || datagram.hopLimit() == MULTICAST_TTL || on_link(sender, subnets);
 }
 
-/// Joins the group on each link. Qt keeps the first error of a socket and closes it at its next wait that
-/// ends idle, so a link whose join fails is left out, and the socket opened afresh for the others.
-void open(QUdpSocket& socket, QList<QNetworkInterface>& interfaces)
+/// A socket and the links on which it joined the group. The system lets one socket join it on a few links
+/// only (twenty, by default), so a computer with more has a socket for each few.
+struct Listener {
+    std::unique_ptr<QUdpSocket> socket;
+    QList<QNetworkInterface> links;
+    bool full = false;
+};
+
+std::unique_ptr<QUdpSocket> open_socket()
 {
-    for (;;) {
-        socket.setProxy(QNetworkProxy::NoProxy);
-        // Where another program holds the port for itself, receivers answer any other port directly.
-        if (!socket.bind(QHostAddress::AnyIPv4, MULTICAST_PORT,
-                         QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
-            && !socket.bind(QHostAddress::AnyIPv4, 0)) {
+    auto socket = std::make_unique<QUdpSocket>();
+    socket->setProxy(QNetworkProxy::NoProxy);
+    if (!socket->bind(QHostAddress::AnyIPv4, MULTICAST_PORT,
+                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+        // Where another program holds the port for itself, receivers answer any other port directly. Qt keeps
+        // the failed bind's error with the socket, and would close it at its first wait, so it starts afresh.
+        socket->abort();
+        if (!socket->bind(QHostAddress::AnyIPv4, 0)) {
             throw CastError("cast discovery has no socket");
         }
-        socket.setSocketOption(QUdpSocket::MulticastTtlOption, MULTICAST_TTL);
-        const auto failed = std::ranges::find_if(interfaces, [&](const QNetworkInterface& link) {
-            return !socket.joinMulticastGroup(QHostAddress(MULTICAST_GROUP), link);
-        });
-        if (failed == interfaces.end()) {
-            return;
+    }
+    socket->setSocketOption(QUdpSocket::MulticastTtlOption, MULTICAST_TTL);
+    return socket;
+}
+
+/// Why a socket that had joined the group on `joined` links could not join it on one more.
+std::string cause_of(const std::error_code& error, qsizetype joined)
+{
+    if (error == std::errc::no_buffer_space) {
+        const auto limit = multicast::memberships_per_socket();
+        if (limit && joined >= *limit) {
+            return fmt::format("o sistema não deixa um soquete entrar no grupo em mais de {} {} "
+                               "(net.ipv4.igmp_max_memberships)",
+                               *limit, *limit == 1 ? "interface" : "interfaces");
         }
-        LOG.warning("A busca de TVs não escuta na interface {}: {}", failed->name().toStdString(),
-                    socket.errorString().toStdString());
-        interfaces.erase(failed);
-        socket.abort();
+        return "o sistema recusou memória para mais um grupo neste soquete";
+    }
+    if (error == std::errc::no_such_device) {
+        return "a interface deixou de existir";
+    }
+    if (error == std::errc::address_not_available) {
+        return "a interface não tem endereço IPv4";
+    }
+    if (error == std::errc::operation_not_permitted || error == std::errc::permission_denied) {
+        return "o sistema não deu permissão";
+    }
+    if (error == std::errc::not_enough_memory) {
+        return "falta memória ao sistema";
+    }
+    return fmt::format("erro {} do sistema ({})", error.value(), error.message());
+}
+
+/// Joins the group on each link, on as many sockets as that takes. A link on which it cannot be joined is
+/// told in the log and left out, since an answer could not be heard there.
+std::vector<Listener> open_listeners(const QList<QNetworkInterface>& links)
+{
+    std::vector<Listener> listeners;
+    for (const QNetworkInterface& link : links) {
+        for (;;) {
+            if (listeners.empty() || listeners.back().full) {
+                listeners.push_back({.socket = open_socket()});
+            }
+            Listener& listener = listeners.back();
+            const std::error_code error =
+                multicast::join_group(listener.socket->socketDescriptor(), MULTICAST_GROUP, link.index());
+            if (!error) {
+                listener.links.append(link);
+                break;
+            }
+            if (error == std::errc::no_buffer_space && !listener.links.isEmpty()) {
+                listener.full = true;
+                continue;
+            }
+            LOG.warning("A busca de TVs não escuta na interface {}: {}.", link.name().toStdString(),
+                        cause_of(error, listener.links.size()));
+            break;
+        }
+    }
+    std::erase_if(listeners, [](const Listener& listener) { return listener.links.isEmpty(); });
+    return listeners;
+}
+
+void ask(QUdpSocket& socket, const QList<QNetworkInterface>& links, const QByteArray& query)
+{
+    for (const QNetworkInterface& link : links) {
+        socket.setMulticastInterface(link);
+        socket.writeDatagram(query, QHostAddress(MULTICAST_GROUP), MULTICAST_PORT);
     }
 }
 
-void ask(QUdpSocket& socket, const QList<QNetworkInterface>& interfaces,
-         std::span<const dns::Question> questions)
+void take(const QNetworkDatagram& datagram, const std::vector<Subnet>& subnets, DeviceDirectory& directory)
 {
-    const QByteArray query = QByteArray::fromStdString(dns::encode_query(questions));
-    for (const QNetworkInterface& link : interfaces) {
-        socket.setMulticastInterface(link);
-        socket.writeDatagram(query, QHostAddress(MULTICAST_GROUP), MULTICAST_PORT);
+    if (!is_local_answer(datagram, subnets)) {
+        return;
+    }
+    const quint32 sender = datagram.senderAddress().toIPv4Address();
+    for (const dns::Record& record : dns::parse_response(datagram.data().toStdString())) {
+        // A receiver that could not be reached, or only through a router, is no neighbour.
+        const auto* const address = std::get_if<dns::Address>(&record.data);
+        if (address == nullptr || address->ipv4 == sender || on_link(address->ipv4, subnets)) {
+            directory.add(record);
+        }
     }
 }
 
@@ -133,33 +207,45 @@ void ask(QUdpSocket& socket, const QList<QNetworkInterface>& interfaces,
 
 std::vector<Device> discover_devices(std::chrono::milliseconds duration, const std::stop_token& stop)
 {
-    QList<QNetworkInterface> interfaces = multicast_interfaces();
-    QUdpSocket socket;
-    open(socket, interfaces);
-    const std::vector<Subnet> subnets = subnets_of(interfaces);
+    // Made before the sockets, which hear of their datagrams through the thread's event dispatcher.
+    QEventLoop loop;
+    const std::vector<Listener> listeners = open_listeners(multicast_interfaces());
+    std::vector<Subnet> subnets;
+    for (const Listener& listener : listeners) {
+        std::ranges::copy(subnets_of(listener.links), std::back_inserter(subnets));
+    }
 
     DeviceDirectory directory;
-    const QDeadlineTimer end(duration);
-    QDeadlineTimer next_query(0);
-    while (!end.hasExpired() && !stop.stop_requested()) {
-        if (next_query.hasExpired()) {
-            ask(socket, interfaces, directory.questions());
-            next_query.setRemainingTime(QUERY_INTERVAL);
+    const auto ask_everywhere = [&] {
+        const QByteArray query = QByteArray::fromStdString(dns::encode_query(directory.questions()));
+        for (const Listener& listener : listeners) {
+            ask(*listener.socket, listener.links, query);
         }
-        if (socket.hasPendingDatagrams() || socket.waitForReadyRead(STOP_CHECK_MS)) {
-            const QNetworkDatagram datagram = socket.receiveDatagram(MAX_PACKET_BYTES);
-            if (!is_local_answer(datagram, subnets)) {
-                continue;
+    };
+    for (const Listener& listener : listeners) {
+        QUdpSocket* const socket = listener.socket.get();
+        // A turn at a time, so that a flood of datagrams cannot hold the discovery past its end.
+        QObject::connect(socket, &QUdpSocket::readyRead, &loop, [&, socket] {
+            for (int count = 0; count < DATAGRAMS_PER_TURN && socket->hasPendingDatagrams(); ++count) {
+                take(socket->receiveDatagram(MAX_PACKET_BYTES), subnets, directory);
             }
-            const quint32 sender = datagram.senderAddress().toIPv4Address();
-            for (const dns::Record& record : dns::parse_response(datagram.data().toStdString())) {
-                // A receiver that could not be reached, or only through a router, is no neighbour.
-                const auto* const address = std::get_if<dns::Address>(&record.data);
-                if (address == nullptr || address->ipv4 == sender || on_link(address->ipv4, subnets)) {
-                    directory.add(record);
-                }
-            }
-        }
+        });
+    }
+    QTimer queries;
+    queries.setInterval(QUERY_INTERVAL);
+    QObject::connect(&queries, &QTimer::timeout, &loop, ask_everywhere);
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const std::stop_callback stopped(
+        stop, [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+
+    if (!listeners.empty() && !stop.stop_requested()) {
+        ask_everywhere();
+        queries.start();
+        end.start(duration);
+        loop.exec();
     }
     return directory.devices();
 }
