@@ -230,6 +230,9 @@ TEST(XtreamDetails, EveryShapeOfTheEpisodeListsGivesEveryEpisodeInItsSeason)
         {R"([[{"id":1,"episode_num":false,"title":"A"},{"id":2,"episode_num":true,"title":"B"},
               {"id":3,"episode_num":2,"title":"C"}], [{"id":4,"season":false,"episode_num":1,"title":"D"}]])",
          {"1x1 A " + at("1"), "1x2 C " + at("3"), "1x3 B " + at("2"), "2x1 D " + at("4")}},
+        // Nor is a 0, which panels write for an episode without a number.
+        {R"({"1":[{"id":1,"episode_num":0},{"id":2,"episode_num":"0","title":"B"},{"id":3,"episode_num":"E00"}]})",
+         {"1x1 Episódio 1 " + at("1"), "1x2 B " + at("2"), "1x3 Episódio 3 " + at("3")}},
         // What plays what an earlier episode plays is that episode again: the same id at the server's
         // address, in any container, the same address, or the same id and title in one season. One id
         // under two titles, or in two seasons, with addresses of their own is two episodes.
@@ -244,6 +247,13 @@ TEST(XtreamDetails, EveryShapeOfTheEpisodeListsGivesEveryEpisodeInItsSeason)
          {"1x1 A " + at("1"), "1x2 B https://cdn.test/b.mp4", "1x3 E https://cdn.test/e1.mp4",
           "1x4 F1 https://cdn.test/f1.mp4", "1x5 F2 https://cdn.test/f2.mp4",
           "2x1 E https://cdn.test/e3.mp4"}},
+        // An id that the server plays is that episode also where another record of it gives an address of
+        // the provider's own, before it or after it.
+        {R"({"1":[{"id":7,"title":"Piloto","container_extension":"mkv"},
+                  {"id":"7","direct_source":"https://cdn.test/7.mp4"},
+                  {"id":8,"title":"Outro","direct_source":"https://cdn.test/8.mp4"},
+                  {"id":8,"title":"Outro de novo"}]})",
+         {"1x1 Piloto http://tv.test/series/a%20b/1%2F%23/7.mkv", "1x2 Outro https://cdn.test/8.mp4"}},
         // The seasons that the later lists give as their own number the lists from 0: the first holds
         // the specials.
         {R"([[{"id":1,"title":"Especial"}], [{"id":2,"season":1,"episode_num":1,"title":"A"}],
@@ -269,7 +279,9 @@ TEST(XtreamDetails, AnEpisodeNumberIsAWholeNumberPlainOrMarked)
         {R"(" 03 ")", 3},
         {"3.0", 3},
         {R"("3.0")", 3},
-        {"0", 0},
+        {"0", std::nullopt},
+        {R"("00")", std::nullopt},
+        {R"("E00")", std::nullopt},
         {R"("E03")", 3},
         {R"("e3")", 3},
         {R"("Ep 3")", 3},

@@ -55,7 +55,7 @@ std::pair<std::optional<std::int64_t>, std::string> listed_number(ProviderValue 
         }
     }
     for (const ProviderValue value : values) {
-        if (value.is_number() || value.is_text()) {
+        if ((value.is_number() || value.is_text()) && value.number() != 0.0) {
             const std::string written(text::trim(value.text_form()));
             if (!written.empty() && written.front() >= '0' && written.front() <= '9') {
                 return {std::nullopt, written};
@@ -97,8 +97,9 @@ std::optional<ListedEpisode> listed_episode(ProviderValue record, std::int64_t l
 
 /// Remembers the episodes listed so far, to tell one listed again: one that plays the same address, or that
 /// has the same season, id and title (the last two make its identifier). The server makes an address from
-/// the id, so the same id there plays the same in any container. An id with two addresses of the provider's
-/// own under two titles or in two seasons may be two episodes, and both stay.
+/// the id, so an id played there is that episode in any container, and also where another record of it gives
+/// an address of the provider's own. Only an id with two addresses of the provider's own, under two titles
+/// or in two seasons, may be two episodes, and both stay.
 class ListedOnce {
 public:
     /// False for an episode listed before.
@@ -110,14 +111,19 @@ public:
                                   .insert(fmt::format("{}\n{}\n{}", listed.episode.season.value(), id,
                                                       listed.title.trimmed_or()))
                                   .second;
-        const bool new_id = listed.own_address || ids_.insert(id).second;
+        const bool new_id = listed.own_address ? !server_ids_.contains(id) : !ids_.contains(id);
+        ids_.insert(id);
+        if (!listed.own_address) {
+            server_ids_.insert(id);
+        }
         return new_address && new_name && new_id;
     }
 
 private:
     std::unordered_set<std::string> addresses_;
     std::unordered_set<std::string> names_;
-    std::unordered_set<std::string> ids_; ///< of the episodes played at the server's address
+    std::unordered_set<std::string> ids_;        ///< of every episode listed
+    std::unordered_set<std::string> server_ids_; ///< of the episodes played at the server's address
 };
 
 /// Gives each episode without a number its place in its season, or where an episode of the season holds that
@@ -248,13 +254,15 @@ std::optional<std::int64_t> episode_number(ProviderValue value)
     if (value.is_text()) {
         const std::string text = value.text_form();
         if (const auto marked = MARKED.full_match(text::trim(text))) {
-            return parse_integer((*marked)[1]);
+            const auto number = parse_integer((*marked)[1]);
+            return number && *number >= 1 ? number : std::nullopt;
         }
     } else if (!value.is_number()) {
         return std::nullopt;
     }
+    // Episodes count from 1: a 0 is what panels write for an episode that has no number.
     const std::optional<double> number = value.number();
-    if (!number || *number < 0 || std::trunc(*number) != *number) {
+    if (!number || *number < 1 || std::trunc(*number) != *number) {
         return std::nullopt;
     }
     return truncate_to_integer(*number);
