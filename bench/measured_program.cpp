@@ -88,6 +88,16 @@ void MeasuredProgram::idle(std::chrono::milliseconds duration)
     loop.exec();
 }
 
+void MeasuredProgram::await_quiet()
+{
+    constexpr double BUSY_MILLISECONDS = 100;
+    double before = 0;
+    do {
+        before = cpu_time();
+        idle(FOLLOW_UPS);
+    } while (cpu_time() - before > BUSY_MILLISECONDS);
+}
+
 bool MeasuredProgram::notify(QObject* receiver, QEvent* event)
 {
     bool handled = false;

@@ -47,6 +47,9 @@ public:
         time_until([] {}, done);
     }
     static void idle(std::chrono::milliseconds duration);
+    /// Idle until the work that follows an opening or a refresh is over: `FOLLOW_UPS` in which the process
+    /// used less than a tenth of a second of processor time.
+    static void await_quiet();
 
     bool notify(QObject* receiver, QEvent* event) override;
 

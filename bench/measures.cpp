@@ -1,8 +1,15 @@
 #include "bench/measures.h"
 
+#ifdef VESKO_JEMALLOC
+#include <jemalloc/jemalloc.h>
+#else
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
@@ -50,6 +57,25 @@ double resident_memory()
 double peak_memory()
 {
     return status_mebibytes("VmHWM:");
+}
+
+double heap_memory()
+{
+#ifdef VESKO_JEMALLOC
+    // The statistics are those of the last epoch: advancing it brings them up to date.
+    std::uint64_t epoch = 1;
+    std::size_t size = sizeof(epoch);
+    mallctl("epoch", &epoch, &size, &epoch, size);
+    std::size_t allocated = 0;
+    size = sizeof(allocated);
+    if (mallctl("stats.allocated", &allocated, &size, nullptr, 0) != 0) {
+        throw std::runtime_error("The allocator does not report what it has allocated.");
+    }
+#else
+    const struct mallinfo2 info = ::mallinfo2();
+    const std::size_t allocated = info.uordblks + info.hblkhd;
+#endif
+    return static_cast<double>(allocated) / (1024 * 1024);
 }
 
 double percentile(std::vector<double> samples, double share)

@@ -23,6 +23,9 @@ double thread_cpu_time();
 /// Mebibytes in memory now, and the most so far.
 double resident_memory();
 double peak_memory();
+/// Mebibytes that the program has allocated and not yet freed: what the allocator holds beside it, unused,
+/// is in the resident memory but not here.
+double heap_memory();
 
 /// The value that `share` of the samples do not exceed.
 double percentile(std::vector<double> samples, double share);

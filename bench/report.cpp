@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -63,6 +64,13 @@ constexpr Row ROWS[] = {
     {"... a series' details opened", "window.series_details_stall", "ms", 50},
     {"... memory with the catalogue open", "window.memory", "MiB", 500},
     {"... memory after the scrolling", "window.memory_scrolled", "MiB", 500},
+    {"... memory kept by each profile opened again", "window.profile_memory_growth", "KiB"},
+    {"...... of it, live heap", "window.profile_heap_growth", "KiB"},
+    {"... by each refresh of the list", "window.list_memory_growth", "KiB"},
+    {"...... of it, live heap", "window.list_heap_growth", "KiB"},
+    {"... by each film played and closed", "window.player_memory_growth", "KiB"},
+    {"...... of it, live heap", "window.player_heap_growth", "KiB"},
+    {"... memory after all of these", "window.memory_cycled", "MiB", 500},
 };
 
 std::optional<double> greatest(const Figures& figures, std::string_view names)
@@ -70,7 +78,7 @@ std::optional<double> greatest(const Figures& figures, std::string_view names)
     std::optional<double> value;
     for (const std::string_view name : text::split_words(names)) {
         if (const auto found = figures.find(std::string(name)); found != figures.end()) {
-            value = std::max(value.value_or(0), found->second);
+            value = value ? std::max(*value, found->second) : found->second;
         }
     }
     return value;
@@ -78,7 +86,7 @@ std::optional<double> greatest(const Figures& figures, std::string_view names)
 
 std::string quantity(double value, std::string_view unit)
 {
-    return fmt::format("{:.{}f} {}", value, value < 20 && !unit.empty() ? 1 : 0, unit);
+    return fmt::format("{:.{}f} {}", value, std::abs(value) < 20 && !unit.empty() ? 1 : 0, unit);
 }
 
 std::string line(std::string_view work, std::string_view measured, std::string_view budget,

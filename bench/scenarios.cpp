@@ -26,23 +26,12 @@ using test::XtreamServer;
 constexpr const char* PROFILE = "profile-1";
 constexpr int LIBRARY_ENTRIES = 2000;
 
-/// Details are prefetched for the first screens, and each answer may have the search index rebuilt.
-void wait_for_background_work()
-{
-    constexpr double BUSY_MILLISECONDS = 100;
-    double before = 0;
-    do {
-        before = cpu_time();
-        MeasuredProgram::idle(FOLLOW_UPS);
-    } while (cpu_time() - before > BUSY_MILLISECONDS);
-}
-
 /// The memory that the catalogue on show holds, read once that work is over. Each rebuild makes the new index
 /// beside the one in use, some 100 MiB for a second or so, and follows the one before for half a minute after
 /// an opening or a refresh: a reading taken meanwhile counted it or not, by chance.
 double settled_memory()
 {
-    wait_for_background_work();
+    MeasuredProgram::await_quiet();
     return resident_memory();
 }
 
@@ -144,7 +133,7 @@ Figures idle_sync(MeasuredProgram& program, const std::string& provider_url)
     };
     program.wait_until([&] { return count("records") == LIBRARY_ENTRIES; });
     wait_for_snapshot(program);
-    wait_for_background_work();
+    MeasuredProgram::await_quiet(); // details are prefetched, and each answer may have the index rebuilt
 
     const auto spies = spy_on(program.catalog());
     const double requests = count("requests");

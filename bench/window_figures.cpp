@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace vesko::bench {
 namespace {
@@ -16,6 +17,11 @@ using namespace std::chrono_literals;
 /// For pictures to arrive and delegates to settle after a step has been drawn.
 constexpr auto SETTLE = 1s;
 constexpr int SCROLLED_CARDS = 5000;
+/// How often a long sitting leaves the catalogue for the picker and opens the profile again, has its list
+/// refreshed, and opens a film in the player and closes it.
+constexpr int PROFILE_CYCLES = 10;
+constexpr int LIST_CYCLES = 4;
+constexpr int PLAYER_CYCLES = 20;
 
 /// The window, seen through the names of its items, and the frames that it has shown.
 class Window {
@@ -152,6 +158,24 @@ int count_of(const QQuickItem& view)
     return view.property("count").toInt();
 }
 
+/// Repeats `cycle`, and names after `name` what the memory and the live heap grew by in each cycle after the
+/// first, in KiB: from the end of the first to the end of the last, each read once the work that followed was
+/// over.
+void measure_growth(Figures& figures, const std::string& name, int cycles, const std::function<void()>& cycle)
+{
+    cycle();
+    MeasuredProgram::await_quiet();
+    const double memory = resident_memory();
+    const double heap = heap_memory();
+    for (int done = 1; done < cycles; ++done) {
+        cycle();
+    }
+    MeasuredProgram::await_quiet();
+    const double further = 1024.0 / (cycles - 1);
+    figures[name + "_memory_growth"] = (resident_memory() - memory) * further;
+    figures[name + "_heap_growth"] = (heap_memory() - heap) * further;
+}
+
 } // namespace
 
 Figures measure_window(MeasuredProgram& program)
@@ -210,6 +234,26 @@ Figures measure_window(MeasuredProgram& program)
 
     window.visit("series", "seriesPage");
     figures["series_details_stall"] = window.open_top_card("titleGrid", "seriesDetails");
+
+    // What a long sitting repeats should leave nothing behind.
+    measure_growth(figures, "profile", PROFILE_CYCLES, [&] {
+        QMetaObject::invokeMethod(&window.await("switchProfileButton"), "clicked");
+        QMetaObject::invokeMethod(&window.await("profilePicker"), "choose", Q_ARG(QVariant, profile));
+        window.await("homePage");
+    });
+    measure_growth(figures, "list", LIST_CYCLES,
+                   [&] { program.time_login([&] { program.login().atualizar_lista_ativa(); }); });
+    window.visit("movies", "moviesPage");
+    window.open_top_card("titleGrid", "movieDetails");
+    measure_growth(figures, "player", PLAYER_CYCLES, [&] {
+        QMetaObject::invokeMethod(window.await("movieDetails").findChild<QQuickItem*>("playButton"),
+                                  "clicked");
+        program.wait_until([&] { return playback.property("started").toBool(); });
+        window.await_frames(2);
+        QMetaObject::invokeMethod(&player, "close");
+        window.await("movieDetails");
+    });
+    figures["memory_cycled"] = resident_memory();
     return figures;
 }
 

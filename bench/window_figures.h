@@ -9,7 +9,9 @@ namespace vesko::bench {
 
 /// Opens the first profile from the picker, visits each section and a channel category, searches, scrolls a
 /// grid through thousands of cards, orders it anew, opens a film, plays it and goes back, and opens a series.
-/// Needs the real interface, on a display.
+/// Then it goes back to the picker and opens the profile again, refreshes the list, and plays a film and
+/// closes the player, each many times, and says what each of those kept in memory. Needs the real interface,
+/// on a display.
 Figures measure_window(MeasuredProgram& program);
 
 } // namespace vesko::bench

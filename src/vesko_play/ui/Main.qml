@@ -27,6 +27,9 @@ ApplicationWindow {
         player.close();
         browsing = false;
         loginController.bloquear_conteudo_adulto();
+        // What the scene graph keeps for the pictures and texts drawn would otherwise grow with every visit
+        // of a catalogue: the next one makes its own.
+        releaseResources();
     }
 
     function toggleFullScreen() {
