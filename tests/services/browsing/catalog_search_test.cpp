@@ -239,7 +239,7 @@ TEST(CatalogSearch, TheIndexGivesWhatScoringEveryItemWould)
         }
         const auto matches = catalog.movies.indexes_where(
             [&](ItemIndex at) { return scores[at].score >= (query.size() <= 3 ? 0.72 : 0.43); });
-        // Then A–Z.
+        // Then A–Z, where a number goes by its value: "b2k" before "b22".
         const auto ranked = sorted_by(matches, [&](ItemIndex at) {
             return std::tuple(-scores[at].score, -scores[at].title_similarity,
                               text::collation_key(movies[at].title));
