@@ -22,6 +22,11 @@ std::unique_ptr<icu::Collator> make_collator()
     collator->setStrength(icu::Collator::TERTIARY);
     // Titles come composed and decomposed alike.
     collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
+    // "Rocky 2" before "Rocky 10", "Ação 14" before "Ação 104".
+    collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+    if (U_FAILURE(status)) {
+        throw std::runtime_error("The Unicode collation refused its settings.");
+    }
     return collator;
 }
 

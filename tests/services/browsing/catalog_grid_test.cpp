@@ -79,17 +79,32 @@ TEST(CatalogOrdering, EachOrderingShowsTheBestVersionInItsWorksPlaceAndTheOthers
 TEST(CatalogOrdering, TitlesComeInTheOrderOfAReaderOfPortuguese)
 {
     // Letters first, then accents, then case; the composed "é" after the decomposed one, as case-folded text.
+    // Numbers by their value, "07" and "7" alike but for the text.
     const Titles expected{
-        "10 Coisas",       "2 Filhos de Francisco",
-        "A Voz do Ipê",    "agora",
-        "Agora",           "ágora",
-        "Ágora",           "Águas Paradas",
-        "As Aventuras",    "Cafe\u0301 Paris",
-        "Café Paris",      "Éramos Seis",
-        "O Último Bonde",  "O Vento",
-        "Ônibus 174",      "Síndico por Acidente",
-        "Sob o Mesmo Sol", "Varandas",
-        "Zé do Caixão",    "zebra",
+        "2 Filhos de Francisco",
+        "10 Coisas",
+        "A Voz do Ipê",
+        "agora",
+        "Agora",
+        "ágora",
+        "Ágora",
+        "Águas Paradas",
+        "As Aventuras",
+        "Cafe\u0301 Paris",
+        "Café Paris",
+        "Éramos Seis",
+        "O Último Bonde",
+        "O Vento",
+        "Ônibus 174",
+        "Rocky 2",
+        "Rocky 07",
+        "Rocky 7",
+        "Rocky 10",
+        "Síndico por Acidente",
+        "Sob o Mesmo Sol",
+        "Varandas",
+        "Zé do Caixão",
+        "zebra",
     };
     std::vector<CatalogItem> films;
     for (const std::string& title : expected | std::views::reverse) {

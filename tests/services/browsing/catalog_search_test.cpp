@@ -5,6 +5,7 @@
 #include "vesko_play/services/browsing/catalog_search.h"
 #include "vesko_play/services/catalog/item_json.h"
 #include "vesko_play/services/catalog/search_text.h"
+#include "vesko_play/support/collation.h"
 #include "vesko_play/support/sorting.h"
 #include "vesko_play/support/text.h"
 
@@ -31,13 +32,18 @@ TEST(WordSimilarity, RecognisesPartsOfWordsAndSmallSlips)
     const std::tuple<std::string_view, std::string_view, double> cases[] = {
         {"matrix", "matrix", 1.0},
         {"atrix", "matrix", 0.9},
-        {"matrixes", "tri", 0.9},
+        {"matr", "matrix", 0.9},
+        {"matrixes", "matrix", 1 - 2.0 / 8},
+        {"matrixes", "tri", 1 - 5.0 / 8},
+        {"lesagra", "lesa", 1 - 3.0 / 7},
+        {"lesagra", "lesargra", 1 - 1.0 / 8},
         {"matrx", "matrix", 1 - 1.0 / 6},
         {"poderozo", "poderoso", 0.875},
         {"mtarix", "matrix", 1 - 2.0 / 6},
         {"podrozo", "poderoso", 0.75},
         {"ab", "abc", 1 - 1.0 / 3},
         {"ab", "ax", 0.5},
+        {"a", "ab", 0.5},
         {"mtrx", "matrix", 0.0},
         {"cenas", "casas", 0.0},
         {"natrix", "matrix", 0.0},
@@ -93,6 +99,29 @@ TEST(CatalogSearch, RanksTheTitleThenThePhraseThenLooseWordsAndFoldsAllButChanne
                             "Mar Azul", "Mar Azul II", "Mar Azul", "Mar Azul 4K", "Mar Azul TV"));
 }
 
+TEST(CatalogSearch, AmongEqualScoresTheTitleNearestTheWordsComesFirst)
+{
+    // A mistyped word is in no title, so those that spell it and those that only mention it score alike.
+    const Catalog catalog = catalog_of({{.title = "Arco", .plot = "Um zetruflado."},
+                                        {.title = "Zorro", .plot = "Zetruflado."},
+                                        {.title = "Zetruflado Vida"},
+                                        {.title = "Ágata", .plot = "Zetruflado."},
+                                        {.title = "A Rei", .plot = "Lesargra."},
+                                        {.title = "Lesargra Rei"},
+                                        {.title = "Lesa Nova"}});
+    const std::pair<std::string_view, Titles> cases[] = {
+        {"zetrufldo", {"Zetruflado Vida", "Ágata", "Arco", "Zorro"}},
+        {"lesagra rei", {"Lesargra Rei", "A Rei"}},
+        // "lesa" is little of the word typed, less than the slip of one letter.
+        {"lesagra", {"Lesargra Rei", "A Rei"}},
+        // The word typed inside a word of the catalogue is worth more, and the title that is the word first.
+        {"lesa", {"Lesa Nova", "Lesargra Rei", "A Rei"}},
+    };
+    for (const auto& [query, expected] : cases) {
+        EXPECT_EQ(found(catalog, query), expected) << query;
+    }
+}
+
 TEST(CatalogSearch, LimitsTheRowsOfEachTypeButCountsEveryMatch)
 {
     const Catalog catalog = catalog_of(numbered_works(50), numbered_works(10));
@@ -134,33 +163,49 @@ TEST(CatalogSearch, ThreadsShareOneBuildOfADeferredIndex)
     EXPECT_EQ(deferred.get().of(ItemKind::Movie).entries().data(), mine.first);
 }
 
+/// The best similarity of each token with a word of `text`, summed over the tokens; weak ones count 0.
+double similarity_sum(const std::vector<std::string_view>& tokens, std::string_view text)
+{
+    double sum = 0;
+    for (const std::string_view token : tokens) {
+        double best = 0;
+        for (const std::string_view word : text::split_words(text)) {
+            best = std::max(best, token_score(token, word));
+        }
+        sum += best >= STRONG_SIMILARITY ? best : 0;
+    }
+    return sum;
+}
+
+struct PlainScore {
+    double score = 0;
+    /// Decides between equal scores.
+    double title_similarity = 0;
+};
+
 /// The scoring rule applied to the whole text of an item, without any of the index's short cuts. The query
 /// has no connectives.
-double plain_score(const std::string& query, const CatalogItem& item)
+PlainScore plain_score(const std::string& query, const CatalogItem& item)
 {
     const std::string title = normalize_search_text(item.title);
     const std::string all = normalize_search_text(item.title.str() + ' ' + item.plot.str());
     const auto tokens = text::split_words(query);
-    double sum = 0;
+    const double sum = similarity_sum(tokens, all);
+    const double title_similarity = similarity_sum(tokens, title);
     double strong = 0;
     bool in_title = false;
     for (const std::string_view token : tokens) {
-        double best = 0;
-        for (const std::string_view word : text::split_words(all)) {
-            best = std::max(best, token_score(token, word));
-        }
-        sum += best >= STRONG_SIMILARITY ? best : 0;
-        strong += best >= STRONG_SIMILARITY ? 1 : 0;
+        strong += similarity_sum({token}, all) > 0 ? 1 : 0;
         in_title = in_title || text::contains(title, token);
     }
     if (strong == 0) {
-        return 0;
+        return {};
     }
     if (text::contains(all, query)) {
-        return title == query ? 1.2 : text::contains(title, query) ? 1.1 : 1.0;
+        return {title == query ? 1.2 : text::contains(title, query) ? 1.1 : 1.0, title_similarity};
     }
     const auto count = static_cast<double>(tokens.size());
-    return sum / count * 0.68 + strong / count * 0.24 + (in_title ? 0.08 : 0);
+    return {sum / count * 0.68 + strong / count * 0.24 + (in_title ? 0.08 : 0), title_similarity};
 }
 
 TEST(CatalogSearch, TheIndexGivesWhatScoringEveryItemWould)
@@ -188,14 +233,17 @@ TEST(CatalogSearch, TheIndexGivesWhatScoringEveryItemWould)
         const std::string query = normalize_search_text(
             dice.chance(50) ? words(dice.between(1, 3))
                             : (model.title.str() + model.plot.str()).substr(round % 4, 2 + round % 11));
-        std::vector<double> scores;
+        std::vector<PlainScore> scores;
         for (const CatalogItem& movie : movies) {
             scores.push_back(plain_score(query, movie));
         }
         const auto matches = catalog.movies.indexes_where(
-            [&](ItemIndex at) { return scores[at] >= (query.size() <= 3 ? 0.72 : 0.43); });
-        const auto ranked =
-            sorted_by(matches, [&](ItemIndex at) { return std::pair(-scores[at], movies[at].title.view()); });
+            [&](ItemIndex at) { return scores[at].score >= (query.size() <= 3 ? 0.72 : 0.43); });
+        // Then A–Z, where a number goes by its value: "b2k" before "b22".
+        const auto ranked = sorted_by(matches, [&](ItemIndex at) {
+            return std::tuple(-scores[at].score, -scores[at].title_similarity,
+                              text::collation_key(movies[at].title));
+        });
 
         ASSERT_EQ(titles(catalog, search_catalog(query, catalog, index, movies.size()).items),
                   titles(catalog.movies, fold_versions(catalog.movies, ranked)))

@@ -15,6 +15,7 @@ namespace vesko::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 TEST(AdultContent, MarkersCountOnlyAsWordsOrWordBeginnings)
 {
@@ -126,6 +127,32 @@ TEST(CategoryOptions, AreOrderedAsAReaderOfPortugueseLooksThemUp)
     EXPECT_THAT(summaries(options), ElementsAre("Todos=13", "Abertos=1", "Ação=1", "Ébano=1", "Esportes=1",
                                                 "Ética=1", "Novelas=1", "Órfãos=1", "Oscar=1", "Serie=1",
                                                 "Séries=1", "Últimos=1", "Urgente=1", "Zumbis=1"));
+}
+
+TEST(CategoryOptions, NumbersInLabelsGoByTheirValue)
+{
+    const std::initializer_list<std::string_view> labels = {
+        "Ação 104",    "Ação 14", "Animação 2", "Ação 30", "Animação 101", "Ação 15",
+        "Animação 19", "Canal 7", "Canal 07",   "2024",    "Animação 119", "300"};
+    const auto expected = {"300=1",          "2024=1",         "Ação 14=1",    "Ação 15=1",
+                           "Ação 30=1",      "Ação 104=1",     "Animação 2=1", "Animação 19=1",
+                           "Animação 101=1", "Animação 119=1", "Canal 07=1",   "Canal 7=1"};
+
+    // Ao vivo, and the collections of Categorias.
+    std::vector<std::string> live =
+        summaries(build_category_options(channels_in(labels), &CatalogItem::category));
+    live.erase(live.begin());
+    EXPECT_THAT(live, ElementsAreArray(expected));
+
+    std::vector<CatalogItem> films;
+    for (const std::string_view label : labels) {
+        films.push_back({.provider_category = label});
+    }
+    std::vector<std::string> collections =
+        summaries(build_content_category_options(decorate_catalog({.movies = films}).movies));
+    collections.erase(collections.begin(), collections.end() - std::ssize(expected));
+    collections.front().erase(0, std::string_view("Coleções> ").size());
+    EXPECT_THAT(collections, ElementsAreArray(expected));
 }
 
 TEST(CategoryOptions, CanPutGenresFirstAndPlatformsLast)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace vesko {
@@ -55,6 +56,8 @@ struct Query {
 /// What the index tells of one entry.
 struct Tally {
     double similarity_sum = 0.0;
+    /// The same, of the words of the title alone.
+    double title_similarity_sum = 0.0;
     std::uint32_t matched_tokens = 0;
     std::uint32_t held_long_tokens = 0;
 };
@@ -63,6 +66,8 @@ std::vector<Tally> tally_entries(const ListIndex& index, const Query& query)
 {
     std::vector<Tally> tallies(index.entries().size());
     std::vector<bool> counted;
+    std::vector<bool> counted_in_title;
+    std::vector<bool> held;
     for (const std::string_view token : query.tokens) {
         const auto holds_token = [&](const ListIndex::SimilarWord& word) {
             return token.size() >= MIN_PART_LENGTH && text::contains(word.text, token);
@@ -71,15 +76,21 @@ std::vector<Tally> tally_entries(const ListIndex& index, const Query& query)
         const auto words = sorted_by<Direction::Descending>(index.similar_words(token),
                                                             [](const auto& word) { return word.similarity; });
         counted.assign(tallies.size(), false);
-        std::vector<bool> held(tallies.size());
+        counted_in_title.assign(tallies.size(), false);
+        held.assign(tallies.size(), false);
         for (const ListIndex::SimilarWord& word : words) {
             const bool holds = holds_token(word);
-            for (const std::uint32_t place : word.holders) {
+            for (const ListIndex::Holder holder : word.holders) {
+                const std::uint32_t place = holder.place();
                 Tally& tally = tallies[place];
                 if (!counted[place]) {
                     counted[place] = true;
                     tally.similarity_sum += word.similarity;
                     ++tally.matched_tokens;
+                }
+                if (holder.in_title() && !counted_in_title[place]) {
+                    counted_in_title[place] = true;
+                    tally.title_similarity_sum += word.similarity;
                 }
                 if (holds && !held[place]) {
                     held[place] = true;
@@ -117,6 +128,7 @@ std::vector<ItemIndex> ranked_matches(const Query& query, const ItemList& items,
 {
     struct Hit {
         double score;
+        double title_similarity_sum;
         std::uint32_t title_rank;
         ItemIndex item;
     };
@@ -131,10 +143,14 @@ std::vector<ItemIndex> ranked_matches(const Query& query, const ItemList& items,
         const SearchIndexEntry& entry = index.entries()[place];
         const double score = search_score(query, entry, tallies[place]);
         if (score >= threshold && !items.facts(entry.item).adult) {
-            hits.push_back({score, entry.title_rank, entry.item});
+            hits.push_back({score, tallies[place].title_similarity_sum, entry.title_rank, entry.item});
         }
     }
-    std::ranges::sort(hits, {}, [](const Hit& hit) { return std::pair(-hit.score, hit.title_rank); });
+    // A title that spells the words nearly as typed comes before one that only holds them in its synopsis,
+    // which the score does not tell apart when the words are mistyped.
+    std::ranges::sort(hits, {}, [](const Hit& hit) {
+        return std::tuple(-hit.score, -hit.title_similarity_sum, hit.title_rank);
+    });
 
     std::vector<ItemIndex> ranked(hits.size());
     std::ranges::transform(hits, ranked.begin(), &Hit::item);

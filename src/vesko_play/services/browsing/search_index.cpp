@@ -85,16 +85,20 @@ void ListIndex::collect_words()
 {
     std::unordered_map<std::string_view, std::size_t> numbers;
     for (std::uint32_t place = 0; place < entries_.size(); ++place) {
-        for (std::string_view rest = entries_[place].searchable; !rest.empty();) {
+        const std::string_view searchable = entries_[place].searchable;
+        for (std::string_view rest = searchable; !rest.empty();) {
             const std::string_view word = rest.substr(0, rest.find(' '));
+            // The title comes first, so a word's first time in an entry is in the title if any is.
+            const bool in_title =
+                static_cast<std::size_t>(rest.data() - searchable.data()) < entries_[place].title_length;
             rest.remove_prefix(std::min(rest.size(), word.size() + 1));
 
             const auto [found, is_new] = numbers.try_emplace(word, words_.size());
             if (is_new) {
-                words_.push_back({std::string(word), {place}});
+                words_.push_back({std::string(word), {Holder(place, in_title)}});
                 outlines_.emplace_back(word);
-            } else if (auto& holders = words_[found->second].holders; holders.back() != place) {
-                holders.push_back(place);
+            } else if (auto& holders = words_[found->second].holders; holders.back().place() != place) {
+                holders.emplace_back(place, in_title);
             }
         }
     }

@@ -34,11 +34,24 @@ struct SearchIndexEntry {
 /// The index of one list. Adult items are left out.
 class ListIndex {
 public:
+    /// An entry that holds a word, and whether its title does.
+    class Holder {
+    public:
+        Holder(std::uint32_t place, bool in_title) : bits_(place << 1U | (in_title ? 1U : 0U)) {}
+
+        /// In `entries()`.
+        [[nodiscard]] std::uint32_t place() const { return bits_ >> 1U; }
+        [[nodiscard]] bool in_title() const { return (bits_ & 1U) != 0; }
+
+    private:
+        std::uint32_t bits_; ///< One number, as a word may have a holder in every entry.
+    };
+
     struct SimilarWord {
         std::string_view text;
         double similarity;
-        /// The places in `entries()` of those that hold the word, ascending.
-        std::span<const std::uint32_t> holders;
+        /// Those that hold the word, by ascending place.
+        std::span<const Holder> holders;
     };
 
     ListIndex() = default;
@@ -52,7 +65,7 @@ public:
 private:
     struct Word {
         std::string text;
-        std::vector<std::uint32_t> holders;
+        std::vector<Holder> holders;
     };
 
     void collect_words();

@@ -40,8 +40,13 @@ double token_score(std::string_view token, std::string_view word)
         return 1.0;
     }
     const auto [shorter, longer] = std::minmax({token.size(), word.size()});
-    if (shorter >= MIN_PART_LENGTH && (text::contains(word, token) || text::contains(token, word))) {
+    if (shorter >= MIN_PART_LENGTH && text::contains(word, token)) {
         return PART_SIMILARITY;
+    }
+    // A word inside the token is the token with letters missing, and is worth what they leave: "lesa" is
+    // little of "lesagra", far less than a slip in one letter of it.
+    if (shorter >= MIN_PART_LENGTH && text::contains(token, word)) {
+        return 1.0 - static_cast<double>(longer - shorter) / static_cast<double>(longer);
     }
     if (shorter == 0 || token.front() != word.front()) {
         return 0.0;

@@ -13,8 +13,9 @@ inline constexpr double STRONG_SIMILARITY = 0.62;
 /// Shorter words are never matched as a part of another.
 inline constexpr std::size_t MIN_PART_LENGTH = 3;
 
-/// 1.0 when equal; 0.9 when one holds the other; for a slip of one letter (two, in a token of more than five)
-/// that spares the first, the share of the longer word that is right; otherwise 0.0.
+/// 1.0 when equal; 0.9 when the word holds the token; when the token holds the word, the share of the token
+/// that the word spells; for a slip of one letter (two, in a token of more than five) that spares the first,
+/// the share of the longer word that is right; otherwise 0.0. A part of a word counts from three letters.
 [[nodiscard]] double token_score(std::string_view token, std::string_view word);
 
 /// The first letter of a word and the set of its letters, which rule out most words at a glance.
