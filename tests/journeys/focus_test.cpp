@@ -135,5 +135,84 @@ TEST_F(Focus, ARowThatTakesTheFocusComesIntoSightAfterARowAppearedAbove)
     app.await_focus_shown("channelShelf");
 }
 
+TEST_F(Focus, EnterOnASectionOfTheRailShowsTheFocusOnItsFirstControlAndTabGoesOnFromThere)
+{
+    create_profile();
+    // Each from the rail, where Esc leads from the section before.
+    for (const auto& [section, way, first, second] :
+         {std::tuple("nav:movies", Qt::Key_Down, "moviesPage/categoryDropdown",
+                     "moviesPage/orderingDropdown"),
+          {"nav:home", Qt::Key_Up, "homePage/hero/playButton", "homePage/hero/detailsButton"},
+          {"nav:settings", Qt::Key_Down, "settingsPage/leaveProfileButton",
+           "settingsPage/refreshListButton"}}) {
+        SCOPED_TRACE(section);
+        app.press(Qt::Key_Escape);
+        app.press_until_focus(way, section);
+        app.press(Qt::Key_Return);
+        app.await_focus_shown(first);
+        app.press(Qt::Key_Tab);
+        app.await_focus_shown(second);
+    }
+    // Back where the focus was left on the page, not at the button nearest to the rail: they stand at the right,
+    // and the widest reaches furthest to the left.
+    app.press(Qt::Key_Escape);
+    app.press_until_focus(Qt::Key_Up, "switchProfileButton");
+    app.press(Qt::Key_Right);
+    app.await_focus_shown("settingsPage/refreshListButton");
+}
+
+TEST_F(Focus, LeftIntoTheRailLandsOnTheSectionOnShowWhateverIsLevelWithTheFocus)
+{
+    create_profile();
+    app.press_until_focus(Qt::Key_Down, "channelShelf");
+    app.press_until_focus(Qt::Key_Left, "navRail");
+    app.await_focus_shown("nav:home");
+
+    app.press_until_focus(Qt::Key_Down, "nav:channels");
+    app.press(Qt::Key_Return);
+    app.await_focus("channelCategories");
+    app.press_until_focus(Qt::Key_Down, "option:Esportes");
+    app.press_until_focus(Qt::Key_Left, "navRail");
+    app.await_focus_shown("nav:channels");
+
+    app.press(Qt::Key_F, Qt::ControlModifier);
+    app.type("chefao");
+    app.press(Qt::Key_Return);
+    app.await_focus("movieResults/card:O Poderoso Chefão (1972)");
+    app.press(Qt::Key_Return);
+    app.await_focus("movieDetails/playButton");
+    app.press_until_focus(Qt::Key_Left, "navRail");
+    app.await_focus_shown("nav:search");
+}
+
+TEST_F(Focus, BackOnThePickerTheFocusIsOnTheProfileOrButtonThatWasLeft)
+{
+    app.press_until_focus(Qt::Key_Right, "profile:profile-3");
+    app.press(Qt::Key_Return);
+    app.await_focus("profileNameField");
+    app.press(Qt::Key_Escape);
+    app.await_focus_shown("profile:profile-3");
+    for (const char* button : {"signInButton", "quickAccessButton"}) {
+        SCOPED_TRACE(button);
+        app.press_until_focus(Qt::Key_Tab, button);
+        app.press(Qt::Key_Return);
+        app.await_gone("profilePicker");
+        app.press(Qt::Key_Escape);
+        app.await_focus_shown(button);
+    }
+
+    app.click("profile:profile-2");
+    app.fill("profileNameField", "Bia");
+    app.fill("serverField", QString::fromStdString(provider.url()));
+    app.fill("usernameField", XtreamServer::USERNAME);
+    app.fill("passwordField", XtreamServer::PASSWORD);
+    app.click("submitButton");
+    app.await("homePage");
+    app.press(Qt::Key_Escape);
+    app.press_until_focus(Qt::Key_Up, "switchProfileButton");
+    app.press(Qt::Key_Return);
+    app.await_focus_shown("profile:profile-2");
+}
+
 } // namespace
 } // namespace vesko::test
