@@ -1,4 +1,7 @@
+#include "fakes/xtream_catalog.h"
 #include "journeys/journey.h"
+
+#include <fmt/format.h>
 
 namespace vesko::test {
 namespace {
@@ -126,6 +129,8 @@ TEST_F(Focus, ARowThatTakesTheFocusComesIntoSightAfterARowAppearedAbove)
     create_profile();
     app.press_until_focus(Qt::Key_Down, "recommendedShelf");
     app.press(Qt::Key_Return);
+    app.await_that("details", [&] { return app.shows("movieDetails") || app.shows("seriesDetails"); });
+    std::cerr << "OPENED " << app.texts("", "summaryTitle").shown.join(" | ").toStdString() << "\n";
     app.press_until_focus(Qt::Key_Tab, "favoriteButton");
     app.press(Qt::Key_Return);
     app.press(Qt::Key_Escape);
@@ -153,8 +158,8 @@ TEST_F(Focus, EnterOnASectionOfTheRailShowsTheFocusOnItsFirstControlAndTabGoesOn
         app.press(Qt::Key_Tab);
         app.await_focus_shown(second);
     }
-    // Back where the focus was left on the page, not at the button nearest to the rail: they stand at the right,
-    // and the widest reaches furthest to the left.
+    // Back where the focus was left on the page, not at the button nearest to the rail: they stand at the
+    // right, and the widest reaches furthest to the left.
     app.press(Qt::Key_Escape);
     app.press_until_focus(Qt::Key_Up, "switchProfileButton");
     app.press(Qt::Key_Right);
@@ -212,6 +217,72 @@ TEST_F(Focus, BackOnThePickerTheFocusIsOnTheProfileOrButtonThatWasLeft)
     app.press_until_focus(Qt::Key_Up, "switchProfileButton");
     app.press(Qt::Key_Return);
     app.await_focus_shown("profile:profile-2");
+}
+
+/// Twelve dramas, each newer than twelve comedies: the recommendations of a profile without favourites are
+/// the dramas, then the first six comedies. Once a comedy is a favourite, they are the other comedies, then
+/// the first seven dramas.
+XtreamCatalog dramas_and_comedies()
+{
+    XtreamCatalog catalog;
+    for (int number = 1; number <= 12; ++number) {
+        catalog.add_movie(400 - number, fmt::format("Drama {:02}", number), "Drama");
+        catalog.add_movie(300 - number, fmt::format("Comédia {:02}", number), "Comédia");
+    }
+    return catalog;
+}
+
+TEST_F(Focus, AfterAFavouriteTheRebuiltRecommendationsHaveTheFocusOnTheTitleOpenedElseOnTheCardAtItsPlace)
+{
+    provider.serve(dramas_and_comedies());
+    create_profile();
+    // The comedy opened is the first card after the dramas, the last five of which leave the row with it.
+    for (const auto& [toggles, focused] : {std::pair(2, "Comédia 01"), {1, "Drama 02"}}) {
+        SCOPED_TRACE(focused);
+        app.press_until_focus(Qt::Key_Down, "recommendedShelf");
+        // The row makes its cards only as they come near.
+        for (int moves = 0; moves < 20 && !app.shows("recommendedShelf/card:Comédia 01"); ++moves) {
+            app.screenshot();
+            app.press(Qt::Key_Right);
+        }
+        app.press_until_focus(Qt::Key_Right, "recommendedShelf/card:Comédia 01");
+        app.press(Qt::Key_Return);
+        app.press_until_focus(Qt::Key_Tab, "favoriteButton");
+        for (int toggle = 0; toggle < toggles; ++toggle) {
+            const QString now = toggle % 2 == 0 ? "Remover dos favoritos" : "Adicionar aos favoritos";
+            app.press(Qt::Key_Return);
+            app.await_text("favoriteButton", now);
+        }
+        app.press(Qt::Key_Escape);
+        app.await_focus_shown(QString("recommendedShelf/card:") + focused);
+    }
+}
+
+TEST_F(Focus, EscFromASeriesResumedFromItsContinueCardGoesBackToThePageItWasResumedOn)
+{
+    create_profile();
+    app.click("recentShelf/card:Maré Alta");
+    play("episode:2");
+    app.press(Qt::Key_Escape);
+    app.await_focus("seriesDetails");
+    app.press(Qt::Key_Escape);
+    // Home keeps the focus on the card that opened the series, below the row; the series open at their
+    // filters.
+    for (const auto& [section, page, focused, way] :
+         {std::tuple("nav:home", "homePage", "recentShelf/card:Maré Alta", Qt::Key_Up),
+          {"nav:series", "seriesPage", "categoryDropdown", Qt::Key_Down}}) {
+        SCOPED_TRACE(page);
+        app.click(section);
+        app.await_focus(QString(page) + "/" + focused);
+        const QString card = QString(page) + "/resumeShelf/card:Maré Alta";
+        app.press_until_focus(way, card);
+        app.press(Qt::Key_Return);
+        watch_a_moment();
+        app.await_text("player", "T1 E2");
+        app.press(Qt::Key_Escape);
+        app.await_focus_shown(card);
+        EXPECT_FALSE(app.shows("seriesDetails"));
+    }
 }
 
 } // namespace
