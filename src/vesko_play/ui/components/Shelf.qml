@@ -117,6 +117,7 @@ Item {
     AppText {
         id: heading
 
+        objectName: "shelfHeading"
         x: Theme.gutter
         width: list.width - pager.width
         font.pixelSize: Theme.fontHeading
