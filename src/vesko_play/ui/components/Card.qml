@@ -133,7 +133,8 @@ Pressable {
             id: patch
 
             readonly property int fade: root.rise > 0 ? Theme.spaceMedium : 0
-            readonly property int grown: root.rise > 0 ? Math.ceil((root.width - root.faceInset) * (root.litScale - 1) / 2) : 0
+            readonly property int grown: root.rise > 0 ? Math.ceil((root.width - root.faceInset) * (root.litScale - 1) / 2)
+                                                       : 0
 
             objectName: "cardTitlePatch"
             x: root.faceInset - grown

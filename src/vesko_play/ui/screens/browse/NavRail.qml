@@ -23,20 +23,19 @@ FocusScope {
         currentButton().forceActiveFocus();
     }
 
+    // Where the focus comes back into the strip, once it has left.
+    function holdCurrent() {
+        if (!activeFocus) {
+            currentButton().focus = true;
+        }
+    }
+
     objectName: "navRail"
     width: Theme.px(88)
 
-    onActiveFocusChanged: {
-        if (!activeFocus) {
-            currentButton().focus = true;
-        }
-    }
-    onCurrentChanged: {
-        if (!activeFocus) {
-            currentButton().focus = true;
-        }
-    }
-    Component.onCompleted: currentButton().focus = true
+    onActiveFocusChanged: holdCurrent()
+    onCurrentChanged: holdCurrent()
+    Component.onCompleted: holdCurrent()
 
     Rectangle {
         anchors.fill: parent
