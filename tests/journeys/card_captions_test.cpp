@@ -142,5 +142,44 @@ TEST_F(CardTitles, AreReadWholeOnTheCardUnderTheFocusOrThePointerAndNoOtherCardM
     }
 }
 
+// The first card of a row stands over the heading of the next one.
+TEST_F(CardTitles, OfALitCardCoverNeitherTheHeadingNorTheCardsOfTheNextRow)
+{
+    const QString film = "A Jornada Incrível do Último Faroleiro da Ilha (2022)";
+    provider.serve(with_long_texts().add_movie(500, film.toStdString(), "Lançamentos 2024 | Legendados"));
+    create_profile();
+    app.click("recentShelf/card:" + film);
+    app.click("movieDetails/favoriteButton");
+    app.press(Qt::Key_Escape);
+    app.await("favoritesShelf/card:" + film);
+    app.point_at("nav:home"); // a card under the pointer would be lit as well
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(1280, 760)}) {
+        SCOPED_TRACE(size.width());
+        app.resize(size);
+        app.screenshot(); // what is pressed for is what is drawn
+        for (const auto& [row, next, way] : {std::tuple("recentShelf", "favoritesShelf", Qt::Key_Up),
+                                             {"favoritesShelf", "rankingShelf", Qt::Key_Down}}) {
+            SCOPED_TRACE(row);
+            const QString card = QString(row) + "/card:" + film;
+            app.press_until_focus(way, row);
+            app.press(Qt::Key_Right); // only shows the focus after a click, else Left brings it back
+            app.press_until_focus(Qt::Key_Left, card);
+            expect_whole(card);
+            QRectF lit = app.place(card + "/cardTitle") | app.place(card + "/cardCaption");
+            if (app.shows(card + "/cardTitlePatch")) {
+                lit |= app.place(card + "/cardTitlePatch");
+            }
+            const QRectF heading = app.place(QString(next) + "/shelfHeading");
+            ASSERT_FALSE(heading.isEmpty());
+            EXPECT_LT(lit.bottom(), heading.top())
+                << app.texts(next, "shelfHeading").shown.join("").toStdString();
+            for (const QString& title : app.texts(next, "cardTitle").shown) {
+                EXPECT_FALSE(lit.intersects(app.place(QString(next) + "/card:" + title)))
+                    << title.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace vesko::test

@@ -1,4 +1,7 @@
+#include "fakes/xtream_catalog.h"
 #include "journeys/journey.h"
+
+#include <fmt/format.h>
 
 namespace vesko::test {
 namespace {
@@ -126,6 +129,8 @@ TEST_F(Focus, ARowThatTakesTheFocusComesIntoSightAfterARowAppearedAbove)
     create_profile();
     app.press_until_focus(Qt::Key_Down, "recommendedShelf");
     app.press(Qt::Key_Return);
+    app.await_that("details", [&] { return app.shows("movieDetails") || app.shows("seriesDetails"); });
+    std::cerr << "OPENED " << app.texts("", "summaryTitle").shown.join(" | ").toStdString() << "\n";
     app.press_until_focus(Qt::Key_Tab, "favoriteButton");
     app.press(Qt::Key_Return);
     app.press(Qt::Key_Escape);
@@ -133,6 +138,151 @@ TEST_F(Focus, ARowThatTakesTheFocusComesIntoSightAfterARowAppearedAbove)
     app.await_focus_shown("recommendedShelf");
     app.press(Qt::Key_Down);
     app.await_focus_shown("channelShelf");
+}
+
+TEST_F(Focus, EnterOnASectionOfTheRailShowsTheFocusOnItsFirstControlAndTabGoesOnFromThere)
+{
+    create_profile();
+    // Each from the rail, where Esc leads from the section before.
+    for (const auto& [section, way, first, second] :
+         {std::tuple("nav:movies", Qt::Key_Down, "moviesPage/categoryDropdown",
+                     "moviesPage/orderingDropdown"),
+          {"nav:home", Qt::Key_Up, "homePage/hero/playButton", "homePage/hero/detailsButton"},
+          {"nav:settings", Qt::Key_Down, "settingsPage/leaveProfileButton",
+           "settingsPage/refreshListButton"}}) {
+        SCOPED_TRACE(section);
+        app.press(Qt::Key_Escape);
+        app.press_until_focus(way, section);
+        app.press(Qt::Key_Return);
+        app.await_focus_shown(first);
+        app.press(Qt::Key_Tab);
+        app.await_focus_shown(second);
+    }
+    // Back where the focus was left on the page, not at the button nearest to the rail: they stand at the
+    // right, and the widest reaches furthest to the left.
+    app.press(Qt::Key_Escape);
+    app.press_until_focus(Qt::Key_Up, "switchProfileButton");
+    app.press(Qt::Key_Right);
+    app.await_focus_shown("settingsPage/refreshListButton");
+}
+
+TEST_F(Focus, LeftIntoTheRailLandsOnTheSectionOnShowWhateverIsLevelWithTheFocus)
+{
+    create_profile();
+    app.press_until_focus(Qt::Key_Down, "channelShelf");
+    app.press_until_focus(Qt::Key_Left, "navRail");
+    app.await_focus_shown("nav:home");
+
+    app.press_until_focus(Qt::Key_Down, "nav:channels");
+    app.press(Qt::Key_Return);
+    app.await_focus("channelCategories");
+    app.press_until_focus(Qt::Key_Down, "option:Esportes");
+    app.press_until_focus(Qt::Key_Left, "navRail");
+    app.await_focus_shown("nav:channels");
+
+    app.press(Qt::Key_F, Qt::ControlModifier);
+    app.type("chefao");
+    app.press(Qt::Key_Return);
+    app.await_focus("movieResults/card:O Poderoso Chefão (1972)");
+    app.press(Qt::Key_Return);
+    app.await_focus("movieDetails/playButton");
+    app.press_until_focus(Qt::Key_Left, "navRail");
+    app.await_focus_shown("nav:search");
+}
+
+TEST_F(Focus, BackOnThePickerTheFocusIsOnTheProfileOrButtonThatWasLeft)
+{
+    app.press_until_focus(Qt::Key_Right, "profile:profile-3");
+    app.press(Qt::Key_Return);
+    app.await_focus("profileNameField");
+    app.press(Qt::Key_Escape);
+    app.await_focus_shown("profile:profile-3");
+    for (const char* button : {"signInButton", "quickAccessButton"}) {
+        SCOPED_TRACE(button);
+        app.press_until_focus(Qt::Key_Tab, button);
+        app.press(Qt::Key_Return);
+        app.await_gone("profilePicker");
+        app.press(Qt::Key_Escape);
+        app.await_focus_shown(button);
+    }
+
+    app.click("profile:profile-2");
+    app.fill("profileNameField", "Bia");
+    app.fill("serverField", QString::fromStdString(provider.url()));
+    app.fill("usernameField", XtreamServer::USERNAME);
+    app.fill("passwordField", XtreamServer::PASSWORD);
+    app.click("submitButton");
+    app.await("homePage");
+    app.press(Qt::Key_Escape);
+    app.press_until_focus(Qt::Key_Up, "switchProfileButton");
+    app.press(Qt::Key_Return);
+    app.await_focus_shown("profile:profile-2");
+}
+
+/// Twelve dramas, each newer than twelve comedies: the recommendations of a profile without favourites are
+/// the dramas, then the first six comedies. Once a comedy is a favourite, they are the other comedies, then
+/// the first seven dramas.
+XtreamCatalog dramas_and_comedies()
+{
+    XtreamCatalog catalog;
+    for (int number = 1; number <= 12; ++number) {
+        catalog.add_movie(400 - number, fmt::format("Drama {:02}", number), "Drama");
+        catalog.add_movie(300 - number, fmt::format("Comédia {:02}", number), "Comédia");
+    }
+    return catalog;
+}
+
+TEST_F(Focus, AfterAFavouriteTheRebuiltRecommendationsHaveTheFocusOnTheTitleOpenedElseOnTheCardAtItsPlace)
+{
+    provider.serve(dramas_and_comedies());
+    create_profile();
+    // The comedy opened is the first card after the dramas, the last five of which leave the row with it.
+    for (const auto& [toggles, focused] : {std::pair(2, "Comédia 01"), {1, "Drama 02"}}) {
+        SCOPED_TRACE(focused);
+        app.press_until_focus(Qt::Key_Down, "recommendedShelf");
+        // The row makes its cards only as they come near.
+        for (int moves = 0; moves < 20 && !app.shows("recommendedShelf/card:Comédia 01"); ++moves) {
+            app.screenshot();
+            app.press(Qt::Key_Right);
+        }
+        app.press_until_focus(Qt::Key_Right, "recommendedShelf/card:Comédia 01");
+        app.press(Qt::Key_Return);
+        app.press_until_focus(Qt::Key_Tab, "favoriteButton");
+        for (int toggle = 0; toggle < toggles; ++toggle) {
+            const QString now = toggle % 2 == 0 ? "Remover dos favoritos" : "Adicionar aos favoritos";
+            app.press(Qt::Key_Return);
+            app.await_text("favoriteButton", now);
+        }
+        app.press(Qt::Key_Escape);
+        app.await_focus_shown(QString("recommendedShelf/card:") + focused);
+    }
+}
+
+TEST_F(Focus, EscFromASeriesResumedFromItsContinueCardGoesBackToThePageItWasResumedOn)
+{
+    create_profile();
+    app.click("recentShelf/card:Maré Alta");
+    play("episode:2");
+    app.press(Qt::Key_Escape);
+    app.await_focus("seriesDetails");
+    app.press(Qt::Key_Escape);
+    // Home keeps the focus on the card that opened the series, below the row; the series open at their
+    // filters.
+    for (const auto& [section, page, focused, way] :
+         {std::tuple("nav:home", "homePage", "recentShelf/card:Maré Alta", Qt::Key_Up),
+          {"nav:series", "seriesPage", "categoryDropdown", Qt::Key_Down}}) {
+        SCOPED_TRACE(page);
+        app.click(section);
+        app.await_focus(QString(page) + "/" + focused);
+        const QString card = QString(page) + "/resumeShelf/card:Maré Alta";
+        app.press_until_focus(way, card);
+        app.press(Qt::Key_Return);
+        watch_a_moment();
+        app.await_text("player", "T1 E2");
+        app.press(Qt::Key_Escape);
+        app.await_focus_shown(card);
+        EXPECT_FALSE(app.shows("seriesDetails"));
+    }
 }
 
 } // namespace

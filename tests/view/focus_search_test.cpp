@@ -103,5 +103,19 @@ TEST(FocusSearch, TheStopNearestToAPlaceIsFirstInItsRowsThenSideways)
     EXPECT_EQ(find_focus_near(empty, {0, 0, 90, 80}), nullptr);
 }
 
+//  a (its top scrolled out)
+//  ------------------------ the top of the area
+//            b
+TEST(FocusSearch, TheFirstStopIsTheFirstWhoseTopShows)
+{
+    QQuickItem area;
+    area.setSize({400, 300});
+    QQuickItem* page = add(&area, {0, -200, 400, 500});
+    add(page, {0, 120, 90, 120}, "a");
+    add(page, {200, 210, 90, 40}, "b");
+    EXPECT_EQ(find_focus_neighbour(area, nullptr, Qt::Key_Down)->objectName(), "b");
+    EXPECT_EQ(find_focus_neighbour(*page, nullptr, Qt::Key_Down)->objectName(), "a");
+}
+
 } // namespace
 } // namespace vesko::test

@@ -20,11 +20,15 @@ ApplicationWindow {
     required property url veskoLogoUrl
 
     property bool browsing: false
+    // The profile of the list last left, on which the picker then has the focus.
+    property string profileLeft
     property bool maximizedBeforeFullScreen: false
     readonly property bool fullScreen: visibility === Window.FullScreen
 
     function leaveCatalog() {
         player.close();
+        const profile = loginController.perfilAtivo.id;
+        profileLeft = profile ? `profile:${profile}` : "quickAccessButton";
         browsing = false;
         loginController.bloquear_conteudo_adulto();
         // What the scene graph keeps for the pictures and texts drawn would otherwise grow with every visit
@@ -116,6 +120,7 @@ ApplicationWindow {
             covers: root.catalogController.capasPerfis
             login: root.loginController
             logoUrl: root.veskoLogoUrl
+            returnTo: root.profileLeft
 
             onOpened: root.browsing = true
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace vesko {
 namespace {
@@ -128,10 +129,13 @@ QQuickItem* nearest_beside(const QQuickItem& branch, const QRectF& from, Qt::Key
 QQuickItem* first_on_show(QQuickItem& area)
 {
     QList<QQuickItem*> stops;
-    collect_stops(area, scene_rect(area), stops);
-    const auto first = std::ranges::min_element(stops, {}, [](const QQuickItem* stop) {
+    const QRectF shown = scene_rect(area);
+    collect_stops(area, shown, stops);
+    // One whose top is scrolled out, as under a bar that stays at the top, is read after those whose top
+    // shows.
+    const auto first = std::ranges::min_element(stops, {}, [&shown](const QQuickItem* stop) {
         const QRectF rect = scene_rect(*stop);
-        return rect.top() * ALONG_WEIGHT + rect.left();
+        return std::pair(rect.top() < shown.top() - SLACK, rect.top() * ALONG_WEIGHT + rect.left());
     });
     return first == stops.end() ? nullptr : *first;
 }

@@ -148,6 +148,24 @@ bool KeyboardNavigation::focus_near(QQuickItem* item, QRectF place)
     return next != nullptr;
 }
 
+bool KeyboardNavigation::focus_first(QQuickItem* area)
+{
+    if (area == nullptr || area->window() == nullptr) {
+        return false;
+    }
+    const QQuickItem* focus = area->window()->activeFocusItem();
+    if (focus != nullptr && focus->activeFocusOnTab() && (focus == area || area->isAncestorOf(focus))) {
+        return true;
+    }
+    polish_below(*area);
+    // With nothing to start from, the search answers the first control on show.
+    QQuickItem* first = find_focus_neighbour(*area, nullptr, Qt::Key_Down);
+    if (first != nullptr) {
+        first->forceActiveFocus(Qt::TabFocusReason);
+    }
+    return first != nullptr;
+}
+
 void KeyboardNavigation::keep_tab_order(QQuickItem* view)
 {
     auto* content = view != nullptr ? view->property("contentItem").value<QQuickItem*>() : nullptr;

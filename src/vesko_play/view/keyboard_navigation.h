@@ -26,6 +26,9 @@ public:
     /// the page that scrolls `item`: once what had the focus there has gone, what took its place. Says
     /// whether any did.
     Q_INVOKABLE bool focus_near(QQuickItem* item, QRectF place);
+    /// Unless a control in `area` has the focus, gives it to the first one on show there, as read: from the
+    /// top, then from the left. Says whether a control in `area` has the focus.
+    Q_INVOKABLE bool focus_first(QQuickItem* area);
     /// Keeps the delegates of a list or grid view in the order in which it shows them, which Tab follows: a
     /// view adds a delegate that it makes after the others, as for a card put in front or scrolled back into
     /// sight.

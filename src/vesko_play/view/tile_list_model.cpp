@@ -53,6 +53,12 @@ QHash<int, QByteArray> TileListModel::roleNames() const
     return {{TILE_ROLE, "tile"}};
 }
 
+int TileListModel::row_of(const QString& content_type, const QString& content_id) const
+{
+    const auto found = std::ranges::find(rows_, Title(content_type, content_id), title_of);
+    return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+}
+
 void TileListModel::set_tiles(const QList<CardTile>& tiles)
 {
     const int count_before = rowCount();

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    /// The row of the first tile of the title, or -1.
+    Q_INVOKABLE int row_of(const QString& content_type, const QString& content_id) const;
 
 Q_SIGNALS:
     void countChanged();

@@ -16,6 +16,11 @@ Pressable {
     // The corner button under the pointer or the focus, which keeps it made.
     property bool cornerLit: false
     readonly property int faceHeight: Math.round((width - faceInset) * aspect)
+    readonly property real litScale: 1.035
+    // How far the whole title and caption of a lit card rise over its face: below it they reach only as far as rows
+    // and grids keep clear, so that they cover neither the next row's heading nor a card.
+    readonly property int rise: !lit ? 0 : Math.max(0, faceHeight + Theme.px(12) + titleLine.height + Theme.px(2)
+                                                        + captionLine.height + Theme.spaceTiny - height - Theme.cardOverhang)
     default property alias face: faceContent.data
 
     readonly property Component cornerButton: IconButton {
@@ -82,7 +87,7 @@ Pressable {
             x: root.faceInset
             width: root.width - root.faceInset
             height: root.faceHeight
-            scale: root.lit ? 1.035 : 1
+            scale: root.lit ? root.litScale : 1
 
             Behavior on scale {
                 NumberAnimation {
@@ -122,21 +127,40 @@ Pressable {
                            ? root.cornerButton : null
             }
         },
-        // Hides what the whole title and caption of a lit card cover below it.
+        // Hides what the whole title and caption of a lit card cover below it, and the face where they rise over it,
+        // fading in above them. The lit face is grown, and so is the patch over it.
         Rectangle {
-            x: root.faceInset
-            y: root.height
-            width: root.width - x
+            id: patch
+
+            readonly property int fade: root.rise > 0 ? Theme.spaceMedium : 0
+            readonly property int grown: root.rise > 0 ? Math.ceil((root.width - root.faceInset) * (root.litScale - 1) / 2)
+                                                       : 0
+
+            objectName: "cardTitlePatch"
+            x: root.faceInset - grown
+            y: root.rise > 0 ? titleLine.y - fade : root.height
+            width: root.width - root.faceInset + 2 * grown
             height: captionLine.y + captionLine.height + Theme.spaceTiny - y
-            color: Theme.background
             visible: root.lit && height > Theme.spaceTiny
+
+            gradient: Gradient {
+                GradientStop {
+                    color: patch.fade > 0 ? Theme.faded(Theme.background, 0) : Theme.background
+                    position: 0
+                }
+
+                GradientStop {
+                    color: Theme.background
+                    position: Math.min(1, patch.fade / Math.max(1, patch.height))
+                }
+            }
         },
         AppText {
             id: titleLine
 
             objectName: "cardTitle"
             x: root.faceInset
-            y: root.faceHeight + Theme.px(12)
+            y: root.faceHeight + Theme.px(12) - root.rise
             width: root.width - x
             color: root.lit ? Theme.text : Theme.textSoft
             font.pixelSize: Theme.fontSmall

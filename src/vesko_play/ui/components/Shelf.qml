@@ -17,9 +17,10 @@ Item {
     readonly property int count: cards.count
 
     // Where a card stood that had the focus of the row when it left, as when its corner button removed it, or when
-    // the row changed under a details page.
+    // the row changed under a details page, and the title that it showed.
     property rect focusLeftFrom
     property int focusLeftAt: -1
+    property var focusLeftTile: null
     property bool focusLeft: false
 
     signal endReached
@@ -51,7 +52,8 @@ Item {
             }
             if (holder) {
                 focusLeftFrom = card.mapToItem(null, 0, 0, card.width, card.height);
-                focusLeftAt = first;
+                focusLeftAt = row;
+                focusLeftTile = card.tile;
                 focusLeft = true;
                 return;
             }
@@ -81,8 +83,8 @@ Item {
     }
 
     // Once the view has let the card go, and the row has the focus again if a page covered it: the focus goes to the
-    // card that takes its place in the row, or to the one before it at the end, or to the row that takes the place
-    // of the row that is left empty and hides.
+    // card of the same title if the row has come to show it again, else to the card that takes its place in the row,
+    // or to the one before it at the end, or to the row that takes the place of the row that is left empty and hides.
     Deferred {
         id: refocusing
 
@@ -95,7 +97,8 @@ Item {
                 KeyboardNavigation.focus_near(root, root.focusLeftFrom);
                 return;
             }
-            const row = Math.min(root.focusLeftAt, list.count - 1);
+            const again = cards.row_of(root.focusLeftTile.contentType, root.focusLeftTile.contentId);
+            const row = again >= 0 ? again : Math.min(root.focusLeftAt, list.count - 1);
             list.positionViewAtIndex(row, ListView.Contain);
             list.itemAtIndex(row)?.forceActiveFocus();
         }
@@ -114,6 +117,7 @@ Item {
     AppText {
         id: heading
 
+        objectName: "shelfHeading"
         x: Theme.gutter
         width: list.width - pager.width
         font.pixelSize: Theme.fontHeading

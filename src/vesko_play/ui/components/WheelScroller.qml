@@ -1,4 +1,5 @@
 import QtQuick
+import Vesko.View
 import "../theme"
 
 // Scrolls `flickable` by a fixed, smooth step for each notch of a mouse wheel.
@@ -12,6 +13,17 @@ WheelHandler {
         easing.type: Easing.OutCubic
         property: "contentY"
         target: root.flickable
+    }
+
+    // A key that moves the focus scrolls to it, which a glide still under way would undo.
+    readonly property Connections keys: Connections {
+        function onActiveChanged() {
+            if (KeyboardNavigation.active) {
+                root.glide.stop();
+            }
+        }
+
+        target: KeyboardNavigation
     }
 
     target: null

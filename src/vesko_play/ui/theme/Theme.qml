@@ -59,6 +59,9 @@ QtObject {
     readonly property int channelWidth: px(200)
     // The title and two lines of caption under a card.
     readonly property int captionHeight: px(66)
+    // The room that rows and grids keep clear under their cards, into which the whole title and caption of a lit card
+    // may reach: the next row's heading, or its cards, lie further below.
+    readonly property int cardOverhang: px(18)
     // Measures a caption in its type, as a card does to see whether it fits on one line.
     readonly property FontMetrics captionMetrics: FontMetrics {
         font.family: theme.fontFamily

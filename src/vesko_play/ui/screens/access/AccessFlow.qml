@@ -11,11 +11,14 @@ FocusArea {
     required property url logoUrl
     required property var covers
     property string editedProfileId
+    // The name of the profile or button of the picker that the person comes back from, which takes the focus there.
+    property string returnTo
     readonly property bool signingIn: page.component === accountForm
 
     signal opened
 
-    function showPicker() {
+    function showPicker(from: string) {
+        returnTo = from;
         page.component = picker;
     }
 
@@ -25,7 +28,7 @@ FocusArea {
         // A form filled in for an account's profile means nothing once the account is gone.
         function onSessaoContaEncerrada() {
             if (!root.signingIn) {
-                root.showPicker();
+                root.showPicker("");
             }
         }
 
@@ -63,6 +66,7 @@ FocusArea {
 
         ProfilePicker {
             login: root.login
+            returnTo: root.returnTo
 
             onEditRequested: profileId => {
                 root.editedProfileId = profileId;
@@ -81,7 +85,7 @@ FocusArea {
             login: root.login
             profileId: root.editedProfileId
 
-            onDismissed: root.showPicker()
+            onDismissed: root.showPicker(`profile:${root.editedProfileId}`)
             onOpened: root.opened()
         }
     }
@@ -92,7 +96,7 @@ FocusArea {
         QuickAccessForm {
             login: root.login
 
-            onDismissed: root.showPicker()
+            onDismissed: root.showPicker("quickAccessButton")
             onOpened: root.opened()
         }
     }
@@ -103,7 +107,7 @@ FocusArea {
         AccountForm {
             login: root.login
 
-            onDismissed: root.showPicker()
+            onDismissed: root.showPicker("signInButton")
         }
     }
 }

@@ -13,6 +13,8 @@ FocusScope {
     property int revision: 0
     property bool editing: false
     property string openingId
+    // The name of the profile or button that takes the focus, in place of the first profile.
+    property string returnTo
     readonly property bool signedIn: login.contaAutenticada
     readonly property bool restoring: login.conectandoConta && !signedIn
     // A remembered session that its server has not confirmed: the account's profiles are not known yet, and
@@ -44,6 +46,14 @@ FocusScope {
     focus: true
 
     Keys.onEscapePressed: editing = false
+    Component.onCompleted: {
+        const button = [signInButton, quickAccessButton].find(button => button.objectName === returnTo);
+        const tile = tiles.itemAt(profiles.findIndex(profile => `profile:${profile.id}` === returnTo));
+        const back = button?.visible ? button : tile;
+        if (back) {
+            back.focus = true;
+        }
+    }
 
     ProviderRequest {
         id: request
@@ -84,6 +94,8 @@ FocusScope {
         }
 
         ActionButton {
+            id: signInButton
+
             objectName: root.signedIn ? "signOutButton" : "signInButton"
             iconName: root.signedIn ? "sign-out" : "user"
             text: root.signedIn ? "Sair da conta" : "Entrar na conta"
@@ -123,6 +135,8 @@ FocusScope {
             spacing: Theme.px(28)
 
             Repeater {
+                id: tiles
+
                 model: root.profiles.length
 
                 ProfileTile {
@@ -192,6 +206,8 @@ FocusScope {
             }
 
             ActionButton {
+                id: quickAccessButton
+
                 objectName: "quickAccessButton"
                 iconName: "bolt"
                 text: "Acesso rápido"

@@ -3,8 +3,9 @@ import QtQuick
 import "../../components"
 import "../../theme"
 
-// The strip at the left: the profile, the sections and the settings.
-Rectangle {
+// The strip at the left: the profile, the sections and the settings. The focus comes into it on the section on
+// show, wherever it was left in the strip.
+FocusScope {
     id: root
 
     required property string current
@@ -14,13 +15,32 @@ Rectangle {
     signal chosen(string name)
     signal profileClicked
 
-    function focusCurrent() {
-        const buttons = { home, search, movies, series, channels, settings };
-        buttons[current].forceActiveFocus();
+    function currentButton(): Item {
+        return { home, search, movies, series, channels, settings }[current];
     }
 
+    function focusCurrent() {
+        currentButton().forceActiveFocus();
+    }
+
+    // Where the focus comes back into the strip, once it has left.
+    function holdCurrent() {
+        if (!activeFocus) {
+            currentButton().focus = true;
+        }
+    }
+
+    objectName: "navRail"
     width: Theme.px(88)
-    color: Theme.background
+
+    onActiveFocusChanged: holdCurrent()
+    onCurrentChanged: holdCurrent()
+    Component.onCompleted: holdCurrent()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
 
     Pressable {
         id: profileButton

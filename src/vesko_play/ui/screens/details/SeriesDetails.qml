@@ -15,6 +15,10 @@ DetailsPage {
     readonly property bool loading: needsEpisodes && error === ""
     readonly property var nextUp: episodeList.nextUp
     readonly property bool unfinished: nextUp.progress > 0 && !nextUp.watched
+    // Opened only to play on, as by a continue card, which needs the episodes that the page loads: the page then goes
+    // once the player that it started closes, and the person is back where the card was.
+    property bool openedToPlay: false
+    property bool leaveWithPlayer: false
 
     function play(episode) {
         library.withCard(subject, series => library.playerScreen.playEpisode(series, episode, episode.watched === true));
@@ -23,6 +27,7 @@ DetailsPage {
     function playIfAsked() {
         if (autoPlay && visible && episodeList.count > 0) {
             autoPlay = false;
+            leaveWithPlayer = openedToPlay;
             play(nextUp);
         }
     }
@@ -47,11 +52,13 @@ DetailsPage {
         visible: root.loading || episodeList.count > 0
 
         onClicked: {
+            root.openedToPlay = false;
             root.autoPlay = true;
             root.playIfAsked();
         }
     }
 
+    Component.onCompleted: openedToPlay = autoPlay
     onDetailsWanted: {
         loadEpisodes();
         autoStart.restart();
@@ -66,6 +73,16 @@ DetailsPage {
         id: autoStart
 
         onTriggered: root.playIfAsked()
+    }
+
+    Connections {
+        function onClosed() {
+            if (root.leaveWithPlayer) {
+                root.dismissed();
+            }
+        }
+
+        target: root.library.playerScreen
     }
 
     Connections {
