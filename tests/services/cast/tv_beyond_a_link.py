@@ -13,6 +13,9 @@ beyond the link, while it runs the command given after the layout's name.
     address-on-loopback
                     a plain LAN, whose address the loopback interface holds too, as a /32
     address-twice   a plain LAN, and a later link that has the same address of the LAN too
+    no-multicast-flag
+                    a plain LAN on a link whose multicast flag is off, which the system sends and hears
+                    the group on all the same
     lan             a plain LAN
 
 The TV answers a question as late as multicast DNS lets it (120 ms), as a busy responder does, and a question
@@ -89,6 +92,7 @@ LAYOUTS = {
         THEIR_LAN + " && ip link set c1 up",
         "192.168.70.3",
     ),
+    "no-multicast-flag": (VETH, LAN + " && ip link set v0 multicast off", THEIR_LAN, "192.168.70.3"),
     "lan": (VETH, LAN, THEIR_LAN, "192.168.70.3"),
 }
 

@@ -45,13 +45,14 @@ bool has_ipv4(const QNetworkInterface& link)
     });
 }
 
-/// Joining the group takes an IPv4 address of the link, so a link without one is not asked on.
-QList<QNetworkInterface> multicast_interfaces()
+/// Joining the group takes an IPv4 address of the link, so a link without one is not asked on. A link whose
+/// multicast flag is off, as the loopback interface's most often is, is asked all the same: the system joins
+/// the group and sends to it there as well.
+QList<QNetworkInterface> ipv4_interfaces()
 {
     QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     interfaces.removeIf([](const QNetworkInterface& link) {
-        return !link.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::CanMulticast)
-               || !has_ipv4(link);
+        return !link.flags().testFlag(QNetworkInterface::IsUp) || !has_ipv4(link);
     });
     return interfaces;
 }
@@ -225,7 +226,7 @@ std::vector<Device> discover_devices(std::chrono::milliseconds duration, const s
 {
     // Made before the sockets, which hear of their datagrams through the thread's event dispatcher.
     QEventLoop loop;
-    std::vector<Listener> listeners = open_listeners(multicast_interfaces());
+    std::vector<Listener> listeners = open_listeners(ipv4_interfaces());
     std::vector<Subnet> subnets;
     for (const Listener& listener : listeners) {
         std::ranges::copy(subnets_of(listener.links), std::back_inserter(subnets));
