@@ -138,9 +138,11 @@ struct Layout {
 
 class CastDiscoveryOnLinks : public testing::TestWithParam<Layout> {};
 
-/// A link need not have a subnet beyond the computer itself for the TV to be its neighbour. A link without
-/// an IPv4 address is not asked on. The group is joined on every link, however many there are beside the
-/// one of the TV, and a link where the system lets it not be joined is told once in the log, with the cause.
+/// A link need not have a subnet beyond the computer itself for the TV to be its neighbour. A link without an
+/// IPv4 address is not asked on; one whose multicast flag is off is. The group is joined on every link,
+/// however many there are beside the one of the TV, and a link where the system lets it not be joined is told
+/// once in the log, with the cause. The question leaves by the TV's link even where another link, or the
+/// loopback interface, holds its address too.
 TEST_P(CastDiscoveryOnLinks, ListsTheTvBeyondTheLink)
 {
     const Layout& layout = GetParam();
@@ -178,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CastDiscoveryOnLinks,
                                          Layout{"ipv6-beside", ipv4(192, 168, 70, 3)},
                                          Layout{"one-group-only", ipv4(192, 168, 70, 3)},
                                          Layout{"many-links", ipv4(192, 168, 70, 3)},
+                                         Layout{"address-on-loopback", ipv4(192, 168, 70, 3)},
+                                         Layout{"address-twice", ipv4(192, 168, 70, 3)},
+                                         Layout{"no-multicast-flag", ipv4(192, 168, 70, 3)},
                                          Layout{"no-group", 0,
                                                 "A busca de TVs não escuta na interface v0: o sistema não "
                                                 "deixa um soquete entrar no grupo em mais de 0 interfaces "

@@ -10,6 +10,12 @@ beyond the link, while it runs the command given after the layout's name.
     many-links      22 links of containers, more than the system lets a socket join the group on, and after
                     them the LAN, as a USB adapter comes after the bridges
     no-group        a plain LAN, where the system lets no socket join the group
+    address-on-loopback
+                    a plain LAN, whose address the loopback interface holds too, as a /32
+    address-twice   a plain LAN, and a later link that has the same address of the LAN too
+    no-multicast-flag
+                    a plain LAN on a link whose multicast flag is off, which the system sends and hears
+                    the group on all the same
     lan             a plain LAN
 
 The TV answers a question as late as multicast DNS lets it (120 ms), as a busy responder does, and a question
@@ -74,6 +80,19 @@ LAYOUTS = {
         "192.168.70.3",
     ),
     "no-group": (VETH, LAN + " && echo 0 > /proc/sys/net/ipv4/igmp_max_memberships", THEIR_LAN, "192.168.70.3"),
+    "address-on-loopback": (
+        VETH,
+        LAN + " && ip link set lo up && ip addr add 192.168.70.2/32 dev lo",
+        THEIR_LAN,
+        "192.168.70.3",
+    ),
+    "address-twice": (
+        VETH + " && ip link add c0 type veth peer name c1",
+        LAN + " && ip addr add 192.168.70.2/24 dev c0 && ip link set c0 up",
+        THEIR_LAN + " && ip link set c1 up",
+        "192.168.70.3",
+    ),
+    "no-multicast-flag": (VETH, LAN + " && ip link set v0 multicast off", THEIR_LAN, "192.168.70.3"),
     "lan": (VETH, LAN, THEIR_LAN, "192.168.70.3"),
 }
 

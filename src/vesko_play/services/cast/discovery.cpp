@@ -45,13 +45,14 @@ bool has_ipv4(const QNetworkInterface& link)
     });
 }
 
-/// Joining the group takes an IPv4 address of the link, so a link without one is not asked on.
-QList<QNetworkInterface> multicast_interfaces()
+/// Joining the group takes an IPv4 address of the link, so a link without one is not asked on. A link whose
+/// multicast flag is off, as the loopback interface's most often is, is asked all the same: the system joins
+/// the group and sends to it there as well.
+QList<QNetworkInterface> ipv4_interfaces()
 {
     QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     interfaces.removeIf([](const QNetworkInterface& link) {
-        return !link.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::CanMulticast)
-               || !has_ipv4(link);
+        return !link.flags().testFlag(QNetworkInterface::IsUp) || !has_ipv4(link);
     });
     return interfaces;
 }
@@ -123,18 +124,9 @@ std::unique_ptr<QUdpSocket> open_socket()
     return socket;
 }
 
-/// Why a socket that had joined the group on `joined` links could not join it on one more.
-std::string cause_of(const std::error_code& error, qsizetype joined)
+/// Why the system refused to join the group on a link, or to send to it there.
+std::string cause_of(const std::error_code& error)
 {
-    if (error == std::errc::no_buffer_space) {
-        const auto limit = multicast::memberships_per_socket();
-        if (limit && joined >= *limit) {
-            return fmt::format("o sistema não deixa um soquete entrar no grupo em mais de {} {} "
-                               "(net.ipv4.igmp_max_memberships)",
-                               *limit, *limit == 1 ? "interface" : "interfaces");
-        }
-        return "o sistema recusou memória para mais um grupo neste soquete";
-    }
     if (error == std::errc::no_such_device) {
         return "a interface deixou de existir";
     }
@@ -148,6 +140,21 @@ std::string cause_of(const std::error_code& error, qsizetype joined)
         return "falta memória ao sistema";
     }
     return fmt::format("erro {} do sistema ({})", error.value(), error.message());
+}
+
+/// Why a socket that had joined the group on `joined` links could not join it on one more.
+std::string cause_of_join(const std::error_code& error, qsizetype joined)
+{
+    if (error == std::errc::no_buffer_space) {
+        const auto limit = multicast::memberships_per_socket();
+        if (limit && joined >= *limit) {
+            return fmt::format("o sistema não deixa um soquete entrar no grupo em mais de {} {} "
+                               "(net.ipv4.igmp_max_memberships)",
+                               *limit, *limit == 1 ? "interface" : "interfaces");
+        }
+        return "o sistema recusou memória para mais um grupo neste soquete";
+    }
+    return cause_of(error);
 }
 
 /// Joins the group on each link, on as many sockets as that takes. A link on which it cannot be joined is
@@ -172,7 +179,7 @@ std::vector<Listener> open_listeners(const QList<QNetworkInterface>& links)
                 continue;
             }
             LOG.warning("A busca de TVs não escuta na interface {}: {}.", link.name().toStdString(),
-                        cause_of(error, listener.links.size()));
+                        cause_of_join(error, listener.links.size()));
             break;
         }
     }
@@ -180,12 +187,22 @@ std::vector<Listener> open_listeners(const QList<QNetworkInterface>& links)
     return listeners;
 }
 
-void ask(QUdpSocket& socket, const QList<QNetworkInterface>& links, const QByteArray& query)
+/// Sends the question out of each of the listener's links, chosen by index: by address, the system would send
+/// each on whichever link holds that address too. A link that the system will not send on, as one that went
+/// away, is told in the log once and asked on no more.
+void ask(Listener& listener, const QByteArray& query)
 {
-    for (const QNetworkInterface& link : links) {
-        socket.setMulticastInterface(link);
+    QUdpSocket& socket = *listener.socket;
+    listener.links.removeIf([&](const QNetworkInterface& link) {
+        const std::error_code error = multicast::set_sending_link(socket.socketDescriptor(), link.index());
+        if (error) {
+            LOG.warning("A busca de TVs não pergunta na interface {}: {}.", link.name().toStdString(),
+                        cause_of(error));
+            return true;
+        }
         socket.writeDatagram(query, QHostAddress(MULTICAST_GROUP), MULTICAST_PORT);
-    }
+        return false;
+    });
 }
 
 void take(const QNetworkDatagram& datagram, const std::vector<Subnet>& subnets, DeviceDirectory& directory)
@@ -209,7 +226,7 @@ std::vector<Device> discover_devices(std::chrono::milliseconds duration, const s
 {
     // Made before the sockets, which hear of their datagrams through the thread's event dispatcher.
     QEventLoop loop;
-    const std::vector<Listener> listeners = open_listeners(multicast_interfaces());
+    std::vector<Listener> listeners = open_listeners(ipv4_interfaces());
     std::vector<Subnet> subnets;
     for (const Listener& listener : listeners) {
         std::ranges::copy(subnets_of(listener.links), std::back_inserter(subnets));
@@ -218,8 +235,8 @@ std::vector<Device> discover_devices(std::chrono::milliseconds duration, const s
     DeviceDirectory directory;
     const auto ask_everywhere = [&] {
         const QByteArray query = QByteArray::fromStdString(dns::encode_query(directory.questions()));
-        for (const Listener& listener : listeners) {
-            ask(*listener.socket, listener.links, query);
+        for (Listener& listener : listeners) {
+            ask(listener, query);
         }
     };
     for (const Listener& listener : listeners) {

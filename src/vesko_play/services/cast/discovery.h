@@ -10,7 +10,7 @@
 
 namespace vesko::cast {
 
-/// Asks on every interface that can multicast and has an IPv4 address, and listens until `duration` is over
+/// Asks on every interface that is up and has an IPv4 address, and listens until `duration` is over
 /// or a stop is requested. It takes an answer only from port 5353, and only when it was sent to the group,
 /// came from a neighbour or crossed no router; and a receiver only at its sender's address, on the subnet
 /// of one of those interfaces, or link-local. Runs an event loop of its own meanwhile, on the calling thread.

@@ -24,6 +24,20 @@ std::error_code join_group(std::intptr_t socket, std::uint32_t group, int link)
     return {};
 }
 
+std::error_code set_sending_link(std::intptr_t socket, int link)
+{
+    ip_mreqn request{};
+    request.imr_ifindex = link;
+    if (setsockopt(static_cast<int>(socket), IPPROTO_IP, IP_MULTICAST_IF, &request, sizeof request) != 0) {
+        // The system tells of an index that no link has as of an address that is not there.
+        if (errno == EADDRNOTAVAIL) {
+            return std::make_error_code(std::errc::no_such_device);
+        }
+        return {errno, std::generic_category()};
+    }
+    return {};
+}
+
 std::optional<int> memberships_per_socket()
 {
     // The network namespace's own setting, 20 unless changed.

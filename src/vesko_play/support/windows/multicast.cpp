@@ -24,6 +24,18 @@ std::error_code join_group(std::intptr_t socket, std::uint32_t group, int link)
     return {};
 }
 
+std::error_code set_sending_link(std::intptr_t socket, int link)
+{
+    // As for a join, an "address" within 0.0.0.0/8, in network byte order, names the interface by index.
+    const DWORD index = htonl(static_cast<u_long>(link));
+    if (setsockopt(static_cast<SOCKET>(socket), IPPROTO_IP, IP_MULTICAST_IF,
+                   reinterpret_cast<const char*>(&index), sizeof index)
+        != 0) {
+        return {WSAGetLastError(), std::system_category()};
+    }
+    return {};
+}
+
 std::optional<int> memberships_per_socket()
 {
     return std::nullopt;
