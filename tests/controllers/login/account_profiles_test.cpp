@@ -20,6 +20,82 @@ std::filesystem::path picture_of(Computer& on, const char* profile_id)
     return to_path(on.login().carregar_perfil(profile_id).value("avatarPath").toString());
 }
 
+const QString UNREACHABLE =
+    "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente.";
+
+/// The account's server answers everything but its list of profiles.
+void fail_the_profile_list(AccountServer& server)
+{
+    server.intercept([](const Request& request, const auto& serve) {
+        return request.method == "GET" && request.path.ends_with("/sync/v1/profiles") ? Reply::empty(500)
+                                                                                      : serve();
+    });
+}
+
+TEST_F(AccountProfiles, UntilItsServerListsTheAccountsProfilesNoSlotIsOfferedForANewOne)
+{
+    server.add_profile(account.id, 0, "Ana");
+    sign_in(computer);
+    server.add_profile(account.id, 1, "Eva"); // by another computer, meanwhile
+    fail_the_profile_list(server);
+    Computer fresh(server.api_url());
+    const std::pair<Computer*, const char*> computers[] = {{&computer, "Ana"}, {&fresh, ""}};
+
+    for (auto [on, known] : computers) {
+        if (on == &computer) {
+            computer.restart();
+            ASSERT_EQ(on->outcome_of([&] { on->login().restaurar_conta(); }), accepted("Conta conectada."));
+        } else {
+            ASSERT_EQ(start_session(*on, account), accepted("Conta conectada."));
+        }
+        on->settle();
+        EXPECT_EQ((*on)["perfisDaContaPendentes"], true);
+        EXPECT_EQ(slots_of(*on), known) << "what this computer knew, and no empty slot";
+        EXPECT_EQ(on->outcome_of([&] { on->login().salvar_perfil_conta("profile-2", "Fabi"); }),
+                  refused(UNREACHABLE));
+        EXPECT_TRUE(on->login().restaurar_conta()) << "the list is asked for again";
+        on->settle();
+        EXPECT_EQ((*on)["perfisDaContaPendentes"], true);
+    }
+
+    server.intercept({});
+    for (Computer* on : {&computer, &fresh}) {
+        EXPECT_TRUE(on->login().restaurar_conta());
+        on->settle();
+        EXPECT_EQ((*on)["perfisDaContaPendentes"], false);
+        EXPECT_EQ(slots_of(*on), "Ana Eva - - - -");
+    }
+    EXPECT_EQ(server.profiles(account.id).size(), 2U);
+}
+
+TEST_F(AccountProfiles, AProfileMadeInASlotThatTheServerGivesToAnotherNeverTakesItsLibrary)
+{
+    server.add_profile(account.id, 0, "Ana");
+    sign_in(computer);
+    // The profile cannot be made on the server at once; another computer takes its slot meanwhile.
+    server.intercept([](const Request& request, const auto& serve) {
+        return request.method == "POST" && request.path.ends_with("/sync/v1/profiles") ? Reply::empty(503)
+                                                                                       : serve();
+    });
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-2", "Fabi"));
+    computer.settle();
+    const std::string eva = server.add_profile(account.id, 1, "Eva");
+    server.intercept({});
+
+    EXPECT_EQ(
+        computer.open("profile-2"),
+        refused("Outro perfil da sua conta já ocupa este lugar. A lista de perfis foi recarregada: crie "
+                "este perfil em um lugar livre."));
+    computer.settle();
+    expect_nothing_open();
+    const SyncDatabase links(computer.folder / "data" / SyncDatabase::FILE_NAME);
+    EXPECT_EQ(links.remote_for_local(account.id, "profile-2"), std::nullopt);
+    EXPECT_EQ(links.linked_local(account.id, eva), "profile-3");
+    EXPECT_EQ(slots_of(computer), "Ana Fabi Eva - - -");
+    EXPECT_EQ(requests_to("/profile-state"), 0) << "nothing pulled from or pushed into Eva's profile";
+    EXPECT_THAT(server.records(eva), IsEmpty());
+}
+
 TEST_F(AccountProfiles, ProfileMascotAndPhotoReachASecondComputerAndThenRest)
 {
     sign_in(computer);

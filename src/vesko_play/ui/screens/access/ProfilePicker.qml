@@ -14,10 +14,15 @@ FocusScope {
     property bool editing: false
     property string openingId
     readonly property bool signedIn: login.contaAutenticada
-    readonly property bool restoring: login.conectandoConta && !signedIn
     // A remembered session that its server has not confirmed: the account's profiles are not known yet, and
     // the controller lists none.
     readonly property bool awaitingAccount: login.sessaoContaSalva && !signedIn
+    // Signed in, but the account's server has not listed its profiles: the controller lists only those that
+    // this computer knew, and no slot for a new one.
+    readonly property bool accountListPending: login.perfisDaContaPendentes
+    readonly property bool restoring: login.conectandoConta && (!signedIn || accountListPending)
+    readonly property bool accountUnreached: (awaitingAccount || accountListPending) && !restoring
+    readonly property bool noAccountProfileYet: awaitingAccount || (accountListPending && !anyProfile)
     // For a picker made after the failed restore was reported.
     readonly property string accountUnreachable: "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente."
     readonly property bool busy: request.waiting || restoring
@@ -102,7 +107,7 @@ FocusScope {
             font.letterSpacing: -Theme.scale
             font.pixelSize: Theme.px(40)
             font.weight: Font.Bold
-            text: root.awaitingAccount ? "Perfis da sua conta"
+            text: root.noAccountProfileYet ? "Perfis da sua conta"
                 : root.editing ? "Gerenciar perfis" : root.anyProfile ? "Quem vai assistir?" : "Boas-vindas ao Vesko Play"
         }
 
@@ -110,7 +115,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             bottomPadding: Theme.px(44)
             color: Theme.textSoft
-            text: root.awaitingAccount ? "Eles aparecem aqui assim que a sua conta responder."
+            text: root.noAccountProfileYet ? "Eles aparecem aqui assim que a sua conta responder."
                 : root.editing ? "Escolha o perfil que deseja alterar."
                 : root.anyProfile ? "Cada perfil tem seus próprios favoritos e histórico."
                 : root.signedIn ? "Crie um perfil para assistir à lista da sua conta."
@@ -120,6 +125,8 @@ FocusScope {
 
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
+            // What this computer knew of the account's profiles waits for its server's word on them.
+            enabled: !root.restoring
             spacing: Theme.px(28)
 
             Repeater {
@@ -146,8 +153,9 @@ FocusScope {
             StatusLine {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width)
-                error: request.error || (root.awaitingAccount ? root.accountUnreachable : "")
-                progress: root.restoring ? "Entrando na sua conta..." : request.progress
+                error: request.error || (root.accountUnreached ? root.accountUnreachable : "")
+                progress: !root.restoring ? request.progress
+                    : root.signedIn ? "Carregando os perfis da sua conta..." : "Entrando na sua conta..."
             }
         }
 
@@ -159,13 +167,16 @@ FocusScope {
 
             ActionButton {
                 objectName: "restoreSessionButton"
-                focus: root.awaitingAccount
+                focus: root.noAccountProfileYet
                 iconName: "retry"
                 primary: true
                 text: "Tentar de novo"
-                visible: root.awaitingAccount
+                visible: root.awaitingAccount || root.accountListPending
 
-                onClicked: root.login.restaurar_conta()
+                onClicked: {
+                    request.error = "";
+                    root.login.restaurar_conta();
+                }
             }
 
             ActionButton {
