@@ -34,7 +34,9 @@ constexpr std::size_t MAX_BATCH_BYTES = 14000;
     throw std::invalid_argument("Profile removed during its sync");
 }
 
-/// Compared as the server keeps names: tidied, and in any case.
+/// Compared as the server keeps names: tidied, and in any case. The placement of server profiles also folds
+/// compatibility forms, with Qt; a name that differs only in them is taken here for another's, which refuses
+/// the link rather than mixes two libraries.
 std::string comparable_name(std::string_view name)
 {
     return text::lower(tidy_profile_name(name));
