@@ -96,6 +96,34 @@ TEST_F(AccountProfiles, AProfileMadeInASlotThatTheServerGivesToAnotherNeverTakes
     EXPECT_THAT(server.records(eva), IsEmpty());
 }
 
+TEST_F(AccountProfiles, AServerThatAnswersACreationWithAnotherProfileNeitherLinksItNorStopsTheListing)
+{
+    const std::string ana = server.add_profile(account.id, 0, "Ana");
+    sign_in(computer);
+    const auto answer_creations = [&](Reply reply) {
+        server.intercept([reply](const Request& request, const auto& serve) {
+            return request.method == "POST" && request.path.ends_with("/sync/v1/profiles") ? reply : serve();
+        });
+    };
+    answer_creations(Reply::empty(503));
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-2", "Fabi"));
+    computer.settle();
+    answer_creations(Reply::json(dump_json(Json{{"ok", true}, {"profileId", ana}})));
+
+    computer.restart();
+    ASSERT_EQ(computer.outcome_of([&] { login().restaurar_conta(); }), accepted("Conta conectada."));
+    computer.settle();
+    EXPECT_EQ(computer["perfisDaContaPendentes"], false);
+    EXPECT_EQ(slots_of(computer), "Ana Fabi - - - -");
+    EXPECT_FALSE(computer.open("profile-2").ok);
+    computer.settle();
+
+    const SyncDatabase links(computer.folder / "data" / SyncDatabase::FILE_NAME);
+    EXPECT_EQ(links.remote_for_local(account.id, "profile-2"), std::nullopt);
+    EXPECT_EQ(links.linked_local(account.id, ana), "profile-1");
+    EXPECT_EQ(requests_to("/profile-state"), 0) << "nothing pulled from or pushed into Ana's profile";
+}
+
 TEST_F(AccountProfiles, ProfileMascotAndPhotoReachASecondComputerAndThenRest)
 {
     sign_in(computer);
