@@ -23,6 +23,19 @@ std::filesystem::path picture_of(Computer& on, const char* profile_id)
 const QString UNREACHABLE =
     "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente.";
 
+/// Each slot that the picker may offer: its name, or "-" for one without a list.
+QString offered_slots(Computer& on)
+{
+    QStringList names;
+    for (const QVariant& entry : on.login().carregar_perfis()) {
+        const QVariantMap slot = entry.toMap();
+        if (slot.value("available").toBool()) {
+            names.append(slot.value("configured").toBool() ? slot.value("name").toString() : "-");
+        }
+    }
+    return names.join(' ');
+}
+
 /// The account's server answers everything but its list of profiles.
 void fail_the_profile_list(AccountServer& server)
 {
@@ -50,7 +63,8 @@ TEST_F(AccountProfiles, UntilItsServerListsTheAccountsProfilesNoSlotIsOfferedFor
         }
         on->settle();
         EXPECT_EQ((*on)["perfisDaContaPendentes"], true);
-        EXPECT_EQ(slots_of(*on), known) << "what this computer knew, and no empty slot";
+        EXPECT_THAT(on->login().carregar_perfis(), testing::SizeIs(6));
+        EXPECT_EQ(offered_slots(*on), known) << "what this computer knew, and no empty slot";
         EXPECT_EQ(on->outcome_of([&] { on->login().salvar_perfil_conta("profile-2", "Fabi"); }),
                   refused(UNREACHABLE));
         EXPECT_TRUE(on->login().restaurar_conta()) << "the list is asked for again";
@@ -63,7 +77,7 @@ TEST_F(AccountProfiles, UntilItsServerListsTheAccountsProfilesNoSlotIsOfferedFor
         EXPECT_TRUE(on->login().restaurar_conta());
         on->settle();
         EXPECT_EQ((*on)["perfisDaContaPendentes"], false);
-        EXPECT_EQ(slots_of(*on), "Ana Eva - - - -");
+        EXPECT_EQ(offered_slots(*on), "Ana Eva - - - -");
     }
     EXPECT_EQ(server.profiles(account.id).size(), 2U);
 }

@@ -56,11 +56,10 @@ QVariantList ProfileSlots::list() const
     const bool unlisted = session_.signed_in() && !discovery_.listed();
     QVariantList entries;
     for (ProfileSummary& summary : stores_.access().list_profiles()) {
-        if (unlisted && !summary.configured) {
-            continue;
-        }
         upgrade_picture(stores_, summary);
-        entries.append(decorate_profile(summary));
+        QVariantMap entry = decorate_profile(summary);
+        entry.insert("available", !unlisted || summary.configured);
+        entries.append(entry);
     }
     return entries;
 }

@@ -25,8 +25,8 @@ public:
     ProfileSlots(const LoginDependencies& dependencies, ProfileStores& stores, ActiveProfile& active,
                  const AccountSession& session, SnapshotSaver& snapshots, ProfileDiscovery& discovery);
 
-    /// None while a remembered account session waits for its server, and only the account's profiles known
-    /// here until its server has listed them.
+    /// None while a remembered account session waits for its server. Until the server has listed the
+    /// account's profiles, a slot empty here is not `available`: it may hold one there.
     QVariantList list() const;
     /// Empty for an empty slot.
     QVariantMap profile(std::string_view profile_id) const;

@@ -27,6 +27,8 @@ FocusScope {
     readonly property string accountUnreachable: "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente."
     readonly property bool busy: request.waiting || restoring
     readonly property bool anyProfile: profiles.some(profile => profile.configured)
+    // A slot is withheld while the account's server has not said whether it holds a profile there.
+    readonly property var offered: profiles.filter(profile => profile.available !== false)
 
     signal opened
     signal editRequested(string profileId)
@@ -130,7 +132,7 @@ FocusScope {
             spacing: Theme.px(28)
 
             Repeater {
-                model: root.profiles.length
+                model: root.offered.length
 
                 ProfileTile {
                     required property int index
@@ -138,7 +140,7 @@ FocusScope {
                     editing: root.editing
                     focus: index === 0
                     opening: request.waiting && root.openingId === profile.id
-                    profile: root.profiles[index]
+                    profile: root.offered[index]
                     revision: root.revision
 
                     onClicked: root.choose(profile)
