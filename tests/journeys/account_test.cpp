@@ -131,6 +131,53 @@ TEST_F(SignedIn, LeavingTheAccountWhileItsServerIsAwayOffersThisComputersProfile
     open_profile();
 }
 
+TEST_F(SignedIn, ARememberedSessionRefusedAtStartGivesThisComputersProfilesBackAtOnce)
+{
+    create_profile();
+    app.click("switchProfileButton");
+    app.click("signInButton");
+    submit_sign_in(ACCOUNT_PASSWORD);
+    await_account();
+    accounts.end_sessions();
+
+    app.restart();
+    app.await_text("", "Acesso recusado. Entre novamente");
+    app.await_focus("confirmButton");
+    app.press(Qt::Key_Return);
+    app.await_text("profile:profile-1", "Ana");
+    app.await_text("profile:profile-2", "Adicionar");
+    EXPECT_TRUE(app.shows("signInButton"));
+}
+
+TEST_F(SignedIn, UntilTheAccountsProfilesAreListedThePickerOffersNoSlotForANewOne)
+{
+    accounts.add_profile(ServerAccount().id, 0, "Ana");
+    app.click("signInButton");
+    submit_sign_in(ACCOUNT_PASSWORD);
+    await_account();
+    app.await_text("profile:profile-1", "Ana");
+    accounts.add_profile(ServerAccount().id, 1, "Eva");
+    accounts.intercept([](const Request& request, const auto& serve) {
+        return request.method == "GET" && request.path.ends_with("/sync/v1/profiles") ? Reply::empty(500)
+                                                                                      : serve();
+    });
+
+    app.restart();
+    await_account();
+    app.await_text("profilePicker/statusLine", "Não foi possível acessar o serviço de contas.");
+    app.await_text("profile:profile-1", "Ana");
+    EXPECT_FALSE(app.shows("profile:profile-2"));
+    app.click("restoreSessionButton");
+    app.await_text("profilePicker/statusLine", "Não foi possível acessar o serviço de contas.");
+    EXPECT_FALSE(app.shows("profile:profile-2"));
+
+    accounts.intercept({});
+    app.click("restoreSessionButton");
+    app.await_text("profile:profile-2", "Eva");
+    app.await_text("profile:profile-3", "Adicionar");
+    EXPECT_FALSE(app.shows("profilePicker/statusLine"));
+}
+
 TEST_F(SignedIn, AnEndedSessionClosesTheListWithItsMessage)
 {
     accounts.add_profile(ServerAccount().id, 0, "Ana");

@@ -20,6 +20,124 @@ std::filesystem::path picture_of(Computer& on, const char* profile_id)
     return to_path(on.login().carregar_perfil(profile_id).value("avatarPath").toString());
 }
 
+const QString UNREACHABLE =
+    "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente.";
+
+/// Each slot that the picker may offer: its name, or "-" for one without a list.
+QString offered_slots(Computer& on)
+{
+    QStringList names;
+    for (const QVariant& entry : on.login().carregar_perfis()) {
+        const QVariantMap slot = entry.toMap();
+        if (slot.value("available").toBool()) {
+            names.append(slot.value("configured").toBool() ? slot.value("name").toString() : "-");
+        }
+    }
+    return names.join(' ');
+}
+
+/// The account's server answers everything but its list of profiles.
+void fail_the_profile_list(AccountServer& server)
+{
+    server.intercept([](const Request& request, const auto& serve) {
+        return request.method == "GET" && request.path.ends_with("/sync/v1/profiles") ? Reply::empty(500)
+                                                                                      : serve();
+    });
+}
+
+TEST_F(AccountProfiles, UntilItsServerListsTheAccountsProfilesNoSlotIsOfferedForANewOne)
+{
+    server.add_profile(account.id, 0, "Ana");
+    sign_in(computer);
+    server.add_profile(account.id, 1, "Eva"); // by another computer, meanwhile
+    fail_the_profile_list(server);
+    Computer fresh(server.api_url());
+    const std::pair<Computer*, const char*> computers[] = {{&computer, "Ana"}, {&fresh, ""}};
+
+    for (auto [on, known] : computers) {
+        if (on == &computer) {
+            computer.restart();
+            ASSERT_EQ(on->outcome_of([&] { on->login().restaurar_conta(); }), accepted("Conta conectada."));
+        } else {
+            ASSERT_EQ(start_session(*on, account), accepted("Conta conectada."));
+        }
+        on->settle();
+        EXPECT_EQ((*on)["perfisDaContaPendentes"], true);
+        EXPECT_THAT(on->login().carregar_perfis(), testing::SizeIs(6));
+        EXPECT_EQ(offered_slots(*on), known) << "what this computer knew, and no empty slot";
+        EXPECT_EQ(on->outcome_of([&] { on->login().salvar_perfil_conta("profile-2", "Fabi"); }),
+                  refused(UNREACHABLE));
+        EXPECT_TRUE(on->login().restaurar_conta()) << "the list is asked for again";
+        on->settle();
+        EXPECT_EQ((*on)["perfisDaContaPendentes"], true);
+    }
+
+    server.intercept({});
+    for (Computer* on : {&computer, &fresh}) {
+        EXPECT_TRUE(on->login().restaurar_conta());
+        on->settle();
+        EXPECT_EQ((*on)["perfisDaContaPendentes"], false);
+        EXPECT_EQ(offered_slots(*on), "Ana Eva - - - -");
+    }
+    EXPECT_EQ(server.profiles(account.id).size(), 2U);
+}
+
+TEST_F(AccountProfiles, AProfileMadeInASlotThatTheServerGivesToAnotherNeverTakesItsLibrary)
+{
+    server.add_profile(account.id, 0, "Ana");
+    sign_in(computer);
+    // The profile cannot be made on the server at once; another computer takes its slot meanwhile.
+    server.intercept([](const Request& request, const auto& serve) {
+        return request.method == "POST" && request.path.ends_with("/sync/v1/profiles") ? Reply::empty(503)
+                                                                                       : serve();
+    });
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-2", "Fabi"));
+    computer.settle();
+    const std::string eva = server.add_profile(account.id, 1, "Eva");
+    server.intercept({});
+
+    EXPECT_EQ(
+        computer.open("profile-2"),
+        refused("Outro perfil da sua conta já ocupa este lugar. A lista de perfis foi recarregada: crie "
+                "este perfil em um lugar livre."));
+    computer.settle();
+    expect_nothing_open();
+    const SyncDatabase links(computer.folder / "data" / SyncDatabase::FILE_NAME);
+    EXPECT_EQ(links.remote_for_local(account.id, "profile-2"), std::nullopt);
+    EXPECT_EQ(links.linked_local(account.id, eva), "profile-3");
+    EXPECT_EQ(slots_of(computer), "Ana Fabi Eva - - -");
+    EXPECT_EQ(requests_to("/profile-state"), 0) << "nothing pulled from or pushed into Eva's profile";
+    EXPECT_THAT(server.records(eva), IsEmpty());
+}
+
+TEST_F(AccountProfiles, AServerThatAnswersACreationWithAnotherProfileNeitherLinksItNorStopsTheListing)
+{
+    const std::string ana = server.add_profile(account.id, 0, "Ana");
+    sign_in(computer);
+    const auto answer_creations = [&](Reply reply) {
+        server.intercept([reply](const Request& request, const auto& serve) {
+            return request.method == "POST" && request.path.ends_with("/sync/v1/profiles") ? reply : serve();
+        });
+    };
+    answer_creations(Reply::empty(503));
+    ASSERT_TRUE(login().salvar_perfil_conta("profile-2", "Fabi"));
+    computer.settle();
+    answer_creations(Reply::json(dump_json(Json{{"ok", true}, {"profileId", ana}})));
+
+    computer.restart();
+    ASSERT_EQ(computer.outcome_of([&] { login().restaurar_conta(); }), accepted("Conta conectada."));
+    computer.settle();
+    EXPECT_EQ(computer["perfisDaContaPendentes"], false);
+    EXPECT_EQ(slots_of(computer), "Ana Fabi - - - -");
+    EXPECT_FALSE(computer.open("profile-2").ok);
+    computer.settle();
+
+    const SyncDatabase links(computer.folder / "data" / SyncDatabase::FILE_NAME);
+    EXPECT_EQ(links.remote_for_local(account.id, "profile-2"), std::nullopt);
+    EXPECT_EQ(links.linked_local(account.id, ana), "profile-1");
+    EXPECT_EQ(requests_to("/profile-state"), 0) << "nothing pulled from or pushed into Ana's profile";
+}
+
 TEST_F(AccountProfiles, ProfileMascotAndPhotoReachASecondComputerAndThenRest)
 {
     sign_in(computer);

@@ -2,6 +2,8 @@
 
 #include "vesko_play/support/files.h"
 
+#include <functional>
+
 namespace vesko::test {
 namespace {
 
@@ -91,6 +93,32 @@ TEST_F(AccountSessionTest, WhileTheAccountServerIsAwayNoSlotIsOfferedUntilItAnsw
     login().sair_conta();
     EXPECT_EQ(slots_of(computer), "Casa - - - - -");
     EXPECT_EQ(computer["sessaoContaSalva"], false);
+}
+
+TEST_F(AccountSessionTest, ARefusedRememberedSessionGivesThisComputersProfilesBackAtOnce)
+{
+    ASSERT_TRUE(computer.outcome_of([&] { start_device_load("profile-1"); }).ok);
+    server.add_profile(account.id, 1, "Bia");
+    const std::function<void()> refusals[] = {
+        [&] { server.end_sessions(); },
+        [&] {
+            server.http().stop();
+            EXPECT_EQ(computer.outcome_of([&] { login().restaurar_conta(); }), refused(UNREACHABLE));
+            server.http().start();
+            server.end_sessions();
+        },
+    };
+
+    for (const auto& refuse : refusals) {
+        sign_in(computer);
+        computer.restart();
+        refuse();
+        computer.take_signals();
+        EXPECT_EQ(computer.outcome_of([&] { login().restaurar_conta(); }), refused(SESSION_REFUSED));
+        EXPECT_TRUE(computer.take_signals().contains("perfisAlterados")) << "the picker lists them again";
+        EXPECT_EQ(slots_of(computer), "Casa - - - - -");
+        EXPECT_EQ(computer["sessaoContaSalva"], false);
+    }
 }
 
 TEST_F(AccountSessionTest, AFailedSignInSaysWhyAndLeavesNoSession)

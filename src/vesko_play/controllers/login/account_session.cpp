@@ -87,9 +87,11 @@ void AccountSession::expire(const std::string& reason)
     if (signed_in()) {
         sign_out();
     } else {
-        // Only the remembered session was refused: the device's profile, and any load of it, stay.
+        // Only the remembered session was refused: the device's profile, and any load of it, stay, and the
+        // device's slots, which were withheld while the session waited, are offered again.
         forget_saved_session();
         Q_EMIT changed();
+        stores_.announce();
     }
     Q_EMIT expired(to_qstring(reason));
 }

@@ -5,6 +5,7 @@
 #include "vesko_play/controllers/login/server_profiles.h"
 #include "vesko_play/services/errors.h"
 #include "vesko_play/services/library/playback_snapshot_cache.h"
+#include "vesko_play/services/sync/profile_sync.h"
 #include "vesko_play/support/clock.h"
 
 #include <algorithm>
@@ -29,6 +30,27 @@ bool deleted_elsewhere(const LoginDependencies& dependencies, const Account& acc
                       > 0;
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+/// A profile set up here gets its own profile on the server before its library opens, so that one the server
+/// gives to somebody else is told before anything is pulled or pushed. Being offline leaves it to the sync.
+void make_server_profile(const LoginDependencies& dependencies, const Account& account,
+                         const AccessRecord& access)
+{
+    if (account.sync_source_fingerprint.empty()) {
+        return;
+    }
+    try {
+        const SyncDatabase links(dependencies.sync_database);
+        if (!links.remote_for_local(account.id, access.profile_id)) {
+            ProfileSync(links, {account.id, access.profile_id}, dependencies.account_service.sync_transport())
+                .create_server_profile(access.profile_name);
+        }
+    } catch (const SlotHeldError&) {
+        throw;
+    } catch (const std::exception&) {
+        return;
     }
 }
 
@@ -84,6 +106,7 @@ LoadOutcome load_catalog(const LoginDependencies& dependencies, AccessRecord acc
     LoadOutcome outcome;
     if (access.account) {
         outcome.account_result = confirm_account_profile(dependencies, *access.account, access.profile_id);
+        make_server_profile(dependencies, *access.account, access);
         access.set_account_list(*outcome.account_result);
     }
 

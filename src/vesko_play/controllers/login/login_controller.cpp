@@ -51,6 +51,7 @@ LoginController::LoginController(LoginDependencies dependencies, QObject* parent
     connect(&parts.parental, &ParentalControl::pin_changed, this,
             &LoginController::configuracaoAdultaAlterada);
     connect(&parts.session, &AccountSession::changed, this, &LoginController::contaAlterada);
+    connect(&parts.discovery, &ProfileDiscovery::reading_changed, this, &LoginController::contaAlterada);
     connect(&parts.session, &AccountSession::sign_in_finished, this, &LoginController::loginContaConcluido);
     connect(&parts.session, &AccountSession::expired, this, &LoginController::sessaoContaEncerrada);
     connect(&parts.runner, &ProviderRunner::loading_changed, this, &LoginController::carregandoAlterado);
@@ -58,7 +59,7 @@ LoginController::LoginController(LoginDependencies dependencies, QObject* parent
     connect(&parts.runner, &ProviderRunner::finished, this, &LoginController::validacaoConcluida);
 
     connect(&parts.stores, &ProfileStores::changed, &parts.active, &ActiveProfile::refresh);
-    connect(&parts.runner, &ProviderRunner::profile_found_deleted, &parts.discovery,
+    connect(&parts.runner, &ProviderRunner::server_profiles_changed, &parts.discovery,
             &ProfileDiscovery::discover_account_profiles);
     connect(&parts.session, &AccountSession::check_due, this, [this] {
         if (!loading()) {
@@ -90,7 +91,12 @@ bool LoginController::signed_in() const
 
 bool LoginController::account_busy() const
 {
-    return parts_->session.busy();
+    return parts_->session.busy() || parts_->discovery.reading();
+}
+
+bool LoginController::account_profiles_pending() const
+{
+    return signed_in() && !parts_->discovery.listed();
 }
 
 bool LoginController::has_saved_session() const
@@ -147,7 +153,16 @@ void LoginController::entrar_conta(const QString& email, const QString& password
 
 bool LoginController::restaurar_conta()
 {
-    return guarded([&] { return parts_->session.restore(); });
+    return guarded([&] {
+        ProfileDiscovery& discovery = parts_->discovery;
+        if (account_profiles_pending() && !parts_->session.busy()) {
+            if (!discovery.reading()) {
+                discovery.discover_account_profiles();
+            }
+            return true;
+        }
+        return parts_->session.restore();
+    });
 }
 
 void LoginController::registrar_status_reproducao(const QString& state)

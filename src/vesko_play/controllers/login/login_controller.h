@@ -20,6 +20,7 @@ class LoginController : public QObject {
 
     Q_PROPERTY(bool contaAutenticada READ signed_in NOTIFY contaAlterada)
     Q_PROPERTY(bool conectandoConta READ account_busy NOTIFY contaAlterada)
+    Q_PROPERTY(bool perfisDaContaPendentes READ account_profiles_pending NOTIFY contaAlterada)
     Q_PROPERTY(bool sessaoContaSalva READ has_saved_session NOTIFY contaAlterada)
     Q_PROPERTY(QString emailDaConta READ account_email NOTIFY contaAlterada)
     Q_PROPERTY(bool carregando READ loading NOTIFY carregandoAlterado)
@@ -36,7 +37,11 @@ public:
     ~LoginController() override;
 
     bool signed_in() const;
+    /// Also while the first reading of the account's profiles is under way.
     bool account_busy() const;
+    /// An account is signed in whose profiles its server has not listed since: the picker offers no slot for
+    /// a new one.
+    bool account_profiles_pending() const;
     bool has_saved_session() const;
     QString account_email() const;
     bool loading() const;
@@ -62,7 +67,8 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void entrar_conta(const QString& email, const QString& password, bool remember);
-    /// True when a remembered session is now being checked.
+    /// True when a remembered session is now being checked, or the signed-in account's profiles, which its
+    /// server has not listed yet, are asked for again.
     bool restaurar_conta();
     /// `state` is "playing" or "failed".
     void registrar_status_reproducao(const QString& state);

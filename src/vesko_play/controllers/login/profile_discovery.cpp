@@ -46,6 +46,7 @@ ProfileDiscovery::ProfileDiscovery(const LoginDependencies& dependencies, Profil
     retry_timer_.setInterval(dependencies.delays.deletion_retry);
     connect(&retry_timer_, &QTimer::timeout, this, [this] { run_guarded([this] { retry_deletions(); }); });
     connect(&session, &AccountSession::switched, &retry_timer_, &QTimer::stop);
+    connect(&session, &AccountSession::switched, this, [this] { listed_ = false; });
     connect(&session, &AccountSession::confirmed, this, &ProfileDiscovery::discover_account_profiles);
     connect(&pictures, &PictureSync::another_run_wanted, this, &ProfileDiscovery::discover_account_profiles);
 }
@@ -71,15 +72,23 @@ void ProfileDiscovery::discover_account_profiles()
     };
     auto finished = [this, generation = session_.generation()](std::optional<ServerProfileList> server) {
         if (server && generation == session_.generation()) {
+            listed_ = true; // first: the slots are listed afresh from inside `apply`
             run_guarded([&] { apply(std::move(*server)); });
         }
         running_ = false;
+        Q_EMIT reading_changed();
         if (std::exchange(pending_, false)) {
             discover_account_profiles();
         }
     };
     BackgroundWorker::start(dependencies_.thread_pool, this, "profile-discovery", std::move(exchange),
                             std::move(finished));
+    Q_EMIT reading_changed();
+}
+
+bool ProfileDiscovery::listed() const
+{
+    return listed_ || session_.account().sync_source_fingerprint.empty();
 }
 
 void ProfileDiscovery::send_deletions()

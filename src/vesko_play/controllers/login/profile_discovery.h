@@ -29,6 +29,16 @@ public:
     /// Runs now, and again at intervals until the server has accepted every queued deletion.
     void send_deletions();
 
+    /// Whether the account's profiles were read from its server since the account was signed in here. Until
+    /// then the slots here are only what this computer last knew of them. An account that keeps no library on
+    /// the server has none to read.
+    bool listed() const;
+    /// A first reading is under way.
+    bool reading() const { return running_ && !listed(); }
+
+Q_SIGNALS:
+    void reading_changed();
+
 private:
     void apply(ServerProfileList server);
     void retry_deletions();
@@ -40,6 +50,7 @@ private:
     PictureSync& pictures_;
     bool running_ = false;
     bool pending_ = false;
+    bool listed_ = false;
     QTimer retry_timer_;
 };
 

@@ -51,10 +51,15 @@ QVariantList ProfileSlots::list() const
     if (session_.awaiting_server()) {
         return {};
     }
+    // Until the account's server has listed its profiles, a slot empty here may hold one there, and a profile
+    // made in it would take that one's library.
+    const bool unlisted = session_.signed_in() && !discovery_.listed();
     QVariantList entries;
     for (ProfileSummary& summary : stores_.access().list_profiles()) {
         upgrade_picture(stores_, summary);
-        entries.append(decorate_profile(summary));
+        QVariantMap entry = decorate_profile(summary);
+        entry.insert("available", !unlisted || summary.configured);
+        entries.append(entry);
     }
     return entries;
 }
@@ -82,6 +87,9 @@ void ProfileSlots::save_edit(std::string_view profile_id, std::string_view profi
 void ProfileSlots::save_account_profile(std::string_view profile_id, std::string_view profile_name)
 {
     validate_profile_id(profile_id);
+    if (!discovery_.listed()) {
+        throw Refusal(ACCOUNT_SERVICE_UNREACHABLE);
+    }
     store(profile_id, validate_profile_name(profile_name), ProviderAccess::account());
     discovery_.discover_account_profiles();
 }

@@ -25,7 +25,8 @@ public:
     ProfileSlots(const LoginDependencies& dependencies, ProfileStores& stores, ActiveProfile& active,
                  const AccountSession& session, SnapshotSaver& snapshots, ProfileDiscovery& discovery);
 
-    /// None while a remembered account session waits for its server.
+    /// None while a remembered account session waits for its server. Until the server has listed the
+    /// account's profiles, a slot empty here is not `available`: it may hold one there.
     QVariantList list() const;
     /// Empty for an empty slot.
     QVariantMap profile(std::string_view profile_id) const;
@@ -33,7 +34,7 @@ public:
 
     /// Loads nothing: another list takes effect when the profile is next opened.
     void save_edit(std::string_view profile_id, std::string_view profile_name, const ProviderAccess& typed);
-    /// Makes the slot a profile of the signed-in account.
+    /// Makes the slot a profile of the signed-in account, once its server has listed the account's profiles.
     void save_account_profile(std::string_view profile_id, std::string_view profile_name);
     /// Takes the snapshot and the picture with it, and closes the profile if it is open.
     bool remove(const std::string& profile_id);

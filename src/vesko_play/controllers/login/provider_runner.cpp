@@ -10,6 +10,7 @@
 #include "vesko_play/controllers/login/profile_stores.h"
 #include "vesko_play/controllers/login/snapshot_saver.h"
 #include "vesko_play/controllers/qt_convert.h"
+#include "vesko_play/services/sync/profile_sync.h"
 #include "vesko_play/support/app_logging.h"
 #include "vesko_play/support/clock.h"
 
@@ -134,8 +135,12 @@ void ProviderRunner::on_failure(const std::exception_ptr& error, Refresh refresh
         return;
     }
     finish_operation();
-    if (const auto reason = message_of<ProfileUnavailableError>(error)) {
-        Q_EMIT profile_found_deleted();
+    auto reason = message_of<ProfileUnavailableError>(error);
+    if (!reason) {
+        reason = message_of<SlotHeldError>(error);
+    }
+    if (reason) {
+        Q_EMIT server_profiles_changed();
         Q_EMIT finished(false, to_qstring(*reason));
     } else if (refresh != Refresh::Background) {
         Q_EMIT finished(false, to_qstring(message_of<CatalogError>(error).value_or(GENERIC_FAILURE)));

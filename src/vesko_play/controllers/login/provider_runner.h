@@ -38,7 +38,8 @@ Q_SIGNALS:
     void progress_changed();
     /// `stale` when the catalogue came from a snapshot whose list is due for renewal.
     void opened(const vesko::AccessRecord& access, bool stale);
-    void profile_found_deleted();
+    /// The account's profiles on its server are not as this computer has them: removed, or the slot taken.
+    void server_profiles_changed();
     /// Comes last. A background refresh that merely failed says nothing.
     void finished(bool ok, const QString& message);
 

@@ -104,8 +104,12 @@ ServerProfileList exchange_profiles(const SyncDatabase& links, const SyncTranspo
         const ProfileSummary& profile = local[slot];
         if (profile.type == ACCOUNT_ACCESS && claims_on(known.profiles, slot) == 0
             && !links.remote_for_local(account_id, profile.id)) {
-            ProfileSync(links, {account_id, profile.id}, transport, removals.at(slot))
-                .create_server_profile(profile.name);
+            try {
+                ProfileSync(links, {account_id, profile.id}, transport, removals.at(slot))
+                    .create_server_profile(profile.name);
+            } catch (const SlotHeldError&) {
+                continue; // the slot stays unlinked, and the list read below places the profile that holds it
+            }
         }
     }
     return fetch_server_profiles(transport);

@@ -25,8 +25,7 @@ constexpr int UNAUTHORIZED = 401;
 constexpr int FORBIDDEN = 403;
 constexpr int TOO_MANY_REQUESTS = 429;
 
-constexpr const char* UNREACHABLE =
-    "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente.";
+constexpr const char* UNREACHABLE = ACCOUNT_SERVICE_UNREACHABLE;
 
 std::string checked_address(std::string_view api_url)
 {

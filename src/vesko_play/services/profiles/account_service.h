@@ -13,6 +13,10 @@
 
 namespace vesko {
 
+/// What the user is told when the account server cannot be reached, or answers what cannot be used.
+inline constexpr const char* ACCOUNT_SERVICE_UNREACHABLE =
+    "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente.";
+
 class HttpClient;
 
 /// The server refused the session or the access to the account, or there is no token to present.

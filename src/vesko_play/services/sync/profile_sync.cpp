@@ -1,8 +1,10 @@
 #include "vesko_play/services/sync/profile_sync.h"
 
 #include "vesko_play/services/profiles/profile_ids.h"
+#include "vesko_play/services/profiles/profile_record.h"
 #include "vesko_play/support/json.h"
 #include "vesko_play/support/log.h"
+#include "vesko_play/support/text.h"
 #include "vesko_play/support/url.h"
 
 #include <fmt/format.h>
@@ -30,6 +32,31 @@ constexpr std::size_t MAX_BATCH_BYTES = 14000;
 [[noreturn]] void refuse_removed_profile()
 {
     throw std::invalid_argument("Profile removed during its sync");
+}
+
+/// Compared as the server keeps names: tidied, and in any case. The placement of server profiles also folds
+/// compatibility forms, with Qt; a name that differs only in them is taken here for another's, which refuses
+/// the link rather than mixes two libraries.
+std::string comparable_name(std::string_view name)
+{
+    return text::lower(tidy_profile_name(name));
+}
+
+/// Whether the server lists the profile `id` as another one than the slot's: in another slot, or under
+/// another name. One that it does not list yet gives no sign of being another's.
+bool listed_as_another(const Json& list, const std::string& id, std::size_t slot, std::string_view name)
+{
+    for (const Json& profile : field(list, "profiles")) {
+        if (text_form(field(profile, "id")) == id) {
+            const Json& listed_slot = field(profile, "slot");
+            const std::optional<std::int64_t> held =
+                listed_slot.is_boolean() ? std::nullopt : to_integer(listed_slot);
+            return !held || !std::cmp_equal(*held, slot)
+                   || comparable_name(text_or(field(profile, "name"))) != comparable_name(name);
+        }
+    }
+    return std::ranges::any_of(field(list, "deletedProfileIds"),
+                               [&](const Json& deleted) { return text_form(deleted) == id; });
 }
 
 const Json& required(const Json& answer, std::string_view key)
@@ -109,6 +136,12 @@ struct ProfileSync::Page {
         return found != reports.end() ? found->second : Report{};
     }
 };
+
+SlotHeldError::SlotHeldError()
+    : Error(
+        "Outro perfil da sua conta já ocupa este lugar. A lista de perfis foi recarregada: crie este perfil "
+        "em um lugar livre.")
+{}
 
 ProfileSync::ProfileSync(const SyncDatabase& database, const SyncSlot& slot, SyncTransport request)
     : ProfileSync(database, slot, std::move(request), database.removals(slot.account, slot.local))
@@ -195,11 +228,17 @@ ProfileSync::Binding ProfileSync::bind_or_create(std::string_view name) const
     if (slot_removed()) {
         refuse_removed_profile();
     }
-    const Json answer =
-        request_("POST", "/sync/v1/profiles", {{"slot", profile_slot(slot_.local).value()}, {"name", name}});
+    const std::size_t slot = profile_slot(slot_.local).value();
+    const Json answer = request_("POST", "/sync/v1/profiles", {{"slot", slot}, {"name", name}});
+    const std::string created = text_form(required(answer, "profileId"));
+    // A server may answer a creation in a slot that it holds with the profile that holds it. Bearing this
+    // slot's name, that is the profile that another computer made for it; another one is somebody else's, and
+    // its library is not this slot's to pull or to push into.
+    if (listed_as_another(request_("GET", "/sync/v1/profiles", {}), created, slot, name)) {
+        throw SlotHeldError();
+    }
     // A slot removed during the request leaves the new profile to be deleted.
-    if (!database_.link_created(slot_.account, slot_.local, text_form(required(answer, "profileId")),
-                                removals_)) {
+    if (!database_.link_created(slot_.account, slot_.local, created, removals_)) {
         refuse_removed_profile();
     }
     return binding(database).value();

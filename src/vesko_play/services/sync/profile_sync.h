@@ -6,6 +6,7 @@
 #include "vesko_play/services/sync/change_queue.h"
 #include "vesko_play/services/sync/sync_database.h"
 #include "vesko_play/services/sync/sync_record.h"
+#include "vesko_play/support/error.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,13 @@
 #include <vector>
 
 namespace vesko {
+
+/// The server answered a profile's creation with a profile that it already held, another one's: its library
+/// is not this slot's to pull or to push into.
+class SlotHeldError : public Error {
+public:
+    SlotHeldError();
+};
 
 /// The server decides conflicts: a queued change that another computer has overtaken is dropped.
 class ProfileSync {
@@ -39,7 +47,9 @@ public:
     bool slot_removed() const;
 
     /// Creates the slot's server profile under `name` if it has none, and links the slot to it. Blocks on the
-    /// network. Throws as `synchronize` does, and makes no profile for a slot that was removed.
+    /// network. Throws as `synchronize` does, and makes no profile for a slot that was removed. A server that
+    /// answers with another profile, one listed in another slot or under another name, gets `SlotHeldError`,
+    /// and the slot stays unlinked.
     void create_server_profile(std::string_view name) const;
 
     /// Creates the slot's server profile under `name` if it has none. Blocks on the network. Returns the

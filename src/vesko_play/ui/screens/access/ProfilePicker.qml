@@ -16,14 +16,21 @@ FocusScope {
     // The name of the profile or button that takes the focus, in place of the first profile.
     property string returnTo
     readonly property bool signedIn: login.contaAutenticada
-    readonly property bool restoring: login.conectandoConta && !signedIn
     // A remembered session that its server has not confirmed: the account's profiles are not known yet, and
     // the controller lists none.
     readonly property bool awaitingAccount: login.sessaoContaSalva && !signedIn
+    // Signed in, but the account's server has not listed its profiles: the controller lists only those that
+    // this computer knew, and no slot for a new one.
+    readonly property bool accountListPending: login.perfisDaContaPendentes
+    readonly property bool restoring: login.conectandoConta && (!signedIn || accountListPending)
+    readonly property bool accountUnreached: (awaitingAccount || accountListPending) && !restoring
+    readonly property bool noAccountProfileYet: awaitingAccount || (accountListPending && !anyProfile)
     // For a picker made after the failed restore was reported.
     readonly property string accountUnreachable: "Não foi possível acessar o serviço de contas. Verifique sua conexão com a internet e tente novamente."
     readonly property bool busy: request.waiting || restoring
     readonly property bool anyProfile: profiles.some(profile => profile.configured)
+    // A slot is withheld while the account's server has not said whether it holds a profile there.
+    readonly property var offered: profiles.filter(profile => profile.available !== false)
 
     signal opened
     signal editRequested(string profileId)
@@ -48,7 +55,7 @@ FocusScope {
     Keys.onEscapePressed: editing = false
     Component.onCompleted: {
         const button = [signInButton, quickAccessButton].find(button => button.objectName === returnTo);
-        const tile = tiles.itemAt(profiles.findIndex(profile => `profile:${profile.id}` === returnTo));
+        const tile = tiles.itemAt(offered.findIndex(profile => `profile:${profile.id}` === returnTo));
         const back = button?.visible ? button : tile;
         if (back) {
             back.focus = true;
@@ -114,7 +121,7 @@ FocusScope {
             font.letterSpacing: -Theme.scale
             font.pixelSize: Theme.px(40)
             font.weight: Font.Bold
-            text: root.awaitingAccount ? "Perfis da sua conta"
+            text: root.noAccountProfileYet ? "Perfis da sua conta"
                 : root.editing ? "Gerenciar perfis" : root.anyProfile ? "Quem vai assistir?" : "Boas-vindas ao Vesko Play"
         }
 
@@ -122,7 +129,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             bottomPadding: Theme.px(44)
             color: Theme.textSoft
-            text: root.awaitingAccount ? "Eles aparecem aqui assim que a sua conta responder."
+            text: root.noAccountProfileYet ? "Eles aparecem aqui assim que a sua conta responder."
                 : root.editing ? "Escolha o perfil que deseja alterar."
                 : root.anyProfile ? "Cada perfil tem seus próprios favoritos e histórico."
                 : root.signedIn ? "Crie um perfil para assistir à lista da sua conta."
@@ -132,12 +139,14 @@ FocusScope {
 
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
+            // What this computer knew of the account's profiles waits for its server's word on them.
+            enabled: !root.restoring
             spacing: Theme.px(28)
 
             Repeater {
                 id: tiles
 
-                model: root.profiles.length
+                model: root.offered.length
 
                 ProfileTile {
                     required property int index
@@ -145,7 +154,7 @@ FocusScope {
                     editing: root.editing
                     focus: index === 0
                     opening: request.waiting && root.openingId === profile.id
-                    profile: root.profiles[index]
+                    profile: root.offered[index]
                     revision: root.revision
 
                     onClicked: root.choose(profile)
@@ -160,8 +169,9 @@ FocusScope {
             StatusLine {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width)
-                error: request.error || (root.awaitingAccount ? root.accountUnreachable : "")
-                progress: root.restoring ? "Entrando na sua conta..." : request.progress
+                error: request.error || (root.accountUnreached ? root.accountUnreachable : "")
+                progress: !root.restoring ? request.progress
+                    : root.signedIn ? "Carregando os perfis da sua conta..." : "Entrando na sua conta..."
             }
         }
 
@@ -173,13 +183,16 @@ FocusScope {
 
             ActionButton {
                 objectName: "restoreSessionButton"
-                focus: root.awaitingAccount
+                focus: root.noAccountProfileYet
                 iconName: "retry"
                 primary: true
                 text: "Tentar de novo"
-                visible: root.awaitingAccount
+                visible: root.awaitingAccount || root.accountListPending
 
-                onClicked: root.login.restaurar_conta()
+                onClicked: {
+                    request.error = "";
+                    root.login.restaurar_conta();
+                }
             }
 
             ActionButton {
