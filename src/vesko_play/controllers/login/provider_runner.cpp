@@ -11,6 +11,7 @@
 #include "vesko_play/controllers/login/snapshot_saver.h"
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/support/app_logging.h"
+#include "vesko_play/support/bulk_allocation.h"
 #include "vesko_play/support/clock.h"
 
 #include <fmt/format.h>
@@ -75,8 +76,11 @@ void ProviderRunner::start_operation(const AccessRecord& access, const QString& 
     };
     BackgroundWorker::start(
         dependencies_.thread_pool, this, "",
-        [dependencies = dependencies_, access] { return load_catalog(dependencies, access); }, succeeded,
-        failed);
+        [dependencies = dependencies_, access] {
+            const BulkAllocation bulk;
+            return load_catalog(dependencies, access);
+        },
+        succeeded, failed);
     set_loading(true, progress);
 }
 
