@@ -1,5 +1,7 @@
 #include "vesko_play/controllers/catalog/secondary_indexes.h"
 
+#include "vesko_play/support/bulk_allocation.h"
+
 #include <fmt/format.h>
 
 #include <cstddef>
@@ -42,6 +44,7 @@ void SecondaryIndexes::schedule_rebuild()
     rebuilds_.start(
         fmt::format("secondary-indexes:{}", generation),
         [catalog, index = std::move(index)] {
+            const BulkAllocation bulk;
             static_cast<void>(index->get());
             return Rebuilt{category_variants(build_content_category_options(catalog.movies)),
                            category_variants(build_content_category_options(catalog.series)), index};

@@ -12,6 +12,7 @@
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/services/sync/profile_sync.h"
 #include "vesko_play/support/app_logging.h"
+#include "vesko_play/support/bulk_allocation.h"
 #include "vesko_play/support/clock.h"
 
 #include <fmt/format.h>
@@ -76,8 +77,11 @@ void ProviderRunner::start_operation(const AccessRecord& access, const QString& 
     };
     BackgroundWorker::start(
         dependencies_.thread_pool, this, "",
-        [dependencies = dependencies_, access] { return load_catalog(dependencies, access); }, succeeded,
-        failed);
+        [dependencies = dependencies_, access] {
+            const BulkAllocation bulk;
+            return load_catalog(dependencies, access);
+        },
+        succeeded, failed);
     set_loading(true, progress);
 }
 
