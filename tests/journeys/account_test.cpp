@@ -178,6 +178,28 @@ TEST_F(SignedIn, UntilTheAccountsProfilesAreListedThePickerOffersNoSlotForANewOn
     EXPECT_FALSE(app.shows("profilePicker/statusLine"));
 }
 
+TEST_F(SignedIn, BackAtThePickerWithItsServerGoneTheAccountOffersNoSlotAndARetry)
+{
+    accounts.add_profile(ServerAccount().id, 0, "Ana");
+    app.click("signInButton");
+    submit_sign_in(ACCOUNT_PASSWORD);
+    open_profile();
+    accounts.add_profile(ServerAccount().id, 2, "Caio"); // by another computer, meanwhile
+    accounts.http().stop();
+
+    app.click("switchProfileButton");
+    app.await_text("profilePicker/statusLine", "Não foi possível acessar o serviço de contas.");
+    app.await_text("profile:profile-1", "Ana");
+    EXPECT_FALSE(app.shows("profile:profile-2"));
+    EXPECT_TRUE(app.shows("restoreSessionButton"));
+
+    accounts.http().start();
+    app.click("restoreSessionButton");
+    app.await_text("profile:profile-3", "Caio");
+    app.await_text("profile:profile-2", "Adicionar");
+    EXPECT_FALSE(app.shows("restoreSessionButton"));
+}
+
 TEST_F(SignedIn, AnEndedSessionClosesTheListWithItsMessage)
 {
     accounts.add_profile(ServerAccount().id, 0, "Ana");

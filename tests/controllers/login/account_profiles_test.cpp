@@ -7,6 +7,9 @@
 
 #include <QImage>
 
+#include <functional>
+#include <string>
+
 namespace vesko::test {
 namespace {
 
@@ -80,6 +83,72 @@ TEST_F(AccountProfiles, UntilItsServerListsTheAccountsProfilesNoSlotIsOfferedFor
         EXPECT_EQ(offered_slots(*on), "Ana Eva - - - -");
     }
     EXPECT_EQ(server.profiles(account.id).size(), 2U);
+}
+
+TEST_F(AccountProfiles, AServerThatGoesDownWhileSignedInHasItsProfilesAskedForAgainAndOffersNoSlot)
+{
+    struct Failure {
+        const char* name;
+        std::function<void()> down;
+        std::function<void()> up;
+    };
+    const Failure failures[] = {
+        {"refused connections", [&] { server.http().stop(); }, [&] { server.http().start(); }},
+        {"500", [&] { server.intercept([](const Request&, const auto&) { return Reply::empty(500); }); },
+         [&] { server.intercept({}); }},
+    };
+    int run = 0;
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        ServerAccount as = account;
+        as.id = std::to_string(100 + run);
+        as.email = "conta" + std::to_string(run++) + "@example.org";
+        server.put_account(as);
+        server.add_profile(as.id, 0, "Ana");
+        Computer on(server.api_url());
+        ASSERT_EQ(start_session(on, as), accepted("Conta conectada."));
+        on.settle();
+        ASSERT_EQ(offered_slots(on), "Ana - - - - -");
+
+        // Back at the picker, what another computer made meanwhile is read.
+        server.add_profile(as.id, 1, "Eva");
+        on.login().atualizar_perfis_conta();
+        on.settle();
+        EXPECT_EQ(on["perfisDaContaPendentes"], false);
+        EXPECT_EQ(offered_slots(on), "Ana Eva - - - -");
+
+        failure.down();
+        on.login().atualizar_perfis_conta();
+        EXPECT_EQ(on["perfisDaContaPendentes"], true) << "nothing listed in this visit yet";
+        EXPECT_EQ(offered_slots(on), "Ana Eva");
+        on.settle();
+        EXPECT_EQ(on["perfisDaContaPendentes"], true);
+        EXPECT_EQ(on["conectandoConta"], false) << "the picker tells of the failure and offers a retry";
+        EXPECT_EQ(offered_slots(on), "Ana Eva");
+        EXPECT_EQ(on.outcome_of([&] { on.login().salvar_perfil_conta("profile-3", "Fabi"); }),
+                  refused(UNREACHABLE));
+        EXPECT_EQ(slots_of(on), "Ana Eva - - - -") << "nothing made on this computer alone";
+
+        // Listed again while the server is down, and then a profile is opened.
+        failure.up();
+        EXPECT_TRUE(on.login().restaurar_conta());
+        on.settle();
+        ASSERT_EQ(offered_slots(on), "Ana Eva - - - -");
+        failure.down();
+        EXPECT_EQ(on.open("profile-1"), refused(UNREACHABLE));
+        on.settle();
+        EXPECT_EQ(on["perfisDaContaPendentes"], true);
+        EXPECT_EQ(on["conectandoConta"], false);
+        EXPECT_EQ(offered_slots(on), "Ana Eva");
+
+        server.add_profile(as.id, 2, "Caio");
+        failure.up();
+        EXPECT_TRUE(on.login().restaurar_conta()) << "the retry asks for the list";
+        on.settle();
+        EXPECT_EQ(on["perfisDaContaPendentes"], false);
+        EXPECT_EQ(offered_slots(on), "Ana Eva Caio - - -");
+        EXPECT_EQ(server.profiles(as.id).size(), 3U);
+    }
 }
 
 TEST_F(AccountProfiles, AProfileMadeInASlotThatTheServerGivesToAnotherNeverTakesItsLibrary)

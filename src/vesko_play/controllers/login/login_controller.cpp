@@ -15,6 +15,7 @@
 #include "vesko_play/controllers/login/provider_runner.h"
 #include "vesko_play/controllers/login/snapshot_saver.h"
 #include "vesko_play/controllers/qt_convert.h"
+#include "vesko_play/services/profiles/account_service.h"
 #include "vesko_play/support/app_logging.h"
 
 #include <utility>
@@ -56,6 +57,12 @@ LoginController::LoginController(LoginDependencies dependencies, QObject* parent
     connect(&parts.session, &AccountSession::expired, this, &LoginController::sessaoContaEncerrada);
     connect(&parts.runner, &ProviderRunner::loading_changed, this, &LoginController::carregandoAlterado);
     connect(&parts.runner, &ProviderRunner::progress_changed, this, &LoginController::progressoAlterado);
+    connect(&parts.runner, &ProviderRunner::finished, this, [this](bool ok, const QString& message) {
+        // The account's server was not reached: what it holds is not known any better than its profiles.
+        if (!ok && message == to_qstring(ACCOUNT_SERVICE_UNREACHABLE) && signed_in()) {
+            parts_->discovery.forget_listing();
+        }
+    });
     connect(&parts.runner, &ProviderRunner::finished, this, &LoginController::validacaoConcluida);
 
     connect(&parts.stores, &ProfileStores::changed, &parts.active, &ActiveProfile::refresh);
@@ -162,6 +169,15 @@ bool LoginController::restaurar_conta()
             return true;
         }
         return parts_->session.restore();
+    });
+}
+
+void LoginController::atualizar_perfis_conta()
+{
+    guarded([&] {
+        if (signed_in() && !parts_->session.busy()) {
+            parts_->discovery.list_again();
+        }
     });
 }
 

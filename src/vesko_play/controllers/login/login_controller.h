@@ -70,6 +70,9 @@ public Q_SLOTS:
     /// True when a remembered session is now being checked, or the signed-in account's profiles, which its
     /// server has not listed yet, are asked for again.
     bool restaurar_conta();
+    /// Asks the signed-in account's server for its profiles again, as the picker comes back: until it has
+    /// listed them, no slot is offered for a new one.
+    void atualizar_perfis_conta();
     /// `state` is "playing" or "failed".
     void registrar_status_reproducao(const QString& state);
     void sair_conta();

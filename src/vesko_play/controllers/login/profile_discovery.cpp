@@ -70,9 +70,11 @@ void ProfileDiscovery::discover_account_profiles()
             return std::nullopt; // Being offline is ordinary, and not worth a line of the log at every retry.
         }
     };
-    auto finished = [this, generation = session_.generation()](std::optional<ServerProfileList> server) {
+    auto finished = [this, generation = session_.generation(),
+                     listing = listing_](std::optional<ServerProfileList> server) {
         if (server && generation == session_.generation()) {
-            listed_ = true; // first: the slots are listed afresh from inside `apply`
+            // first: the slots are listed afresh from inside `apply`
+            listed_ = listed_ || listing == listing_;
             run_guarded([&] { apply(std::move(*server)); });
         }
         running_ = false;
@@ -89,6 +91,26 @@ void ProfileDiscovery::discover_account_profiles()
 bool ProfileDiscovery::listed() const
 {
     return listed_ || session_.account().sync_source_fingerprint.empty();
+}
+
+void ProfileDiscovery::forget_listing()
+{
+    if (session_.account().sync_source_fingerprint.empty() || !std::exchange(listed_, false)) {
+        return;
+    }
+    ++listing_;
+    Q_EMIT reading_changed();
+    stores_.announce();
+}
+
+void ProfileDiscovery::list_again()
+{
+    if (listed_) {
+        forget_listing();
+        discover_account_profiles();
+    } else if (!running_) {
+        discover_account_profiles();
+    }
 }
 
 void ProfileDiscovery::send_deletions()

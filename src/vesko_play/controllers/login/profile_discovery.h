@@ -35,6 +35,11 @@ public:
     bool listed() const;
     /// A first reading is under way.
     bool reading() const { return running_ && !listed(); }
+    /// What the server listed may have changed since: the slots here wait for its next listing, and the
+    /// empty ones are not offered until then.
+    void forget_listing();
+    /// Reads the account's profiles afresh, forgetting the last listing.
+    void list_again();
 
 Q_SIGNALS:
     void reading_changed();
@@ -51,6 +56,8 @@ private:
     bool running_ = false;
     bool pending_ = false;
     bool listed_ = false;
+    /// Counts the listings forgotten: a reading started before the last one lists nothing.
+    int listing_ = 0;
     QTimer retry_timer_;
 };
 

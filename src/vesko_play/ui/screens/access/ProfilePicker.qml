@@ -54,6 +54,8 @@ FocusScope {
 
     Keys.onEscapePressed: editing = false
     Component.onCompleted: {
+        // The account's profiles may have changed on its server since the picker was last on show.
+        login.atualizar_perfis_conta();
         const button = [signInButton, quickAccessButton].find(button => button.objectName === returnTo);
         const tile = tiles.itemAt(offered.findIndex(profile => `profile:${profile.id}` === returnTo));
         const back = button?.visible ? button : tile;
@@ -154,7 +156,8 @@ FocusScope {
                     editing: root.editing
                     focus: index === 0
                     opening: request.waiting && root.openingId === profile.id
-                    profile: root.offered[index]
+                    // A tile that goes as the list shrinks reads its index once more before it does.
+                    profile: root.offered[index] ?? ({})
                     revision: root.revision
 
                     onClicked: root.choose(profile)
