@@ -66,6 +66,8 @@ constexpr std::array<int, 2> COLLIDING_IDS{35097, 40686};
 constexpr int LOWEST_STREAM_ID = 64;
 constexpr int LARGEST_STREAM_ID = 200'000;
 constexpr const char* SERIES_NAME = "Mar Aberto";
+constexpr const char* SERIES_GROUP = "Séries";
+constexpr const char* OTHER_SERIES_GROUP = "Séries Portugal";
 
 /// A provider's list, changed at random from a seed in the ways that providers change theirs: an Xtream
 /// server's films, or a playlist of films, channels and the episodes of a series.
@@ -84,13 +86,16 @@ public:
             Title twice = titles_[some()];
             twice.group = twice.kind == Title::Kind::Channel ? "Todos" : "Filmes Lançamentos";
             titles_.push_back(twice);
-            for (int number = 1; number <= 3; ++number) {
-                titles_.push_back({.work = ++works_,
-                                   .kind = Title::Kind::Episode,
-                                   .name = fmt::format("{} S01E{:02}", SERIES_NAME, number),
-                                   .group = "Séries",
-                                   .address = ++addresses_,
-                                   .episode = number});
+            // A series, and at times another of its name in another group, as a list of two countries has.
+            for (const char* group : {SERIES_GROUP, chance(0.5) ? OTHER_SERIES_GROUP : nullptr}) {
+                for (int number = 1; group != nullptr && number <= 3; ++number) {
+                    titles_.push_back({.work = ++works_,
+                                       .kind = Title::Kind::Episode,
+                                       .name = fmt::format("{} S01E{:02}", SERIES_NAME, number),
+                                       .group = group,
+                                       .address = ++addresses_,
+                                       .episode = number});
+                }
             }
         }
     }
@@ -124,7 +129,9 @@ public:
             const std::string tvg_id = dummy_tvg_ids_ ? "0" : title.tvg_id;
             text += fmt::format("#EXTINF:-1 tvg-id=\"{}\" tvg-logo=\"{}\" group-title=\"{}\"{},{}\n", tvg_id,
                                 title.cover, title.group,
-                                title.kind == Title::Kind::Episode ? " series-id=\"mar-aberto\"" : "",
+                                title.kind != Title::Kind::Episode ? ""
+                                : title.group == SERIES_GROUP      ? " series-id=\"mar-aberto\""
+                                                                   : " series-id=\"mar-aberto-pt\"",
                                 title.name);
             text += fmt::format("{}/{}/u/p/{}.{}{}\n", HOSTS[host_], path, 6200 + title.address,
                                 title.kind == Title::Kind::Channel ? "ts" : "mp4", query_);
@@ -413,14 +420,14 @@ private:
             return "another query token";
         default: { // a first episode put in, and the others' names moved up by one
             for (Title& title : titles_) {
-                if (title.kind == Title::Kind::Episode) {
+                if (title.kind == Title::Kind::Episode && title.group == SERIES_GROUP) {
                     title.name = fmt::format("{} S01E{:02}", SERIES_NAME, ++title.episode);
                 }
             }
             titles_.push_back({.work = ++works_,
                                .kind = Title::Kind::Episode,
                                .name = fmt::format("{} S01E01", SERIES_NAME),
-                               .group = "Séries",
+                               .group = SERIES_GROUP,
                                .address = ++addresses_,
                                .episode = 1});
             return "an episode put first";
