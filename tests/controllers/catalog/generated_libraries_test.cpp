@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -197,7 +198,7 @@ public:
     std::string change(bool& reordered)
     {
         reordered = false;
-        const int what = pick(playlist_ ? 14 : 12);
+        const int what = pick(playlist_ ? 14 : 13);
         switch (what) {
         case 0:
             return rename(titles_[some()]);
@@ -359,6 +360,21 @@ private:
             arrival.stream_id = other;
             titles_.insert(titles_.begin() + pick(titles_.size() + 1), arrival);
             return fmt::format("the film of one id of a colliding pair gone, another under {}", other);
+        }
+        case 11: { // a re-import that gives two films each other's ids
+            std::vector<Title*> streamed;
+            for (Title& title : titles_) {
+                if (title.stream_id) {
+                    streamed.push_back(&title);
+                }
+            }
+            if (streamed.size() < 2) {
+                return "nothing";
+            }
+            std::ranges::shuffle(streamed, random_);
+            std::swap(streamed[0]->stream_id, streamed[1]->stream_id);
+            return fmt::format("\"{}\" and \"{}\" swap their stream ids", streamed[0]->name,
+                               streamed[1]->name);
         }
         default:
             for (Title& title : titles_) {
@@ -667,6 +683,20 @@ protected:
 
     std::string first_fault(std::uint32_t seed);
 
+    /// Where what named an entry's title apart from its place names it still, the entry shows there.
+    std::string shown_where_named(const Shown& shown, const std::function<std::string()>& context) const
+    {
+        for (const auto& [number, title] : named_still()) {
+            if (!shown.contains(number)) {
+                return fmt::format(
+                    "the {} {} of \"{}\" shows nowhere, though what named its title names \"{}\"; {}",
+                    saved_.at(number).favorite ? "favourite" : "progress", number,
+                    saved_.at(number).owner.name, title->name, context());
+            }
+        }
+        return {};
+    }
+
     std::string listing() const
     {
         return world_->playlist() ? world_->playlist_text()
@@ -728,13 +758,8 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         if (std::string fault = reordered ? lost(before) : ""; !fault.empty()) {
             return fault;
         }
-        for (const auto& [number, title] : named_still()) {
-            if (!after.contains(number)) {
-                return fmt::format(
-                    "the {} {} of \"{}\" shows nowhere, though what named its title names \"{}\"; {}",
-                    saved_.at(number).favorite ? "favourite" : "progress", number,
-                    saved_.at(number).owner.name, title->name, context());
-            }
+        if (std::string fault = shown_where_named(after, context); !fault.empty()) {
+            return fault;
         }
         if (world_->chance(0.3)) {
             const Shown before_restart = after;
@@ -744,6 +769,9 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
                 return breach + "; " + context();
             }
             if (std::string fault = lost(before_restart); !fault.empty()) {
+                return fault;
+            }
+            if (std::string fault = shown_where_named(after, context); !fault.empty()) {
                 return fault;
             }
         }
