@@ -115,7 +115,7 @@ public:
                 listed["stream_id"] = nullptr;
             }
             catalog.add_movie(title.stream_id.value_or(++place), title.name, title.group, listed);
-            place = title.stream_id ? place + 1 : place;
+            place += title.stream_id ? 1 : 0;
         }
         return catalog;
     }
