@@ -179,6 +179,22 @@ public:
         return title.stream_id ? std::optional(std::to_string(*title.stream_id)) : std::nullopt;
     }
 
+    /// Remembers which works the present list gives each identifier and address to.
+    void note_holders()
+    {
+        for (const Title& title : titles_) {
+            if (const auto identifier = own_identifier(title)) {
+                holders_[*identifier].insert(title.work);
+            }
+        }
+    }
+    /// Whether no list so far gave the identifier or address to more than one work.
+    bool held_by_one(const std::string& identifier) const
+    {
+        const auto holders = holders_.find(identifier);
+        return holders == holders_.end() || holders->second.size() <= 1;
+    }
+
     /// Whether `shown` is `owner`'s work, or a title that nothing tells from it, come while it left.
     bool same_work(const Title& shown, const Title& owner) const
     {
@@ -459,6 +475,7 @@ private:
     std::string query_;
     std::vector<Title> titles_;
     std::vector<Title> removed_;
+    std::map<std::string, std::set<int>> holders_;
     int works_ = 0;
     int addresses_ = 0;
 };
@@ -483,6 +500,7 @@ struct Saved {
     Title owner;
     std::optional<std::string> identifier; ///< what named the title apart from its place, when saved
     bool favorite = false;
+    Title last_shown = owner; ///< the title as the entry last showed on it
 };
 
 /// An entry on show: its number, and the work of the title it shows on.
@@ -617,6 +635,7 @@ protected:
                 return;
             }
             found[number] = title->work;
+            saved->second.last_shown = *title;
             if (breach.empty() && !world_->same_work(*title, saved->second.owner)) {
                 breach =
                     fmt::format("the {} of \"{}\" ({}) shows on \"{}\" ({})",
@@ -673,8 +692,14 @@ protected:
             const auto named = std::ranges::find_if(titles, [&](const Title& title) {
                 return world_->own_identifier(title) == saved.identifier;
             });
+            // A title of another work that bears the name that the entry last showed with is a second
+            // witness, which may speak against the identifier.
+            const bool witness_against = std::ranges::any_of(titles, [&](const Title& title) {
+                return title.work != saved.owner.work && title.name == saved.last_shown.name;
+            });
             if (latest && !shared && saved.identifier && named != titles.end()
-                && named->work == saved.owner.work && alive_.contains(number)) {
+                && named->work == saved.owner.work && world_->held_by_one(*saved.identifier)
+                && !witness_against && alive_.contains(number)) {
                 found.emplace_back(number, &*named);
             }
         }
@@ -717,6 +742,7 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
     favorite_store.clear_source(fingerprint);
     restart();
     world_.emplace(seed, seed % 2 == 0);
+    world_->note_holders();
     saved_.clear();
     alive_.clear();
     saves_ = 0;
@@ -732,6 +758,7 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         const std::string list_before = listing();
         bool reordered = false;
         std::string event = world_->change(reordered);
+        world_->note_holders();
         serve();
         controller->set_playback_active(world_->chance(0.2));
         publish(true);
