@@ -307,13 +307,14 @@ TEST_F(PersonalLibrary, AnEpisodeThatTheProviderRenamesKeepsItsProgressOnceItsSe
 
 TEST_F(PersonalLibrary, WhereTheProviderNumbersItsTitlesByPlaceAnEntryKeepsToItsUnchangedTitle)
 {
-    // Without "stream_id", each record is known by "num", its place in the list.
+    // Without "stream_id", each record is known by "num", its place in the list. The time it was added is
+    // the title's own, and stays as the places move.
     const auto catalogue = [](const std::vector<const char*>& films,
                               const std::vector<const char*>& channels) {
         XtreamCatalog catalog;
         int id = 0;
         for (const char* film : films) {
-            catalog.add_movie(++id, film, "Drama", {{"stream_id", nullptr}});
+            catalog.add_movie(++id, film, "Drama", {{"stream_id", nullptr}, {"added", "1700000000"}});
         }
         for (const char* channel : channels) {
             catalog.add_channel(++id, channel, "Notícias", {{"stream_id", nullptr}});

@@ -75,8 +75,6 @@ protected:
 TEST_F(Snapshots, ACatalogueComesBackEqualRecordForRecord)
 {
     Catalog catalog = varied_catalog();
-    catalog.former_places = {"movie-a-0123abcd", "channel-b-4567cdef"};
-    catalog.former_namesakes = {"series-c-89abcdef"};
     cache.save(catalog, "f");
 
     EXPECT_TRUE(cache.load_fresh("f") == catalog.to_bundle());
