@@ -259,10 +259,23 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found, std::s
                                              std::shared_ptr<const FormerListKeys> former_keys,
                                              EntryEvidence evidence)
 {
-    former_keys_.clear();
+    // A player may have opened on any list before: the keys it may hold go on to this list's.
+    auto carried = std::exchange(former_keys_, {});
     remember_moves(found.progress);
     history_.move(found.progress);
     former_list_keys_ = std::move(former_keys);
+    for (auto& [key, present] : carried) {
+        if (const auto moved = former_keys_.find(present); moved != former_keys_.end()) {
+            present = moved->second;
+        } else if (former_list_keys_ != nullptr) {
+            const std::optional<std::string> now = former_list_keys_->present(present);
+            if (!now) {
+                continue;
+            }
+            present = *now;
+        }
+        former_keys_.try_emplace(key, std::move(present));
+    }
     evidence_ = std::move(evidence);
     index_ = std::move(index);
     const std::string& fingerprint = context_.state.fingerprint();
