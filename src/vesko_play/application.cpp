@@ -62,7 +62,7 @@ struct Application::Services {
     CatalogService catalog{http, clock};
     WatchProgressStore progress{folders.data / WatchProgressStore::FILE_NAME, clock};
     FavoriteStore favorites{folders.data / FavoriteStore::FILE_NAME};
-    EntryEvidenceStore evidence{folders.data / EntryEvidenceStore::FILE_NAME};
+    EntryEvidenceStore evidence{folders.data / EntryEvidenceStore::FILE_NAME, *protection};
     FeaturedRotationStore featured{folders.data / "featured.sqlite3"};
     metadata::MetadataService public_metadata{metadata::MetadataConfig::from_env(folders.data), http, clock};
     MovieDetailsCache movie_details{folders.cache, *protection, clock};

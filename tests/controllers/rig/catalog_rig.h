@@ -81,7 +81,7 @@ public:
     CatalogService catalog_service{http, clock};
     WatchProgressStore progress_store{folder / WatchProgressStore::FILE_NAME, clock};
     FavoriteStore favorite_store{folder / FavoriteStore::FILE_NAME};
-    EntryEvidenceStore evidence_store{folder / EntryEvidenceStore::FILE_NAME};
+    EntryEvidenceStore evidence_store{folder / EntryEvidenceStore::FILE_NAME, *protection};
     FeaturedRotationStore featured_store{folder / "featured.sqlite3"};
     MovieDetailsCache movie_details_cache{folder.path(), *protection, clock};
     QThreadPool pool;

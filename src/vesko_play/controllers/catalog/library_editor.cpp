@@ -49,8 +49,9 @@ void LibraryEditor::save_favorites(Favorites edited)
             }
             context_.dependencies.evidence_store.write(context_.state.fingerprint(), writes);
         }
-    } catch (const sqlite::DatabaseError&) {
-        // The next list places them as entries of an earlier version, by the titles their keys name.
+    } catch (const std::exception&) {
+        // A store or a vault that fails: the next list places them as entries of an earlier version, by the
+        // titles their keys name.
     }
     progress_.record_evidence(std::move(saved));
     activity_.stored();

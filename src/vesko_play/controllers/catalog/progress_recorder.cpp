@@ -42,7 +42,7 @@ void record_saved_evidence(const EntryEvidenceStore& store, std::string_view sou
     }
     try {
         store.write(source, writes);
-    } catch (const sqlite::DatabaseError&) {
+    } catch (const std::exception&) {
         LOG.write(LogLevel::Warning, "O que um título salvo identifica não pôde ser guardado.",
                   std::current_exception());
     }

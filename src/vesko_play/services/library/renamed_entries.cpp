@@ -779,7 +779,7 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
     try {
         evidence.write(source_fingerprint, writes);
         moved.written.evidence = std::move(writes);
-    } catch (const sqlite::DatabaseError&) {
+    } catch (const std::exception&) { // the store, or the protection of what it holds
         moved.failure = std::current_exception();
     }
     return moved;
