@@ -154,6 +154,14 @@ nlohmann::json streamed(int stream_id, const char* name)
     return {{"num", stream_id}, {"stream_id", stream_id}, {"name", name}};
 }
 
+/// With a cover and a time added of its own.
+nlohmann::json pictured(nlohmann::json record, const char* cover, const char* added)
+{
+    record["stream_icon"] = cover;
+    record["added"] = added;
+    return record;
+}
+
 struct Line {
     const char* guide_id = "";
     const char* address = "";
@@ -343,6 +351,25 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           playlist({{"x", "a", "Canal X", "", "live"}, {"x", "a2", "Canal X", "", "live"}})},
          ItemKind::Channel,
          {{0, 0}}},
+        {"namesakes numbered by place told apart by cover and time added, reordered",
+         {films({pictured(placed(1, "Gama (2010)"), "http://img/1.jpg", "1700003600"), placed(2, "Esporte"),
+                 pictured(placed(3, "Gama (2010)"), "", "1700007200")}),
+          films({placed(1, "Esporte"), pictured(placed(2, "Gama (2010)"), "http://img/1.jpg", "1700003600"),
+                 pictured(placed(3, "Gama (2010)"), "", "1700007200")})},
+         ItemKind::Movie,
+         {{0, 1}, {2, 2}}},
+        {"two films given each other's stream ids, their names sharing a word",
+         {films({streamed(101, "Amor à Primeira Vista"), streamed(202, "O Amor Acontece")}),
+          films({streamed(202, "Amor à Primeira Vista"), streamed(101, "O Amor Acontece")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
+        {"namesakes told apart by cover given each other's stream ids",
+         {films({pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/1.jpg", "1"),
+                 pictured(streamed(3, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")}),
+          films({pictured(streamed(3, "Esporte ⚽ 24h [HD]"), "http://img/1.jpg", "1"),
+                 pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
         {"an address whose host and query token changed, under its guide id",
          {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
          ItemKind::Movie,

@@ -271,10 +271,10 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         return std::nullopt;
     }
     if (auto found = named_title_agrees(kind, identifier, evidence)) {
-        return found;
+        return witness_against(*found, evidence) ? std::nullopt : found;
     }
     if (auto found = same_identifier_or_address(kind, evidence)) {
-        return found;
+        return witness_against(*found, evidence) ? std::nullopt : found;
     }
     return same_whole_name_and_year(kind, evidence);
 }
@@ -361,9 +361,11 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
     return share_a_word(evidence.name, name_of(catalog_.item(found))) ? std::optional(found) : std::nullopt;
 }
 
-/// Step 3: the one title of the whole recorded name and year, cover and `added` time, where no other title
-/// is a version of its work, no title holds the recorded identifier or address, and the entry showed in the
-/// list before: nothing else tells it from a namesake that came later.
+/// Step 3, where no title holds the recorded identifier or address: the one version of the work that the
+/// recorded cover or `added` time singles out, where it bears the whole recorded name and year; else the one
+/// title of the whole recorded name and year, cover and `added` time, where no other title is a version of
+/// its work and the entry showed in the list before beside no namesake: nothing else tells it from one that
+/// came later.
 std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
                                                               const TitleEvidence& evidence) const
 {
@@ -380,15 +382,37 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     }
     const std::string name = folded(evidence.name);
     const ItemList& titles = catalog_.list(kind);
-    std::optional<ItemIndex> found;
     const std::vector<ItemIndex> versions = index_.of_work(kind, work.name);
+    const auto whole_name = [&](const CatalogItem& title) {
+        return title.year == evidence.year && folded(name_of(title)) == name;
+    };
+    // At another address, a playlist's namesake is another stream.
+    const auto other_stream = [&](const CatalogItem& title) {
+        return !evidence.address.empty() && !title.stream_url.empty()
+               && address_without_query(title.stream_url) != address_without_query(evidence.address);
+    };
+    // A recorded cover or time added that one version of the work alone bears tells it from the others.
+    std::vector<ItemIndex> singled;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
-        // At another address, a playlist's namesake is another stream.
-        const bool other_stream = !evidence.address.empty() && !title.stream_url.empty()
-                                  && address_without_query(title.stream_url) != address_without_query(evidence.address);
-        if (title.year == evidence.year && title.logo_url == evidence.cover && title.added_at == evidence.added
-            && !other_stream && folded(name_of(title)) == name) {
+        if (!other_stream(title)
+            && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
+                || (!evidence.added.empty() && title.added_at == evidence.added))) {
+            singled.push_back(index);
+        }
+    }
+    if (singled.size() == 1) {
+        return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()}) : std::nullopt;
+    }
+    // By the name alone, only where the entry's title was there to be told from a namesake that came later.
+    if (!evidence.shown || evidence.namesake_listed) {
+        return std::nullopt;
+    }
+    std::optional<ItemIndex> found;
+    for (const ItemIndex index : versions) {
+        const CatalogItem& title = titles[index];
+        if (title.logo_url == evidence.cover && title.added_at == evidence.added && !other_stream(title)
+            && whole_name(title)) {
             if (found) {
                 return std::nullopt;
             }
@@ -405,6 +429,42 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         return index != *found && (other == year || other == 0 || year == 0);
     });
     return other_version ? std::nullopt : std::optional(Position{kind, *found});
+}
+
+/// Against a title that an identifier or an address names: another title of the kind bears the recorded
+/// whole name and year where this one does not, or, of those that bear them, another agrees in its cover or
+/// its time added where this one disagrees. The two witnesses disagree, and the entry shows nowhere.
+bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidence) const
+{
+    const WorkKey work = work_of(matched.kind, evidence.name);
+    if (work.name == 0) {
+        return false;
+    }
+    const std::string name = folded(evidence.name);
+    const ItemList& titles = catalog_.list(matched.kind);
+    const CatalogItem& title = titles[matched.index];
+    const auto whole_name = [&](const CatalogItem& other) {
+        return other.year == evidence.year && folded(name_of(other)) == name;
+    };
+    const auto agrees = [](std::string_view present, std::string_view recorded) {
+        return !present.empty() && !recorded.empty() && present == recorded;
+    };
+    const auto disagrees = [](std::string_view present, std::string_view recorded) {
+        return !present.empty() && !recorded.empty() && present != recorded;
+    };
+    const bool named_so = whole_name(title);
+    for (const ItemIndex index : index_.of_work(matched.kind, work.name)) {
+        const CatalogItem& other = titles[index];
+        if (index == matched.index || !whole_name(other)) {
+            continue;
+        }
+        if (!named_so
+            || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
+            || (agrees(other.added_at, evidence.added) && disagrees(title.added_at, evidence.added))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::int32_t> place_episode(const Catalog& catalog, Position series, std::string_view part,
