@@ -118,6 +118,7 @@ struct TitleIndex::Tables {
     Entries addresses;
     Entries bases; ///< addresses without their query
     Entries works;
+    Entries unworked_names; ///< folded, of the titles whose work is of no name
 
     static std::vector<ItemIndex> find(const Entries& entries, std::uint64_t digest)
     {
@@ -162,9 +163,12 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
             }
             if (const std::uint64_t work = titles.facts(index).version.work.name; work != 0) {
                 made->works.emplace_back(work, index);
+            } else {
+                made->unworked_names.emplace_back(digest_of(normalize_text(title.title.or_else(title.name))), index);
             }
         }
-        for (Tables::Entries* entries : {&made->identifiers, &made->addresses, &made->bases, &made->works}) {
+        for (Tables::Entries* entries :
+             {&made->identifiers, &made->addresses, &made->bases, &made->works, &made->unworked_names}) {
             std::ranges::sort(*entries);
         }
         tables_[slot] = std::move(made);
@@ -196,6 +200,16 @@ std::vector<ItemIndex> TitleIndex::of_work(ItemKind kind, std::uint64_t work_nam
     return Tables::find(tables(kind).works, work_name);
 }
 
+std::vector<ItemIndex> TitleIndex::named(ItemKind kind, std::string_view name) const
+{
+    const std::string wanted = folded(name);
+    const std::uint64_t work = work_of(kind, name).name;
+    std::vector<ItemIndex> found =
+        work != 0 ? of_work(kind, work) : Tables::find(tables(kind).unworked_names, digest_of(wanted));
+    std::erase_if(found, [&](ItemIndex index) { return folded(name_of(catalog_.list(kind)[index])) != wanted; });
+    return found;
+}
+
 TitleEvidence evidence_of(const Catalog& catalog, Position position)
 {
     const CatalogItem& title = catalog.item(position);
@@ -225,15 +239,11 @@ void note_shared(TitleEvidence& evidence, const TitleIndex& index)
     if (!evidence.address.empty() && index.with_address(evidence.kind, evidence.address, true).size() != 1) {
         evidence.shared_address = true;
     }
-    const std::uint64_t work = work_of(evidence.kind, evidence.name).name;
-    const std::string name = folded(evidence.name);
     const ItemList& titles = index.catalog().list(evidence.kind);
-    evidence.namesake_listed = work != 0 && std::ranges::count_if(index.of_work(evidence.kind, work), [&](ItemIndex at) {
-                                                const CatalogItem& title = titles[at];
-                                                return title.logo_url == evidence.cover
-                                                       && title.added_at == evidence.added
-                                                       && folded(name_of(title)) == name;
-                                            }) > 1;
+    evidence.namesake_listed = std::ranges::count_if(index.named(evidence.kind, evidence.name), [&](ItemIndex at) {
+                                   return titles[at].logo_url == evidence.cover
+                                          && titles[at].added_at == evidence.added;
+                               }) > 1;
 }
 
 TitleEvidence evidence_of(const TitleIndex& index, Position position)
@@ -328,8 +338,8 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
                || tells(category_of(title), category_of(namesake), evidence.category);
     };
     const ItemList& titles = catalog_.list(kind);
-    for (const ItemIndex other : index_.of_work(kind, catalog_.facts(*held).version.work.name)) {
-        if (other != held->index && folded(name_of(titles[other])) == name && !told_apart(titles[other])) {
+    for (const ItemIndex other : index_.named(kind, name_of(title))) {
+        if (other != held->index && !told_apart(titles[other])) {
             return std::nullopt;
         }
     }

@@ -41,6 +41,9 @@ public:
     [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address, bool whole) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
     [[nodiscard]] std::vector<ItemIndex> of_work(ItemKind kind, std::uint64_t work_name) const;
+    /// Those whose whole name, folded, is `folded_name`: for a name that no work is made of (of no letter a
+    /// to z), among such titles alone.
+    [[nodiscard]] std::vector<ItemIndex> named(ItemKind kind, std::string_view name) const;
 
     [[nodiscard]] const Catalog& catalog() const { return catalog_; }
 
