@@ -217,7 +217,9 @@ TitleEvidence evidence_of(const Catalog& catalog, Position position)
     TitleEvidence evidence{
         .kind = position.kind,
         .identifier = std::string(title.provider_id),
-        .place = title.loose_identity,
+        // A playlist's `looseIdentity` is of what its key was made of, a guide id, an address or a series'
+        // title, and not of its `providerId`: that is a place only where several titles share it.
+        .place = !playlist && title.loose_identity,
         // A server's address is made of its identifier, and says no more than it.
         .address = playlist ? std::string(title.stream_url) : std::string(),
         .name = std::string(name_of(title)),
@@ -380,7 +382,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
                                                               const TitleEvidence& evidence) const
 {
     const WorkKey work = work_of(kind, evidence.name);
-    if (!evidence.shown || evidence.namesake_listed || work.name == 0) {
+    if (work.name == 0) {
         return std::nullopt;
     }
     // Where its own identifier or its address is still listed, its title is there under another name.
@@ -405,9 +407,12 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     std::vector<ItemIndex> singled;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
+        // One stream in two groups is told by its group.
+        const bool same_stream_group = !evidence.category.empty() && same_address(evidence.address, title.stream_url)
+                                       && category_of(title) == evidence.category;
         if (!other_stream(title)
             && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
-                || (!evidence.added.empty() && title.added_at == evidence.added))) {
+                || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
             singled.push_back(index);
         }
     }
