@@ -140,8 +140,7 @@ protected:
     }
 
     /// Where the interface shows what was stored for another film; nothing where it holds.
-    std::optional<std::string> first_breach(const Films& after,
-                                            const std::map<int, Film>& progress_of,
+    std::optional<std::string> first_breach(const Films& after, const std::map<int, Film>& progress_of,
                                             const std::map<int, Film>& favorite_of) const
     {
         const auto judge = [&](const QVariantMap& card, const Film& owner,

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,7 +120,8 @@ public:
             return movie_progress_key(title);
         }
         const EpisodeItem* episode = catalog().episode(position);
-        return episode_progress_key(title, episode != nullptr ? *episode : EpisodeItem{.number = 1, .season = 1});
+        return episode_progress_key(title,
+                                    episode != nullptr ? *episode : EpisodeItem{.number = 1, .season = 1});
     }
 
 private:
@@ -310,8 +311,9 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
         {"a renamed title of a year, under its stream id",
          {films({streamed(1, "1917 (2019)"), streamed(2, "2046"), streamed(3, "Матрица (1999)"),
                  streamed(4, "Cidade de Deus (2002)"), streamed(5, "Bacurau (2018)")}),
-          films({streamed(1, "1917 (2019) [HD]"), streamed(2, "2046 [HD]"), streamed(3, "Матрица (1999) [HD]"),
-                 streamed(4, "City of God (2002)"), streamed(5, "Bacurau (2019)")})},
+          films({streamed(1, "1917 (2019) [HD]"), streamed(2, "2046 [HD]"),
+                 streamed(3, "Матрица (1999) [HD]"), streamed(4, "City of God (2002)"),
+                 streamed(5, "Bacurau (2019)")})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
         {"one address in two groups, opened again",
@@ -325,20 +327,28 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          ItemKind::Channel,
          {{0, 0}, {1, 1}}},
         {"one channel of a guide id in two groups, reordered",
-         {playlist({{"id.5", "c", "Farol do Norte", "Esportes", "live"}, {"id.5", "c", "Farol do Norte", "Todos", "live"}}),
-          playlist({{"id.5", "c", "Farol do Norte", "Todos", "live"}, {"id.5", "c", "Farol do Norte", "Esportes", "live"}})},
+         {playlist({{"id.5", "c", "Farol do Norte", "Esportes", "live"},
+                    {"id.5", "c", "Farol do Norte", "Todos", "live"}}),
+          playlist({{"id.5", "c", "Farol do Norte", "Todos", "live"},
+                    {"id.5", "c", "Farol do Norte", "Esportes", "live"}})},
          ItemKind::Channel,
          {{0, 1}}},
         {"versions of one guide id named with a symbol or another script, opened again",
-         {playlist({{"globo", "g1", "Globo HD ⭐", "", "live"}, {"globo", "g2", "Globo SD ⭐", "", "live"},
-                    {"nhk", "n1", "NHK ワールド", "", "live"}, {"nhk", "n2", "NHK ワールド 2", "", "live"}}),
-          playlist({{"globo", "g1", "Globo HD ⭐", "", "live"}, {"globo", "g2", "Globo SD ⭐", "", "live"},
-                    {"nhk", "n1", "NHK ワールド", "", "live"}, {"nhk", "n2", "NHK ワールド 2", "", "live"}})},
+         {playlist({{"globo", "g1", "Globo HD ⭐", "", "live"},
+                    {"globo", "g2", "Globo SD ⭐", "", "live"},
+                    {"nhk", "n1", "NHK ワールド", "", "live"},
+                    {"nhk", "n2", "NHK ワールド 2", "", "live"}}),
+          playlist({{"globo", "g1", "Globo HD ⭐", "", "live"},
+                    {"globo", "g2", "Globo SD ⭐", "", "live"},
+                    {"nhk", "n1", "NHK ワールド", "", "live"},
+                    {"nhk", "n2", "NHK ワールド 2", "", "live"}})},
          ItemKind::Channel,
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
         {"a guide id given to entries at unchanged addresses",
-         {playlist({{"", "e", "Estrela ★ Cadente"}, {"", "t", "東京物語 (1953)"}, {"", "s", "Esporte ⚽ 24h"}}),
-          playlist({{"e1", "e", "Estrela ★ Cadente"}, {"t1", "t", "東京物語 (1953)"},
+         {playlist(
+              {{"", "e", "Estrela ★ Cadente"}, {"", "t", "東京物語 (1953)"}, {"", "s", "Esporte ⚽ 24h"}}),
+          playlist({{"e1", "e", "Estrela ★ Cadente"},
+                    {"t1", "t", "東京物語 (1953)"},
                     {"s1", "s", "Esporte ⚽ 24h"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}, {2, 2}}},
@@ -348,7 +358,8 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
         {"a dummy guide id on every entry, one renamed at its address",
-         {playlist({{"0", "a", "Alfa"}, {"0", "b", "Beta"}}), playlist({{"0", "a", "Alfa [HD]"}, {"0", "b", "Beta"}})},
+         {playlist({{"0", "a", "Alfa"}, {"0", "b", "Beta"}}),
+          playlist({{"0", "a", "Alfa [HD]"}, {"0", "b", "Beta"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
         {"a backup stream with the guide id and name at another address",
@@ -415,8 +426,9 @@ TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
     const auto series = [](std::initializer_list<std::pair<int, int>> episodes) {
         std::string text;
         for (const auto& [number, address] : episodes) {
-            text += fmt::format("#EXTINF:-1 type=\"series\" group-title=\"Séries\",Costa S01E{:02}\nhttp://h/{}\n",
-                                number, address);
+            text += fmt::format(
+                "#EXTINF:-1 type=\"series\" group-title=\"Séries\",Costa S01E{:02}\nhttp://h/{}\n", number,
+                address);
         }
         return playlist_catalog(text);
     };
@@ -441,8 +453,10 @@ TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
     EXPECT_EQ(records.at("movie:a").position_ms, 1);
     EXPECT_EQ(records.at("movie:b").position_ms, 2);
 
-    const Favorites favorites{{.id = "a", .title = "A", .type = "Filme"}, {.id = "b", .title = "B", .type = "Filme"}};
-    const Favorites renamed = FavoriteStore::renamed(favorites, {{.type = "Filme", .former_id = "a", .id = "b"}});
+    const Favorites favorites{{.id = "a", .title = "A", .type = "Filme"},
+                              {.id = "b", .title = "B", .type = "Filme"}};
+    const Favorites renamed =
+        FavoriteStore::renamed(favorites, {{.type = "Filme", .former_id = "a", .id = "b"}});
     EXPECT_EQ(renamed, favorites);
 }
 
@@ -472,11 +486,12 @@ public:
         std::string lines;
         for (const ItemKind kind : {ItemKind::Movie, ItemKind::Channel}) {
             for (const Entry& entry : entries_[slot(kind)]) {
-                lines += fmt::format(
-                    "#EXTINF:-1 type=\"{}\"{} group-title=\"{}\",{}\nhttp://{}/{}{}\n",
-                    kind == ItemKind::Movie ? "movie" : "live",
-                    entry.guide_id.empty() ? "" : fmt::format(" tvg-id=\"{}\"", entry.guide_id), entry.group,
-                    entry.name, entry.host, entry.address, entry.token.empty() ? "" : "?token=" + entry.token);
+                lines +=
+                    fmt::format("#EXTINF:-1 type=\"{}\"{} group-title=\"{}\",{}\nhttp://{}/{}{}\n",
+                                kind == ItemKind::Movie ? "movie" : "live",
+                                entry.guide_id.empty() ? "" : fmt::format(" tvg-id=\"{}\"", entry.guide_id),
+                                entry.group, entry.name, entry.host, entry.address,
+                                entry.token.empty() ? "" : "?token=" + entry.token);
             }
         }
         return lines;
@@ -512,9 +527,10 @@ public:
     {
         const Entry* entry = find(kind, serial);
         return entry != nullptr && std::ranges::any_of(entries_[slot(kind)], [&](const Entry& other) {
-                   const bool same_stream = playlist_ ? other.address == entry->address && other.host == entry->host
-                                                            && other.token == entry->token
-                                                      : numbered_;
+                   const bool same_stream = playlist_
+                                                ? other.address == entry->address && other.host == entry->host
+                                                      && other.token == entry->token
+                                                : numbered_;
                    return other.serial != serial && other.name == entry->name && other.group == entry->group
                           && (playlist_ || other.cover == entry->cover) && same_stream;
                });
@@ -625,7 +641,7 @@ public:
 private:
     struct Entry {
         int serial = 0;
-        int stream = 0; ///< the serial of the first entry of its stream, or of the title it backs up
+        int stream = 0;   ///< the serial of the first entry of its stream, or of the title it backs up
         std::string base; ///< the name without its tag
         std::string name;
         int stream_id = 0;
@@ -821,8 +837,8 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
             judge(library.favorite_on(entry), owner, "the favourite");
         }
         if (breach) {
-            return fmt::format("seed {}, list {}: {}\nbefore:\n{}\nafter:\n{}", seed, transition, *breach, shown_text,
-                               world.text());
+            return fmt::format("seed {}, list {}: {}\nbefore:\n{}\nafter:\n{}", seed, transition, *breach,
+                               shown_text, world.text());
         }
         shown = std::move(next);
         shown_text = world.text();

@@ -182,13 +182,13 @@ void ProgressRecorder::store(const std::string& source, const ProgressReport& re
     }
     write(
         "progress",
-        [store = &context_.dependencies.progress_store, evidence_store = &context_.dependencies.evidence_store,
-         index = evidence ? index_ : nullptr, source, report, completed, restart,
-         evidence = std::move(evidence)]() mutable {
+        [store = &context_.dependencies.progress_store,
+         evidence_store = &context_.dependencies.evidence_store, index = evidence ? index_ : nullptr, source,
+         report, completed, restart, evidence = std::move(evidence)]() mutable {
             store->save(source, report.key, report.position_ms, report.duration_ms, completed, restart);
             if (evidence && index) {
-                record_saved_evidence(*evidence_store, source, {{EvidenceKey::progress(report.key), *evidence}},
-                                      *index);
+                record_saved_evidence(*evidence_store, source,
+                                      {{EvidenceKey::progress(report.key), *evidence}}, *index);
             }
             index.reset(); // here, should it hold the last copy of its list
         },
@@ -219,7 +219,8 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
     if (fingerprint.empty() || !index_) {
         return;
     }
-    RenamedEntries renamed = renamed_episodes(context_.state.catalog(), series, history_.records(), evidence_);
+    RenamedEntries renamed =
+        renamed_episodes(context_.state.catalog(), series, history_.records(), evidence_);
     if (renamed.empty()) {
         return;
     }
@@ -255,7 +256,8 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
     announce({.continue_watching = rows_.continue_watching.rebuild()});
 }
 
-void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found, std::shared_ptr<const TitleIndex> index,
+void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
+                                             std::shared_ptr<const TitleIndex> index,
                                              std::shared_ptr<const FormerListKeys> former_keys,
                                              EntryEvidence evidence)
 {

@@ -77,7 +77,10 @@ struct EvidenceWrites {
     std::vector<EvidenceKey> erased;
 
     [[nodiscard]] bool empty() const { return recorded.empty() && erased.empty(); }
-    void record(EvidenceKey key, TitleEvidence evidence) { recorded.emplace_back(std::move(key), std::move(evidence)); }
+    void record(EvidenceKey key, TitleEvidence evidence)
+    {
+        recorded.emplace_back(std::move(key), std::move(evidence));
+    }
     void append(EvidenceWrites more);
 };
 

@@ -102,7 +102,8 @@ std::optional<KeyParts> parts_of(std::string_view key)
         return KeyParts{ItemKind::Movie, *movie, std::nullopt};
     }
     if (const auto series = series_of_progress_key(key)) {
-        return KeyParts{ItemKind::Series, *series, key.substr(EPISODE_KEY_PREFIX.size() + series->size() + 1)};
+        return KeyParts{ItemKind::Series, *series,
+                        key.substr(EPISODE_KEY_PREFIX.size() + series->size() + 1)};
     }
     return std::nullopt;
 }
@@ -164,7 +165,8 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
             if (const std::uint64_t work = titles.facts(index).version.work.name; work != 0) {
                 made->works.emplace_back(work, index);
             } else {
-                made->unworked_names.emplace_back(digest_of(normalize_text(title.title.or_else(title.name))), index);
+                made->unworked_names.emplace_back(digest_of(normalize_text(title.title.or_else(title.name))),
+                                                  index);
             }
         }
         for (Tables::Entries* entries :
@@ -179,7 +181,8 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
 std::vector<ItemIndex> TitleIndex::with_identifier(ItemKind kind, std::string_view identifier) const
 {
     std::vector<ItemIndex> found = Tables::find(tables(kind).identifiers, digest_of(identifier));
-    std::erase_if(found, [&](ItemIndex index) { return catalog_.list(kind)[index].provider_id != identifier; });
+    std::erase_if(found,
+                  [&](ItemIndex index) { return catalog_.list(kind)[index].provider_id != identifier; });
     return found;
 }
 
@@ -206,7 +209,8 @@ std::vector<ItemIndex> TitleIndex::named(ItemKind kind, std::string_view name) c
     const std::uint64_t work = work_of(kind, name).name;
     std::vector<ItemIndex> found =
         work != 0 ? of_work(kind, work) : Tables::find(tables(kind).unworked_names, digest_of(wanted));
-    std::erase_if(found, [&](ItemIndex index) { return folded(name_of(catalog_.list(kind)[index])) != wanted; });
+    std::erase_if(found,
+                  [&](ItemIndex index) { return folded(name_of(catalog_.list(kind)[index])) != wanted; });
     return found;
 }
 
@@ -235,17 +239,20 @@ TitleEvidence evidence_of(const Catalog& catalog, Position position)
 
 void note_shared(TitleEvidence& evidence, const TitleIndex& index)
 {
-    if (!evidence.identifier.empty() && index.with_identifier(evidence.kind, evidence.identifier).size() != 1) {
+    if (!evidence.identifier.empty()
+        && index.with_identifier(evidence.kind, evidence.identifier).size() != 1) {
         evidence.place = true;
     }
     if (!evidence.address.empty() && index.with_address(evidence.kind, evidence.address, true).size() != 1) {
         evidence.shared_address = true;
     }
     const ItemList& titles = index.catalog().list(evidence.kind);
-    evidence.namesake_listed = std::ranges::count_if(index.named(evidence.kind, evidence.name), [&](ItemIndex at) {
-                                   return titles[at].logo_url == evidence.cover
-                                          && titles[at].added_at == evidence.added;
-                               }) > 1;
+    evidence.namesake_listed = std::ranges::count_if(index.named(evidence.kind, evidence.name),
+                                                     [&](ItemIndex at) {
+                                                         return titles[at].logo_url == evidence.cover
+                                                                && titles[at].added_at == evidence.added;
+                                                     })
+                               > 1;
 }
 
 TitleEvidence evidence_of(const TitleIndex& index, Position position)
@@ -408,7 +415,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
         // One stream in two groups is told by its group.
-        const bool same_stream_group = !evidence.category.empty() && same_address(evidence.address, title.stream_url)
+        const bool same_stream_group = !evidence.category.empty()
+                                       && same_address(evidence.address, title.stream_url)
                                        && category_of(title) == evidence.category;
         if (!other_stream(title)
             && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
@@ -417,7 +425,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         }
     }
     if (singled.size() == 1) {
-        return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()}) : std::nullopt;
+        return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
+                                                   : std::nullopt;
     }
     // By the name alone, only where the entry's title was there to be told from a namesake that came later.
     if (!evidence.shown || evidence.namesake_listed) {
@@ -473,8 +482,7 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         if (index == matched.index || !whole_name(other)) {
             continue;
         }
-        if (!named_so
-            || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
+        if (!named_so || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
             || (agrees(other.added_at, evidence.added) && disagrees(title.added_at, evidence.added))) {
             return true;
         }
@@ -566,9 +574,7 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
             Withheld withheld)
 {
     settle_claims(placements);
-    const auto evidence_key = [&](std::string_view key) {
-        return EvidenceKey{store, std::string(key)};
-    };
+    const auto evidence_key = [&](std::string_view key) { return EvidenceKey{store, std::string(key)}; };
     for (Placement& placement : placements) {
         if (!placement.present) {
             if (placement.named) {
@@ -635,7 +641,8 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
         placement.shown.episode = evidence.episode;
         return placement;
     }
-    const std::optional<std::int32_t> episode = place_episode(catalog, *title, *parts.episode, *evidence.episode);
+    const std::optional<std::int32_t> episode =
+        place_episode(catalog, *title, *parts.episode, *evidence.episode);
     if (episode) {
         const Position at{title->kind, title->index, *episode};
         placement.present = episode_key(record, episode_part(record, *catalog.episode(at)));
@@ -661,13 +668,15 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
     std::vector<Placement> placements;
     for (const auto& [key, record] : progress) {
         if (const auto parts = parts_of(key)) {
-            placements.push_back(
-                place_progress(placer, identities, index, key, *parts, stored_for(EvidenceKey::progress(key))));
+            placements.push_back(place_progress(placer, identities, index, key, *parts,
+                                                stored_for(EvidenceKey::progress(key))));
         }
     }
     gather(
         placements, LibraryStore::Progress, renamed,
-        [&](const std::string& former, const std::string& present) { renamed.progress.emplace(former, present); },
+        [&](const std::string& former, const std::string& present) {
+            renamed.progress.emplace(former, present);
+        },
         [&](const std::string& key) { renamed.withheld_progress.push_back(key); });
 
     placements.clear();
@@ -683,7 +692,8 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
         const std::optional<Position> named = identities.find(*kind, favorite.id);
         placement.named = named.has_value();
         if (placement.stored != nullptr || named) {
-            const TitleEvidence held = placement.stored != nullptr ? *placement.stored : evidence_of(index, *named);
+            const TitleEvidence held =
+                placement.stored != nullptr ? *placement.stored : evidence_of(index, *named);
             if (const auto title = placer.title(*kind, favorite.id, held)) {
                 placement.present = EvidenceKey::favorite(favorite.type, catalog.item(*title).id).key;
                 placement.shown = evidence_of(index, *title);
@@ -692,7 +702,9 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
         placements.push_back(std::move(placement));
         types.push_back(favorite.type);
     }
-    const auto id_in = [](std::string_view key, std::string_view type) { return std::string(key.substr(type.size() + 1)); };
+    const auto id_in = [](std::string_view key, std::string_view type) {
+        return std::string(key.substr(type.size() + 1));
+    };
     std::size_t at = 0;
     std::map<std::string, std::string_view> type_of_key;
     for (const Placement& placement : placements) {
@@ -723,8 +735,8 @@ RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const P
     }
     const std::string prefix = episode_key(record, "");
     std::vector<Placement> placements;
-    for (auto entry = progress.lower_bound(prefix); entry != progress.end() && entry->first.starts_with(prefix);
-         ++entry) {
+    for (auto entry = progress.lower_bound(prefix);
+         entry != progress.end() && entry->first.starts_with(prefix); ++entry) {
         const std::string_view part = std::string_view(entry->first).substr(prefix.size());
         const auto stored = evidence.find(EvidenceKey::progress(entry->first));
         Placement placement{.key = entry->first,
@@ -755,12 +767,15 @@ RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const P
     }
     gather(
         placements, LibraryStore::Progress, renamed,
-        [&](const std::string& former, const std::string& present) { renamed.progress.emplace(former, present); },
+        [&](const std::string& former, const std::string& present) {
+            renamed.progress.emplace(former, present);
+        },
         [&](const std::string& key) { renamed.withheld_progress.push_back(key); });
     return renamed;
 }
 
-FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identities, const TitleIndex& present)
+FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identities,
+                               const TitleIndex& present)
 {
     const TitleIndex former_index(former);
     const EntryPlacer placer(identities, present);
@@ -772,7 +787,8 @@ FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identi
             const std::string_view identity = identity_of(title);
             // The same title in both, by the quickest test.
             if (const auto held = identities.find(kind, identity);
-                held && !title.loose_identity && present.catalog().item(*held).provider_id == title.provider_id
+                held && !title.loose_identity
+                && present.catalog().item(*held).provider_id == title.provider_id
                 && !present.catalog().item(*held).loose_identity) {
                 continue;
             }
