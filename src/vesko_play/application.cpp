@@ -14,10 +14,10 @@
 #include "vesko_play/services/browsing/featured_rotation_store.h"
 #include "vesko_play/services/cast/discovery.h"
 #include "vesko_play/services/image_cache/network_cache.h"
+#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/movie_details_cache.h"
 #include "vesko_play/services/library/playback_snapshot_cache.h"
-#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/services/metadata/metadata_service.h"
 #include "vesko_play/services/profiles/account_service.h"
@@ -62,7 +62,7 @@ struct Application::Services {
     CatalogService catalog{http, clock};
     WatchProgressStore progress{folders.data / WatchProgressStore::FILE_NAME, clock};
     FavoriteStore favorites{folders.data / FavoriteStore::FILE_NAME};
-    EntryEvidenceStore evidence{folders.data / EntryEvidenceStore::FILE_NAME};
+    EntryEvidenceStore evidence{folders.data / EntryEvidenceStore::FILE_NAME, *protection};
     FeaturedRotationStore featured{folders.data / "featured.sqlite3"};
     metadata::MetadataService public_metadata{metadata::MetadataConfig::from_env(folders.data), http, clock};
     MovieDetailsCache movie_details{folders.cache, *protection, clock};

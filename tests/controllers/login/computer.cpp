@@ -64,7 +64,7 @@ struct Computer::Program {
     PlaybackSnapshotCache snapshots{computer.folder / "cache", *protection, computer.clock};
     WatchProgressStore progress{data / WatchProgressStore::FILE_NAME, computer.clock};
     FavoriteStore favorites{data / FavoriteStore::FILE_NAME};
-    EntryEvidenceStore evidence{data / EntryEvidenceStore::FILE_NAME};
+    EntryEvidenceStore evidence{data / EntryEvidenceStore::FILE_NAME, *protection};
     FeaturedRotationStore featured{data / "featured.sqlite3"};
     QThreadPool pool;
     CatalogController catalog{{.catalog_service = providers,

@@ -12,9 +12,9 @@
 #include "vesko_play/platform/data_protection.h"
 #include "vesko_play/services/browsing/featured_rotation_store.h"
 #include "vesko_play/services/catalog/catalog_bundle.h"
+#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/movie_details_cache.h"
-#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/services/providers/catalog_service.h"
 #include "vesko_play/support/http_client.h"
@@ -81,7 +81,7 @@ public:
     CatalogService catalog_service{http, clock};
     WatchProgressStore progress_store{folder / WatchProgressStore::FILE_NAME, clock};
     FavoriteStore favorite_store{folder / FavoriteStore::FILE_NAME};
-    EntryEvidenceStore evidence_store{folder / EntryEvidenceStore::FILE_NAME};
+    EntryEvidenceStore evidence_store{folder / EntryEvidenceStore::FILE_NAME, *protection};
     FeaturedRotationStore featured_store{folder / "featured.sqlite3"};
     MovieDetailsCache movie_details_cache{folder.path(), *protection, clock};
     QThreadPool pool;

@@ -131,6 +131,17 @@ TEST_F(Snapshots, OneSavedBeforeTitlesSaidWhetherTheirIdentifierNamesThemOpensAn
     EXPECT_TRUE(load_file(encode_payload(*protection, payload()))->identities_marked);
 }
 
+TEST_F(Snapshots, OneThatKeptTheIdentifiersOfAnEarlierListBesideItsListsOpens)
+{
+    Json earlier = payload();
+    earlier["formerPlaces"] = "movie-a-0123abcd channel-b-4567cdef";
+    earlier["formerNamesakes"] = "series-c-89abcdef";
+    const auto opened = load_file(encode_payload(*protection, earlier));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->identities_marked);
+    EXPECT_EQ(opened->movies.at(0).title, "Ação");
+}
+
 TEST_F(Snapshots, DamagedFilesAndThoseOfAnotherUserAreRefused)
 {
     EXPECT_FALSE(cache.load_fresh("f"));

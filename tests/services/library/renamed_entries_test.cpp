@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,7 +120,8 @@ public:
             return movie_progress_key(title);
         }
         const EpisodeItem* episode = catalog().episode(position);
-        return episode_progress_key(title, episode != nullptr ? *episode : EpisodeItem{.number = 1, .season = 1});
+        return episode_progress_key(title,
+                                    episode != nullptr ? *episode : EpisodeItem{.number = 1, .season = 1});
     }
 
 private:
@@ -152,6 +153,14 @@ nlohmann::json placed(int num, const char* name)
 nlohmann::json streamed(int stream_id, const char* name)
 {
     return {{"num", stream_id}, {"stream_id", stream_id}, {"name", name}};
+}
+
+/// With a cover and a time added of its own.
+nlohmann::json pictured(nlohmann::json record, const char* cover, const char* added)
+{
+    record["stream_icon"] = cover;
+    record["added"] = added;
+    return record;
 }
 
 struct Line {
@@ -302,8 +311,9 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
         {"a renamed title of a year, under its stream id",
          {films({streamed(1, "1917 (2019)"), streamed(2, "2046"), streamed(3, "Матрица (1999)"),
                  streamed(4, "Cidade de Deus (2002)"), streamed(5, "Bacurau (2018)")}),
-          films({streamed(1, "1917 (2019) [HD]"), streamed(2, "2046 [HD]"), streamed(3, "Матрица (1999) [HD]"),
-                 streamed(4, "City of God (2002)"), streamed(5, "Bacurau (2019)")})},
+          films({streamed(1, "1917 (2019) [HD]"), streamed(2, "2046 [HD]"),
+                 streamed(3, "Матрица (1999) [HD]"), streamed(4, "City of God (2002)"),
+                 streamed(5, "Bacurau (2019)")})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
         {"one address in two groups, opened again",
@@ -316,16 +326,29 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           playlist({{"", "c", "Canal Um", "Abertos", "live"}, {"", "c", "Canal Um", "Todos", "live"}})},
          ItemKind::Channel,
          {{0, 0}, {1, 1}}},
+        {"one channel of a guide id in two groups, reordered",
+         {playlist({{"id.5", "c", "Farol do Norte", "Esportes", "live"},
+                    {"id.5", "c", "Farol do Norte", "Todos", "live"}}),
+          playlist({{"id.5", "c", "Farol do Norte", "Todos", "live"},
+                    {"id.5", "c", "Farol do Norte", "Esportes", "live"}})},
+         ItemKind::Channel,
+         {{0, 1}}},
         {"versions of one guide id named with a symbol or another script, opened again",
-         {playlist({{"globo", "g1", "Globo HD ⭐", "", "live"}, {"globo", "g2", "Globo SD ⭐", "", "live"},
-                    {"nhk", "n1", "NHK ワールド", "", "live"}, {"nhk", "n2", "NHK ワールド 2", "", "live"}}),
-          playlist({{"globo", "g1", "Globo HD ⭐", "", "live"}, {"globo", "g2", "Globo SD ⭐", "", "live"},
-                    {"nhk", "n1", "NHK ワールド", "", "live"}, {"nhk", "n2", "NHK ワールド 2", "", "live"}})},
+         {playlist({{"globo", "g1", "Globo HD ⭐", "", "live"},
+                    {"globo", "g2", "Globo SD ⭐", "", "live"},
+                    {"nhk", "n1", "NHK ワールド", "", "live"},
+                    {"nhk", "n2", "NHK ワールド 2", "", "live"}}),
+          playlist({{"globo", "g1", "Globo HD ⭐", "", "live"},
+                    {"globo", "g2", "Globo SD ⭐", "", "live"},
+                    {"nhk", "n1", "NHK ワールド", "", "live"},
+                    {"nhk", "n2", "NHK ワールド 2", "", "live"}})},
          ItemKind::Channel,
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
         {"a guide id given to entries at unchanged addresses",
-         {playlist({{"", "e", "Estrela ★ Cadente"}, {"", "t", "東京物語 (1953)"}, {"", "s", "Esporte ⚽ 24h"}}),
-          playlist({{"e1", "e", "Estrela ★ Cadente"}, {"t1", "t", "東京物語 (1953)"},
+         {playlist(
+              {{"", "e", "Estrela ★ Cadente"}, {"", "t", "東京物語 (1953)"}, {"", "s", "Esporte ⚽ 24h"}}),
+          playlist({{"e1", "e", "Estrela ★ Cadente"},
+                    {"t1", "t", "東京物語 (1953)"},
                     {"s1", "s", "Esporte ⚽ 24h"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}, {2, 2}}},
@@ -335,7 +358,8 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
         {"a dummy guide id on every entry, one renamed at its address",
-         {playlist({{"0", "a", "Alfa"}, {"0", "b", "Beta"}}), playlist({{"0", "a", "Alfa [HD]"}, {"0", "b", "Beta"}})},
+         {playlist({{"0", "a", "Alfa"}, {"0", "b", "Beta"}}),
+          playlist({{"0", "a", "Alfa [HD]"}, {"0", "b", "Beta"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
         {"a backup stream with the guide id and name at another address",
@@ -343,6 +367,25 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           playlist({{"x", "a", "Canal X", "", "live"}, {"x", "a2", "Canal X", "", "live"}})},
          ItemKind::Channel,
          {{0, 0}}},
+        {"namesakes numbered by place told apart by cover and time added, reordered",
+         {films({pictured(placed(1, "Gama (2010)"), "http://img/1.jpg", "1700003600"), placed(2, "Esporte"),
+                 pictured(placed(3, "Gama (2010)"), "", "1700007200")}),
+          films({placed(1, "Esporte"), pictured(placed(2, "Gama (2010)"), "http://img/1.jpg", "1700003600"),
+                 pictured(placed(3, "Gama (2010)"), "", "1700007200")})},
+         ItemKind::Movie,
+         {{0, 1}, {2, 2}}},
+        {"two films given each other's stream ids, their names sharing a word",
+         {films({streamed(101, "Amor à Primeira Vista"), streamed(202, "O Amor Acontece")}),
+          films({streamed(202, "Amor à Primeira Vista"), streamed(101, "O Amor Acontece")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
+        {"namesakes told apart by cover given each other's stream ids",
+         {films({pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/1.jpg", "1"),
+                 pictured(streamed(3, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")}),
+          films({pictured(streamed(3, "Esporte ⚽ 24h [HD]"), "http://img/1.jpg", "1"),
+                 pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
         {"an address whose host and query token changed, under its guide id",
          {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
          ItemKind::Movie,
@@ -383,8 +426,9 @@ TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
     const auto series = [](std::initializer_list<std::pair<int, int>> episodes) {
         std::string text;
         for (const auto& [number, address] : episodes) {
-            text += fmt::format("#EXTINF:-1 type=\"series\" group-title=\"Séries\",Costa S01E{:02}\nhttp://h/{}\n",
-                                number, address);
+            text += fmt::format(
+                "#EXTINF:-1 type=\"series\" group-title=\"Séries\",Costa S01E{:02}\nhttp://h/{}\n", number,
+                address);
         }
         return playlist_catalog(text);
     };
@@ -409,8 +453,10 @@ TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
     EXPECT_EQ(records.at("movie:a").position_ms, 1);
     EXPECT_EQ(records.at("movie:b").position_ms, 2);
 
-    const Favorites favorites{{.id = "a", .title = "A", .type = "Filme"}, {.id = "b", .title = "B", .type = "Filme"}};
-    const Favorites renamed = FavoriteStore::renamed(favorites, {{.type = "Filme", .former_id = "a", .id = "b"}});
+    const Favorites favorites{{.id = "a", .title = "A", .type = "Filme"},
+                              {.id = "b", .title = "B", .type = "Filme"}};
+    const Favorites renamed =
+        FavoriteStore::renamed(favorites, {{.type = "Filme", .former_id = "a", .id = "b"}});
     EXPECT_EQ(renamed, favorites);
 }
 
@@ -440,11 +486,12 @@ public:
         std::string lines;
         for (const ItemKind kind : {ItemKind::Movie, ItemKind::Channel}) {
             for (const Entry& entry : entries_[slot(kind)]) {
-                lines += fmt::format(
-                    "#EXTINF:-1 type=\"{}\"{} group-title=\"{}\",{}\nhttp://{}/{}{}\n",
-                    kind == ItemKind::Movie ? "movie" : "live",
-                    entry.guide_id.empty() ? "" : fmt::format(" tvg-id=\"{}\"", entry.guide_id), entry.group,
-                    entry.name, entry.host, entry.address, entry.token.empty() ? "" : "?token=" + entry.token);
+                lines +=
+                    fmt::format("#EXTINF:-1 type=\"{}\"{} group-title=\"{}\",{}\nhttp://{}/{}{}\n",
+                                kind == ItemKind::Movie ? "movie" : "live",
+                                entry.guide_id.empty() ? "" : fmt::format(" tvg-id=\"{}\"", entry.guide_id),
+                                entry.group, entry.name, entry.host, entry.address,
+                                entry.token.empty() ? "" : "?token=" + entry.token);
             }
         }
         return lines;
@@ -480,9 +527,10 @@ public:
     {
         const Entry* entry = find(kind, serial);
         return entry != nullptr && std::ranges::any_of(entries_[slot(kind)], [&](const Entry& other) {
-                   const bool same_stream = playlist_ ? other.address == entry->address && other.host == entry->host
-                                                            && other.token == entry->token
-                                                      : numbered_;
+                   const bool same_stream = playlist_
+                                                ? other.address == entry->address && other.host == entry->host
+                                                      && other.token == entry->token
+                                                : numbered_;
                    return other.serial != serial && other.name == entry->name && other.group == entry->group
                           && (playlist_ || other.cover == entry->cover) && same_stream;
                });
@@ -593,7 +641,7 @@ public:
 private:
     struct Entry {
         int serial = 0;
-        int stream = 0; ///< the serial of the first entry of its stream, or of the title it backs up
+        int stream = 0;   ///< the serial of the first entry of its stream, or of the title it backs up
         std::string base; ///< the name without its tag
         std::string name;
         int stream_id = 0;
@@ -789,8 +837,8 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
             judge(library.favorite_on(entry), owner, "the favourite");
         }
         if (breach) {
-            return fmt::format("seed {}, list {}: {}\nbefore:\n{}\nafter:\n{}", seed, transition, *breach, shown_text,
-                               world.text());
+            return fmt::format("seed {}, list {}: {}\nbefore:\n{}\nafter:\n{}", seed, transition, *breach,
+                               shown_text, world.text());
         }
         shown = std::move(next);
         shown_text = world.text();

@@ -38,7 +38,21 @@ void LibraryEditor::save_favorites(Favorites edited)
         context_.tell(FAVORITES_NOT_SAVED);
         throw;
     }
-    // What the user chose, for the titles that show it.
+    // What the user chose, for the titles that show it: at once, as the list is stored, so that a list read
+    // from now on finds it; what only the whole list tells of an identifier follows on the thread of the
+    // writes.
+    try {
+        if (progress_.records_evidence()) {
+            EvidenceWrites writes;
+            for (const auto& [key, evidence] : saved) {
+                writes.record(key, evidence);
+            }
+            context_.dependencies.evidence_store.write(context_.state.fingerprint(), writes);
+        }
+    } catch (const std::exception&) {
+        // A store or a vault that fails: the next list places them as entries of an earlier version, by the
+        // titles their keys name.
+    }
     progress_.record_evidence(std::move(saved));
     activity_.stored();
 }

@@ -73,7 +73,8 @@ void place_entries(PreparedCatalog& prepared, bool identities_marked, const Titl
         prepared.renamed = find_renamed_entries(prepared.identities, *index, prepared.progress_records,
                                                 prepared.favorites, prepared.evidence);
         move_renamed_progress(prepared.progress_records, prepared.renamed.progress);
-        prepared.favorites = FavoriteStore::renamed(std::move(prepared.favorites), prepared.renamed.favorites);
+        prepared.favorites =
+            FavoriteStore::renamed(std::move(prepared.favorites), prepared.renamed.favorites);
         for (const std::string& key : prepared.renamed.withheld_progress) {
             prepared.progress_records.erase(key);
         }
@@ -85,7 +86,8 @@ void place_entries(PreparedCatalog& prepared, bool identities_marked, const Titl
         }
     }
     if (former != nullptr) {
-        prepared.former_keys = std::make_shared<const FormerListKeys>(former->catalog(), prepared.identities, *index);
+        prepared.former_keys =
+            std::make_shared<const FormerListKeys>(former->catalog(), prepared.identities, *index);
     }
     prepared.title_index = std::move(index);
 }

@@ -42,7 +42,7 @@ void record_saved_evidence(const EntryEvidenceStore& store, std::string_view sou
     }
     try {
         store.write(source, writes);
-    } catch (const sqlite::DatabaseError&) {
+    } catch (const std::exception&) {
         LOG.write(LogLevel::Warning, "O que um título salvo identifica não pôde ser guardado.",
                   std::current_exception());
     }
@@ -182,13 +182,13 @@ void ProgressRecorder::store(const std::string& source, const ProgressReport& re
     }
     write(
         "progress",
-        [store = &context_.dependencies.progress_store, evidence_store = &context_.dependencies.evidence_store,
-         index = evidence ? index_ : nullptr, source, report, completed, restart,
-         evidence = std::move(evidence)]() mutable {
+        [store = &context_.dependencies.progress_store,
+         evidence_store = &context_.dependencies.evidence_store, index = evidence ? index_ : nullptr, source,
+         report, completed, restart, evidence = std::move(evidence)]() mutable {
             store->save(source, report.key, report.position_ms, report.duration_ms, completed, restart);
             if (evidence && index) {
-                record_saved_evidence(*evidence_store, source, {{EvidenceKey::progress(report.key), *evidence}},
-                                      *index);
+                record_saved_evidence(*evidence_store, source,
+                                      {{EvidenceKey::progress(report.key), *evidence}}, *index);
             }
             index.reset(); // here, should it hold the last copy of its list
         },
@@ -219,7 +219,8 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
     if (fingerprint.empty() || !index_) {
         return;
     }
-    RenamedEntries renamed = renamed_episodes(context_.state.catalog(), series, history_.records(), evidence_);
+    RenamedEntries renamed =
+        renamed_episodes(context_.state.catalog(), series, history_.records(), evidence_);
     if (renamed.empty()) {
         return;
     }
@@ -255,14 +256,28 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
     announce({.continue_watching = rows_.continue_watching.rebuild()});
 }
 
-void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found, std::shared_ptr<const TitleIndex> index,
+void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
+                                             std::shared_ptr<const TitleIndex> index,
                                              std::shared_ptr<const FormerListKeys> former_keys,
                                              EntryEvidence evidence)
 {
-    former_keys_.clear();
+    // A player may have opened on any list before: the keys it may hold go on to this list's.
+    auto carried = std::exchange(former_keys_, {});
     remember_moves(found.progress);
     history_.move(found.progress);
     former_list_keys_ = std::move(former_keys);
+    for (auto& [key, present] : carried) {
+        if (const auto moved = former_keys_.find(present); moved != former_keys_.end()) {
+            present = moved->second;
+        } else if (former_list_keys_ != nullptr) {
+            const std::optional<std::string> now = former_list_keys_->present(present);
+            if (!now) {
+                continue;
+            }
+            present = *now;
+        }
+        former_keys_.try_emplace(key, std::move(present));
+    }
     evidence_ = std::move(evidence);
     index_ = std::move(index);
     const std::string& fingerprint = context_.state.fingerprint();

@@ -59,11 +59,14 @@ public:
     void follow_renamed_episodes(Position series);
     /// For a new catalogue, whose preparation placed the stored entries as `found` says: what was edited here
     /// under a former key since moves too, and the stores and the evidence follow once every write started so
-    /// far has ended, with whatever the stores then hold. Until the next catalogue, a report of a player opened
-    /// on an earlier list is taken for its title's present key, by `former_keys`. `index` is nothing for a
-    /// list that does not say which identifiers name titles: it places nothing, and records no evidence.
+    /// far has ended, with whatever the stores then hold. Until the next catalogue, a report of a player
+    /// opened on an earlier list is taken for its title's present key, by `former_keys`. `index` is nothing
+    /// for a list that does not say which identifiers name titles: it places nothing, and records no
+    /// evidence.
     void follow_renamed_titles(const RenamedEntries& found, std::shared_ptr<const TitleIndex> index,
                                std::shared_ptr<const FormerListKeys> former_keys, EntryEvidence evidence);
+    /// Whether the open list says which identifiers name titles: only then is evidence recorded.
+    bool records_evidence() const { return index_ != nullptr; }
     /// Records, after the writes queued so far, what these entries were saved for.
     void record_evidence(std::vector<std::pair<EvidenceKey, TitleEvidence>> saved);
     /// The evidence of the title of the open list that shows `key`, as far as the GUI thread can tell it.

@@ -1,5 +1,6 @@
 #include "vesko_play/services/library/entry_evidence.h"
 
+#include "vesko_play/platform/data_protection.h"
 #include "vesko_play/services/library/library_lock.h"
 #include "vesko_play/support/json.h"
 #include "vesko_play/support/sqlite.h"
@@ -19,7 +20,7 @@ constexpr const char* SCHEMA = R"(
         source_fingerprint TEXT NOT NULL,
         store TEXT NOT NULL,
         entry_key TEXT NOT NULL,
-        evidence TEXT NOT NULL,
+        evidence BLOB NOT NULL,
         PRIMARY KEY (source_fingerprint, store, entry_key)))";
 
 constexpr std::string_view SELECT_SOURCE =
@@ -154,7 +155,9 @@ std::string_view address_without_query(std::string_view address)
     return address.substr(0, address.find_first_of("?#"));
 }
 
-EntryEvidenceStore::EntryEvidenceStore(std::filesystem::path file) : path_(std::move(file)) {}
+EntryEvidenceStore::EntryEvidenceStore(std::filesystem::path file, platform::DataProtection& protection)
+    : path_(std::move(file)), protection_(protection)
+{}
 
 EntryEvidence EntryEvidenceStore::load_source(std::string_view source_fingerprint) const
 {
@@ -167,7 +170,12 @@ EntryEvidence EntryEvidenceStore::load_source(std::string_view source_fingerprin
         EntryEvidence found;
         for (auto row = database.query(SELECT_SOURCE, text::trim(source_fingerprint)); row.next();) {
             const auto store = store_named(row.text(0));
-            auto evidence = store ? from_text(row.text(2)) : std::nullopt;
+            std::optional<TitleEvidence> evidence;
+            try {
+                evidence = store ? from_text(protection_.unprotect(row.text(2))) : std::nullopt;
+            } catch (const std::exception&) {
+                // Protected for another user, or damaged: the entry is placed as one without evidence.
+            }
             if (evidence) {
                 found.insert_or_assign(EvidenceKey{*store, row.text(1)}, std::move(*evidence));
             }
@@ -184,6 +192,12 @@ void EntryEvidenceStore::write(std::string_view source_fingerprint, const Eviden
     if (source.empty() || writes.empty()) {
         return;
     }
+    // Protected before the lock is taken: it may wait for the vault.
+    std::vector<std::string> texts;
+    texts.reserve(writes.recorded.size());
+    for (const auto& [key, evidence] : writes.recorded) {
+        texts.push_back(protection_.protect(to_text(evidence)));
+    }
     const std::scoped_lock lock(LIBRARY_LOCK);
     sqlite::Database database = connect(path_);
     sqlite::Transaction transaction(database);
@@ -192,8 +206,9 @@ void EntryEvidenceStore::write(std::string_view source_fingerprint, const Eviden
         erase.bind(source, store_name(key.store), key.key).run();
     }
     sqlite::Statement record = database.prepare(RECORD);
-    for (const auto& [key, evidence] : writes.recorded) {
-        record.bind(source, store_name(key.store), key.key, to_text(evidence)).run();
+    for (std::size_t at = 0; at < texts.size(); ++at) {
+        const EvidenceKey& key = writes.recorded[at].first;
+        record.bind(source, store_name(key.store), key.key, sqlite::Blob{texts[at]}).run();
     }
     transaction.commit();
 }

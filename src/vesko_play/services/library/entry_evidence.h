@@ -2,7 +2,7 @@
 
 /// What a favourite or a progress was saved for: the facts of its title as the list gave them, kept beside
 /// the stores in a file of their own, so that the stores keep their format and an older version still reads
-/// them.
+/// them. A stream's address may hold the provider's password, so each record is kept protected.
 
 #include "vesko_play/services/catalog/catalog.h"
 
@@ -17,6 +17,10 @@
 #include <vector>
 
 namespace vesko {
+
+namespace platform {
+class DataProtection;
+}
 
 /// The store that an entry is kept in.
 enum class LibraryStore : std::uint8_t { Progress, Favorite };
@@ -73,7 +77,10 @@ struct EvidenceWrites {
     std::vector<EvidenceKey> erased;
 
     [[nodiscard]] bool empty() const { return recorded.empty() && erased.empty(); }
-    void record(EvidenceKey key, TitleEvidence evidence) { recorded.emplace_back(std::move(key), std::move(evidence)); }
+    void record(EvidenceKey key, TitleEvidence evidence)
+    {
+        recorded.emplace_back(std::move(key), std::move(evidence));
+    }
     void append(EvidenceWrites more);
 };
 
@@ -86,8 +93,8 @@ class EntryEvidenceStore {
 public:
     static constexpr std::string_view FILE_NAME = "entry-evidence.sqlite3";
 
-    /// Nothing is opened or created yet.
-    explicit EntryEvidenceStore(std::filesystem::path file);
+    /// Nothing is opened or created yet. `protection` must outlive the store.
+    EntryEvidenceStore(std::filesystem::path file, platform::DataProtection& protection);
 
     /// Evidence that cannot be read comes back empty: entries without it are placed as an earlier version
     /// placed them.
@@ -97,6 +104,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    platform::DataProtection& protection_;
 };
 
 } // namespace vesko

@@ -102,7 +102,8 @@ std::optional<KeyParts> parts_of(std::string_view key)
         return KeyParts{ItemKind::Movie, *movie, std::nullopt};
     }
     if (const auto series = series_of_progress_key(key)) {
-        return KeyParts{ItemKind::Series, *series, key.substr(EPISODE_KEY_PREFIX.size() + series->size() + 1)};
+        return KeyParts{ItemKind::Series, *series,
+                        key.substr(EPISODE_KEY_PREFIX.size() + series->size() + 1)};
     }
     return std::nullopt;
 }
@@ -118,6 +119,7 @@ struct TitleIndex::Tables {
     Entries addresses;
     Entries bases; ///< addresses without their query
     Entries works;
+    Entries unworked_names; ///< folded, of the titles whose work is of no name
 
     static std::vector<ItemIndex> find(const Entries& entries, std::uint64_t digest)
     {
@@ -162,9 +164,13 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
             }
             if (const std::uint64_t work = titles.facts(index).version.work.name; work != 0) {
                 made->works.emplace_back(work, index);
+            } else {
+                made->unworked_names.emplace_back(digest_of(normalize_text(title.title.or_else(title.name))),
+                                                  index);
             }
         }
-        for (Tables::Entries* entries : {&made->identifiers, &made->addresses, &made->bases, &made->works}) {
+        for (Tables::Entries* entries :
+             {&made->identifiers, &made->addresses, &made->bases, &made->works, &made->unworked_names}) {
             std::ranges::sort(*entries);
         }
         tables_[slot] = std::move(made);
@@ -175,7 +181,8 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
 std::vector<ItemIndex> TitleIndex::with_identifier(ItemKind kind, std::string_view identifier) const
 {
     std::vector<ItemIndex> found = Tables::find(tables(kind).identifiers, digest_of(identifier));
-    std::erase_if(found, [&](ItemIndex index) { return catalog_.list(kind)[index].provider_id != identifier; });
+    std::erase_if(found,
+                  [&](ItemIndex index) { return catalog_.list(kind)[index].provider_id != identifier; });
     return found;
 }
 
@@ -196,6 +203,17 @@ std::vector<ItemIndex> TitleIndex::of_work(ItemKind kind, std::uint64_t work_nam
     return Tables::find(tables(kind).works, work_name);
 }
 
+std::vector<ItemIndex> TitleIndex::named(ItemKind kind, std::string_view name) const
+{
+    const std::string wanted = folded(name);
+    const std::uint64_t work = work_of(kind, name).name;
+    std::vector<ItemIndex> found =
+        work != 0 ? of_work(kind, work) : Tables::find(tables(kind).unworked_names, digest_of(wanted));
+    std::erase_if(found,
+                  [&](ItemIndex index) { return folded(name_of(catalog_.list(kind)[index])) != wanted; });
+    return found;
+}
+
 TitleEvidence evidence_of(const Catalog& catalog, Position position)
 {
     const CatalogItem& title = catalog.item(position);
@@ -203,7 +221,9 @@ TitleEvidence evidence_of(const Catalog& catalog, Position position)
     TitleEvidence evidence{
         .kind = position.kind,
         .identifier = std::string(title.provider_id),
-        .place = title.loose_identity,
+        // A playlist's `looseIdentity` is of what its key was made of, a guide id, an address or a series'
+        // title, and not of its `providerId`: that is a place only where several titles share it.
+        .place = !playlist && title.loose_identity,
         // A server's address is made of its identifier, and says no more than it.
         .address = playlist ? std::string(title.stream_url) : std::string(),
         .name = std::string(name_of(title)),
@@ -219,21 +239,20 @@ TitleEvidence evidence_of(const Catalog& catalog, Position position)
 
 void note_shared(TitleEvidence& evidence, const TitleIndex& index)
 {
-    if (!evidence.identifier.empty() && index.with_identifier(evidence.kind, evidence.identifier).size() != 1) {
+    if (!evidence.identifier.empty()
+        && index.with_identifier(evidence.kind, evidence.identifier).size() != 1) {
         evidence.place = true;
     }
     if (!evidence.address.empty() && index.with_address(evidence.kind, evidence.address, true).size() != 1) {
         evidence.shared_address = true;
     }
-    const std::uint64_t work = work_of(evidence.kind, evidence.name).name;
-    const std::string name = folded(evidence.name);
     const ItemList& titles = index.catalog().list(evidence.kind);
-    evidence.namesake_listed = work != 0 && std::ranges::count_if(index.of_work(evidence.kind, work), [&](ItemIndex at) {
-                                                const CatalogItem& title = titles[at];
-                                                return title.logo_url == evidence.cover
-                                                       && title.added_at == evidence.added
-                                                       && folded(name_of(title)) == name;
-                                            }) > 1;
+    evidence.namesake_listed = std::ranges::count_if(index.named(evidence.kind, evidence.name),
+                                                     [&](ItemIndex at) {
+                                                         return titles[at].logo_url == evidence.cover
+                                                                && titles[at].added_at == evidence.added;
+                                                     })
+                               > 1;
 }
 
 TitleEvidence evidence_of(const TitleIndex& index, Position position)
@@ -271,10 +290,10 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         return std::nullopt;
     }
     if (auto found = named_title_agrees(kind, identifier, evidence)) {
-        return found;
+        return witness_against(*found, evidence) ? std::nullopt : found;
     }
     if (auto found = same_identifier_or_address(kind, evidence)) {
-        return found;
+        return witness_against(*found, evidence) ? std::nullopt : found;
     }
     return same_whole_name_and_year(kind, evidence);
 }
@@ -328,8 +347,8 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
                || tells(category_of(title), category_of(namesake), evidence.category);
     };
     const ItemList& titles = catalog_.list(kind);
-    for (const ItemIndex other : index_.of_work(kind, catalog_.facts(*held).version.work.name)) {
-        if (other != held->index && folded(name_of(titles[other])) == name && !told_apart(titles[other])) {
+    for (const ItemIndex other : index_.named(kind, name_of(title))) {
+        if (other != held->index && !told_apart(titles[other])) {
             return std::nullopt;
         }
     }
@@ -361,14 +380,16 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
     return share_a_word(evidence.name, name_of(catalog_.item(found))) ? std::optional(found) : std::nullopt;
 }
 
-/// Step 3: the one title of the whole recorded name and year, cover and `added` time, where no other title
-/// is a version of its work, no title holds the recorded identifier or address, and the entry showed in the
-/// list before: nothing else tells it from a namesake that came later.
+/// Step 3, where no title holds the recorded identifier or address: the one version of the work that the
+/// recorded cover or `added` time singles out, where it bears the whole recorded name and year; else the one
+/// title of the whole recorded name and year, cover and `added` time, where no other title is a version of
+/// its work and the entry showed in the list before beside no namesake: nothing else tells it from one that
+/// came later.
 std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
                                                               const TitleEvidence& evidence) const
 {
     const WorkKey work = work_of(kind, evidence.name);
-    if (!evidence.shown || evidence.namesake_listed || work.name == 0) {
+    if (work.name == 0) {
         return std::nullopt;
     }
     // Where its own identifier or its address is still listed, its title is there under another name.
@@ -380,15 +401,42 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     }
     const std::string name = folded(evidence.name);
     const ItemList& titles = catalog_.list(kind);
-    std::optional<ItemIndex> found;
     const std::vector<ItemIndex> versions = index_.of_work(kind, work.name);
+    const auto whole_name = [&](const CatalogItem& title) {
+        return title.year == evidence.year && folded(name_of(title)) == name;
+    };
+    // At another address, a playlist's namesake is another stream.
+    const auto other_stream = [&](const CatalogItem& title) {
+        return !evidence.address.empty() && !title.stream_url.empty()
+               && address_without_query(title.stream_url) != address_without_query(evidence.address);
+    };
+    // A recorded cover or time added that one version of the work alone bears tells it from the others.
+    std::vector<ItemIndex> singled;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
-        // At another address, a playlist's namesake is another stream.
-        const bool other_stream = !evidence.address.empty() && !title.stream_url.empty()
-                                  && address_without_query(title.stream_url) != address_without_query(evidence.address);
-        if (title.year == evidence.year && title.logo_url == evidence.cover && title.added_at == evidence.added
-            && !other_stream && folded(name_of(title)) == name) {
+        // One stream in two groups is told by its group.
+        const bool same_stream_group = !evidence.category.empty()
+                                       && same_address(evidence.address, title.stream_url)
+                                       && category_of(title) == evidence.category;
+        if (!other_stream(title)
+            && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
+                || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
+            singled.push_back(index);
+        }
+    }
+    if (singled.size() == 1) {
+        return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
+                                                   : std::nullopt;
+    }
+    // By the name alone, only where the entry's title was there to be told from a namesake that came later.
+    if (!evidence.shown || evidence.namesake_listed) {
+        return std::nullopt;
+    }
+    std::optional<ItemIndex> found;
+    for (const ItemIndex index : versions) {
+        const CatalogItem& title = titles[index];
+        if (title.logo_url == evidence.cover && title.added_at == evidence.added && !other_stream(title)
+            && whole_name(title)) {
             if (found) {
                 return std::nullopt;
             }
@@ -405,6 +453,41 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         return index != *found && (other == year || other == 0 || year == 0);
     });
     return other_version ? std::nullopt : std::optional(Position{kind, *found});
+}
+
+/// Against a title that an identifier or an address names: another title of the kind bears the recorded
+/// whole name and year where this one does not, or, of those that bear them, another agrees in its cover or
+/// its time added where this one disagrees. The two witnesses disagree, and the entry shows nowhere.
+bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidence) const
+{
+    const WorkKey work = work_of(matched.kind, evidence.name);
+    if (work.name == 0) {
+        return false;
+    }
+    const std::string name = folded(evidence.name);
+    const ItemList& titles = catalog_.list(matched.kind);
+    const CatalogItem& title = titles[matched.index];
+    const auto whole_name = [&](const CatalogItem& other) {
+        return other.year == evidence.year && folded(name_of(other)) == name;
+    };
+    const auto agrees = [](std::string_view present, std::string_view recorded) {
+        return !present.empty() && !recorded.empty() && present == recorded;
+    };
+    const auto disagrees = [](std::string_view present, std::string_view recorded) {
+        return !present.empty() && !recorded.empty() && present != recorded;
+    };
+    const bool named_so = whole_name(title);
+    for (const ItemIndex index : index_.of_work(matched.kind, work.name)) {
+        const CatalogItem& other = titles[index];
+        if (index == matched.index || !whole_name(other)) {
+            continue;
+        }
+        if (!named_so || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
+            || (agrees(other.added_at, evidence.added) && disagrees(title.added_at, evidence.added))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::int32_t> place_episode(const Catalog& catalog, Position series, std::string_view part,
@@ -491,9 +574,7 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
             Withheld withheld)
 {
     settle_claims(placements);
-    const auto evidence_key = [&](std::string_view key) {
-        return EvidenceKey{store, std::string(key)};
-    };
+    const auto evidence_key = [&](std::string_view key) { return EvidenceKey{store, std::string(key)}; };
     for (Placement& placement : placements) {
         if (!placement.present) {
             if (placement.named) {
@@ -560,7 +641,8 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
         placement.shown.episode = evidence.episode;
         return placement;
     }
-    const std::optional<std::int32_t> episode = place_episode(catalog, *title, *parts.episode, *evidence.episode);
+    const std::optional<std::int32_t> episode =
+        place_episode(catalog, *title, *parts.episode, *evidence.episode);
     if (episode) {
         const Position at{title->kind, title->index, *episode};
         placement.present = episode_key(record, episode_part(record, *catalog.episode(at)));
@@ -586,13 +668,15 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
     std::vector<Placement> placements;
     for (const auto& [key, record] : progress) {
         if (const auto parts = parts_of(key)) {
-            placements.push_back(
-                place_progress(placer, identities, index, key, *parts, stored_for(EvidenceKey::progress(key))));
+            placements.push_back(place_progress(placer, identities, index, key, *parts,
+                                                stored_for(EvidenceKey::progress(key))));
         }
     }
     gather(
         placements, LibraryStore::Progress, renamed,
-        [&](const std::string& former, const std::string& present) { renamed.progress.emplace(former, present); },
+        [&](const std::string& former, const std::string& present) {
+            renamed.progress.emplace(former, present);
+        },
         [&](const std::string& key) { renamed.withheld_progress.push_back(key); });
 
     placements.clear();
@@ -608,7 +692,8 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
         const std::optional<Position> named = identities.find(*kind, favorite.id);
         placement.named = named.has_value();
         if (placement.stored != nullptr || named) {
-            const TitleEvidence held = placement.stored != nullptr ? *placement.stored : evidence_of(index, *named);
+            const TitleEvidence held =
+                placement.stored != nullptr ? *placement.stored : evidence_of(index, *named);
             if (const auto title = placer.title(*kind, favorite.id, held)) {
                 placement.present = EvidenceKey::favorite(favorite.type, catalog.item(*title).id).key;
                 placement.shown = evidence_of(index, *title);
@@ -617,7 +702,9 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
         placements.push_back(std::move(placement));
         types.push_back(favorite.type);
     }
-    const auto id_in = [](std::string_view key, std::string_view type) { return std::string(key.substr(type.size() + 1)); };
+    const auto id_in = [](std::string_view key, std::string_view type) {
+        return std::string(key.substr(type.size() + 1));
+    };
     std::size_t at = 0;
     std::map<std::string, std::string_view> type_of_key;
     for (const Placement& placement : placements) {
@@ -648,8 +735,8 @@ RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const P
     }
     const std::string prefix = episode_key(record, "");
     std::vector<Placement> placements;
-    for (auto entry = progress.lower_bound(prefix); entry != progress.end() && entry->first.starts_with(prefix);
-         ++entry) {
+    for (auto entry = progress.lower_bound(prefix);
+         entry != progress.end() && entry->first.starts_with(prefix); ++entry) {
         const std::string_view part = std::string_view(entry->first).substr(prefix.size());
         const auto stored = evidence.find(EvidenceKey::progress(entry->first));
         Placement placement{.key = entry->first,
@@ -680,12 +767,15 @@ RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const P
     }
     gather(
         placements, LibraryStore::Progress, renamed,
-        [&](const std::string& former, const std::string& present) { renamed.progress.emplace(former, present); },
+        [&](const std::string& former, const std::string& present) {
+            renamed.progress.emplace(former, present);
+        },
         [&](const std::string& key) { renamed.withheld_progress.push_back(key); });
     return renamed;
 }
 
-FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identities, const TitleIndex& present)
+FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identities,
+                               const TitleIndex& present)
 {
     const TitleIndex former_index(former);
     const EntryPlacer placer(identities, present);
@@ -697,7 +787,8 @@ FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identi
             const std::string_view identity = identity_of(title);
             // The same title in both, by the quickest test.
             if (const auto held = identities.find(kind, identity);
-                held && !title.loose_identity && present.catalog().item(*held).provider_id == title.provider_id
+                held && !title.loose_identity
+                && present.catalog().item(*held).provider_id == title.provider_id
                 && !present.catalog().item(*held).loose_identity) {
                 continue;
             }
@@ -779,7 +870,7 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
     try {
         evidence.write(source_fingerprint, writes);
         moved.written.evidence = std::move(writes);
-    } catch (const sqlite::DatabaseError&) {
+    } catch (const std::exception&) { // the store, or the protection of what it holds
         moved.failure = std::current_exception();
     }
     return moved;

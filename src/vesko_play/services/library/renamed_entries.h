@@ -38,9 +38,13 @@ public:
     [[nodiscard]] std::vector<ItemIndex> with_identifier(ItemKind kind, std::string_view identifier) const;
     /// Those whose address is `address`, or, with `whole` false, whose address without its query is that of
     /// `address`.
-    [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address, bool whole) const;
+    [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address,
+                                                      bool whole) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
     [[nodiscard]] std::vector<ItemIndex> of_work(ItemKind kind, std::uint64_t work_name) const;
+    /// Those whose whole name, folded, is `folded_name`: for a name that no work is made of (of no letter a
+    /// to z), among such titles alone.
+    [[nodiscard]] std::vector<ItemIndex> named(ItemKind kind, std::string_view name) const;
 
     [[nodiscard]] const Catalog& catalog() const { return catalog_; }
 
@@ -61,9 +65,8 @@ private:
 void note_shared(TitleEvidence& evidence, const TitleIndex& index);
 
 /// The title, or the episode, that progress key `key` names in `catalog`. It reads one series at most.
-[[nodiscard]] std::optional<Position> position_of_progress_key(const Catalog& catalog,
-                                                               const IdentityMaps& identities,
-                                                               std::string_view key);
+[[nodiscard]] std::optional<Position>
+position_of_progress_key(const Catalog& catalog, const IdentityMaps& identities, std::string_view key);
 
 /// Where the evidence of an entry places it, step by step as the architecture's table lists them; nothing
 /// for nowhere. Each step places it only where exactly one title of the kind qualifies.
@@ -80,6 +83,7 @@ private:
                                                const TitleEvidence& evidence) const;
     std::optional<Position> same_identifier_or_address(ItemKind kind, const TitleEvidence& evidence) const;
     std::optional<Position> same_whole_name_and_year(ItemKind kind, const TitleEvidence& evidence) const;
+    bool witness_against(Position matched, const TitleEvidence& evidence) const;
 
     const Catalog& catalog_;
     const IdentityMaps& identities_;
@@ -114,7 +118,8 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
 /// The episode of `series` that an episode's key part `part` and its evidence name, by the same steps
 /// within the series.
 [[nodiscard]] std::optional<std::int32_t> place_episode(const Catalog& catalog, Position series,
-                                                        std::string_view part, const EpisodeEvidence& evidence);
+                                                        std::string_view part,
+                                                        const EpisodeEvidence& evidence);
 
 /// The same for the progress of the episodes of `series`, once its episodes have come. It reads one series,
 /// and so may run on the GUI thread.
