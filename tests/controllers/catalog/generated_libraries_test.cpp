@@ -170,6 +170,15 @@ public:
         return nullptr;
     }
 
+    /// A title for the message of a failure: its name, work and what the list knows it by.
+    std::string described(const Title& title) const
+    {
+        const std::string known_by = playlist_         ? fmt::format("/{}", 6200 + title.address)
+                                     : title.stream_id ? fmt::format("stream id {}", *title.stream_id)
+                                                       : "its place";
+        return fmt::format("\"{}\" (work {}, {})", title.name, title.work, known_by);
+    }
+
     /// What names a title apart from its place: its stream id, or its whole address.
     std::optional<std::string> own_identifier(const Title& title) const
     {
@@ -608,7 +617,12 @@ protected:
                         const ProgressRecords stored = progress_store.load_source(fingerprint);
                         return stored.contains(key) && stored.at(key).position_ms == 1000 * saves_;
                     })) {
-                    return "the save under " + key + " was never stored";
+                    std::string held;
+                    for (const auto& [stored_key, record] : progress_store.load_source(fingerprint)) {
+                        held += fmt::format("\n  {} at {} ms", stored_key, record.position_ms);
+                    }
+                    return fmt::format("the save {} of \"{}\" under {} was never stored; the store holds:{}",
+                                       saves_, title->name, key, held);
                 }
             }
             alive_.insert(saves_);
@@ -638,9 +652,8 @@ protected:
             saved->second.last_shown = *title;
             if (breach.empty() && !world_->same_work(*title, saved->second.owner)) {
                 breach =
-                    fmt::format("the {} of \"{}\" ({}) shows on \"{}\" ({})",
-                                saved->second.favorite ? "favourite" : "progress", saved->second.owner.name,
-                                saved->second.owner.work, title->name, title->work);
+                    fmt::format("the {} of {} shows on {}", saved->second.favorite ? "favourite" : "progress",
+                                world_->described(saved->second.owner), world_->described(*title));
             }
         };
         for (const QVariant& entry : all) {
@@ -714,9 +727,9 @@ protected:
         for (const auto& [number, title] : named_still()) {
             if (!shown.contains(number)) {
                 return fmt::format(
-                    "the {} {} of \"{}\" shows nowhere, though what named its title names \"{}\"; {}",
+                    "the {} {} of {} shows nowhere, though what named its title names \"{}\"; {}",
                     saved_.at(number).favorite ? "favourite" : "progress", number,
-                    saved_.at(number).owner.name, title->name, context());
+                    world_->described(saved_.at(number).owner), title->name, context());
             }
         }
         return {};
@@ -751,7 +764,8 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
     std::string story = "opened";
     for (int step = 0; step < LISTS; ++step) {
         if (std::string fault = save_some(); !fault.empty()) {
-            return fault;
+            return fmt::format("{}\nseed {}, list {}, after: {}\nthe list:\n{}", fault, seed, step + 1, story,
+                               listing());
         }
         std::string breach;
         const Shown before = shown(breach);
@@ -772,9 +786,9 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         const auto lost = [&](const Shown& then) -> std::string {
             for (const auto& [number, work] : then) {
                 if (!after.contains(number) || after.at(number) != work) {
-                    return fmt::format("the {} {} of \"{}\" no longer shows where it showed; {}",
+                    return fmt::format("the {} {} of {} no longer shows where it showed; {}",
                                        saved_.at(number).favorite ? "favourite" : "progress", number,
-                                       saved_.at(number).owner.name, context());
+                                       world_->described(saved_.at(number).owner), context());
                 }
             }
             return {};
