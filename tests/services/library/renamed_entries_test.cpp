@@ -379,6 +379,12 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({streamed(202, "Amor à Primeira Vista"), streamed(101, "O Amor Acontece")})},
          ItemKind::Movie,
          {{0, -1}, {1, -1}}},
+        {"a version's tag is no word in common",
+         {films({streamed(157663, "Gama (2010) [HD]"), streamed(113882, "Beta")}),
+          films({streamed(113882, "Gama (2010) [HD]"), streamed(157663, "Beta [HD]")})},
+         ItemKind::Movie,
+         // Its stream id is another title's now: the name alone no longer says that this one is its own.
+         {{0, -1}}},
         {"namesakes told apart by cover given each other's stream ids",
          {films({pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/1.jpg", "1"),
                  pictured(streamed(3, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")}),

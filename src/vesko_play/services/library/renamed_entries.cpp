@@ -34,14 +34,22 @@ std::string folded(std::string_view name)
     return normalize_text(name);
 }
 
-/// Two names share a word or a number, in any script; a year counts as a number.
+/// The words that tell a version of a work rather than the work: two titles that share only these share
+/// nothing.
+constexpr std::array VERSION_WORDS{"4k",        "uhd",   "fhd",     "hd",      "sd",   "hdr", "hdr10",
+                                   "dv",        "2160p", "1080p",   "720p",    "l",    "leg", "legendado",
+                                   "legendada", "dub",   "dublado", "dublada", "dual", "web", "dl",
+                                   "rip",       "blu",   "ray",     "cam",     "ts"};
+
+/// Two names share a word or a number, in any script; a year counts as a number, a tag of a version does not.
 bool share_a_word(std::string_view one, std::string_view other)
 {
     const std::string first = folded(one);
     const std::string second = folded(other);
     const std::vector<std::string_view> words = text::letter_runs(second);
     return std::ranges::any_of(text::letter_runs(first), [&](std::string_view word) {
-        return std::ranges::find(words, word) != words.end();
+        return std::ranges::find(VERSION_WORDS, word) == VERSION_WORDS.end()
+               && std::ranges::find(words, word) != words.end();
     });
 }
 
