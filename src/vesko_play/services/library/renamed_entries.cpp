@@ -70,6 +70,27 @@ bool same_address(std::string_view recorded, std::string_view present)
            && (recorded == present || address_without_query(recorded) == address_without_query(present));
 }
 
+/// An address without its scheme, host and query: what stays of a stream when the provider moves it to
+/// another host or gives it another token.
+std::string_view stream_path(std::string_view address)
+{
+    address = address_without_query(address);
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string_view::npos) {
+        return address;
+    }
+    const std::size_t path = address.find('/', scheme + 3);
+    return path == std::string_view::npos ? std::string_view() : address.substr(path);
+}
+
+/// A playlist's guide id that now names a title at another stream: a guide id given to many, such as "0", or
+/// given anew, names no title by itself.
+bool other_stream_under_identifier(const TitleEvidence& evidence, const CatalogItem& title)
+{
+    return !evidence.address.empty() && !title.stream_url.empty()
+           && stream_path(evidence.address) != stream_path(title.stream_url);
+}
+
 std::string episode_part(const CatalogItem& series, const EpisodeItem& episode)
 {
     const std::string key = episode_progress_key(series, episode);
@@ -325,8 +346,9 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     // A place names whatever stands there now; where an address was recorded, only it tells the stream. A
     // title known by neither, such as a playlist's series, is known by its name.
     const bool known_by_name = evidence.identifier.empty() && evidence.address.empty();
-    const bool agrees = place ? (evidence.address.empty() ? same_identifier || known_by_name : at_address)
-                              : same_identifier || at_address;
+    const bool agrees =
+        place ? (evidence.address.empty() ? same_identifier || known_by_name : at_address)
+              : at_address || (same_identifier && !other_stream_under_identifier(evidence, title));
     if (!agrees) {
         return std::nullopt;
     }
@@ -371,7 +393,9 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
     std::set<ItemIndex> candidates;
     if (!evidence.place && !evidence.identifier.empty()) {
         for (const ItemIndex index : index_.with_identifier(kind, evidence.identifier)) {
-            candidates.insert(index);
+            if (!other_stream_under_identifier(evidence, catalog_.list(kind)[index])) {
+                candidates.insert(index);
+            }
         }
     }
     if (!evidence.address.empty() && !evidence.shared_address) {
