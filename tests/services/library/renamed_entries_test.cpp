@@ -522,6 +522,18 @@ public:
         return first != nullptr && second != nullptr && first->name == second->name
                && (playlist_ ? first->address == second->address : first->cover == second->cover);
     }
+    /// The entries of this list that look as `serial` looked in `before`.
+    std::size_t looking_as(ItemKind kind, int serial, const World& before) const
+    {
+        const Entry* looked = before.find(kind, serial);
+        return looked == nullptr ? 0
+                                 : static_cast<std::size_t>(
+                                     std::ranges::count_if(entries_[slot(kind)], [&](const Entry& entry) {
+                                         return entry.name == looked->name
+                                                && (playlist_ ? entry.address == looked->address
+                                                              : entry.cover == looked->cover);
+                                     }));
+    }
     /// One stream listed twice, in two groups, or a backup stream of a title under its guide id and name:
     /// what was watched on one was watched on the other.
     bool same_stream(ItemKind kind, int one, int other, const World& before) const
@@ -814,10 +826,12 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
             const std::optional<int> serial = on ? std::optional(world.serial_at(*on)) : std::nullopt;
             if (serial && *serial != owner.serial) {
                 // One leaving as the other comes, with nothing to tell them apart: one work to the list.
-                const bool one_work =
-                    world.same_stream(owner.kind, owner.serial, *serial, before)
-                    || (!world.holds(owner.kind, owner.serial) && !before.holds(owner.kind, *serial)
-                        && world.alike(owner.kind, owner.serial, *serial, before));
+                // The look of the one leaves, whether the entry goes or is renamed, as the other comes with
+                // it.
+                const bool one_work = world.same_stream(owner.kind, owner.serial, *serial, before)
+                                      || (!before.holds(owner.kind, *serial)
+                                          && world.alike(owner.kind, owner.serial, *serial, before)
+                                          && world.looking_as(owner.kind, owner.serial, before) == 1);
                 if (!one_work && !breach) {
                     breach = fmt::format("{} of entry {} shows on entry {}", what, owner.serial, *serial);
                 }

@@ -355,8 +355,9 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     if (!place && !known_by_name) {
         return held;
     }
-    // A place that its entry has left, in a list that showed it nowhere, may have been taken by another.
-    if (!evidence.shown) {
+    // A place that its entry has left, in a list that showed it nowhere, may have been taken by another; and
+    // one of namesakes alike in all could be either.
+    if (!evidence.shown || (evidence.namesake_listed && evidence.address.empty())) {
         return std::nullopt;
     }
     // What a place names changes with the list: whatever else was recorded, or not, must agree as well.
