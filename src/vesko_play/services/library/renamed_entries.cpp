@@ -276,12 +276,14 @@ void note_shared(TitleEvidence& evidence, const TitleIndex& index)
         evidence.shared_address = true;
     }
     const ItemList& titles = index.catalog().list(evidence.kind);
-    evidence.namesake_listed = std::ranges::count_if(index.named(evidence.kind, evidence.name),
-                                                     [&](ItemIndex at) {
-                                                         return titles[at].logo_url == evidence.cover
-                                                                && titles[at].added_at == evidence.added;
-                                                     })
-                               > 1;
+    evidence.namesake_listed =
+        std::ranges::count_if(index.named(evidence.kind, evidence.name),
+                              [&](ItemIndex at) {
+                                  return titles[at].logo_url == evidence.cover
+                                         && titles[at].added_at == evidence.added
+                                         && category_of(titles[at]) == evidence.category;
+                              })
+        > 1;
 }
 
 TitleEvidence evidence_of(const TitleIndex& index, Position position)
@@ -347,8 +349,9 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     // title known by neither, such as a playlist's series, is known by its name.
     const bool known_by_name = evidence.identifier.empty() && evidence.address.empty();
     const bool agrees =
-        place ? (evidence.address.empty() ? same_identifier || known_by_name : at_address)
-              : at_address || (same_identifier && !other_stream_under_identifier(evidence, title));
+        known_by_name
+        || (place ? (evidence.address.empty() ? same_identifier : at_address)
+                  : at_address || (same_identifier && !other_stream_under_identifier(evidence, title)));
     if (!agrees) {
         return std::nullopt;
     }
