@@ -237,7 +237,8 @@ TEST_F(GeneratedLists, NoEntryShowsOnAnotherFilmThroughTheControllerAndItsStores
                     ASSERT_TRUE(wait_until([&] {
                         const ProgressRecords stored = progress_store.load_source(fingerprint);
                         return stored.contains(key) && stored.at(key).position_ms == 1000 * saves;
-                    }));
+                    })) << "seed "
+                        << seed << ", list " << transition << ": " << key;
                 } else {
                     favorite_of[++saves] = film;
                     card["badge"] = QString::number(saves);

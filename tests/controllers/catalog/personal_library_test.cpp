@@ -2,6 +2,7 @@
 
 #include "vesko_play/controllers/catalog/prepared_catalog.h"
 #include "vesko_play/services/library/library_lock.h"
+#include "vesko_play/services/providers/m3u_catalog.h"
 #include "vesko_play/support/sqlite.h"
 
 #include <QSignalSpy>
@@ -303,6 +304,32 @@ TEST_F(PersonalLibrary, AnEpisodeThatTheProviderRenamesKeepsItsProgressOnceItsSe
     open();
     open_series(205);
     EXPECT_EQ(episode(1)["progress"], 0.4);
+}
+
+TEST_F(PersonalLibrary, APlaylistEpisodeKeepsItsProgressAtItsAddressWhenAnEpisodeIsPutBeforeIt)
+{
+    const auto playlist = [](const std::vector<std::pair<int, int>>& episodes) {
+        std::string text = "#EXTM3U\n";
+        for (const auto& [number, address] : episodes) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" group-title=\"Séries\",Mar Aberto S01E{:02}\n"
+                                "http://tv.test/{}.mp4\n",
+                                number, address);
+        }
+        return m3u::build_catalog(text, "Lista", m3u::Origin::Download);
+    };
+    controller->aplicar_catalogo(playlist({{1, 6205}, {2, 6206}, {3, 6207}}), fingerprint);
+    const QString series = list("series").value(0).toMap()["id"].toString();
+    watch({{"progressKey", QString("episode:%1:s1:e1").arg(series)}}, 40);
+    controller->finish_queued_writes();
+
+    // The others' names move up by one; their addresses stay.
+    controller->aplicar_catalogo(playlist({{1, 6209}, {2, 6205}, {3, 6206}, {4, 6207}}), fingerprint);
+    settle();
+    controller->finish_queued_writes();
+    EXPECT_EQ(resumed_series()["resumeEpisodeKey"], QString("episode:%1:s1:e2").arg(series))
+        << "the episode at 6205, now the second";
+    EXPECT_THAT(progress_store.load_source(fingerprint),
+                ElementsAre(Pair(QString("episode:%1:s1:e2").arg(series).toStdString(), _)));
 }
 
 TEST_F(PersonalLibrary, WhereTheProviderNumbersItsTitlesByPlaceAnEntryKeepsToItsUnchangedTitle)

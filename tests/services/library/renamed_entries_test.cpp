@@ -333,6 +333,13 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"id.5", "c", "Farol do Norte", "Esportes", "live"}})},
          ItemKind::Channel,
          {{0, 1}}},
+        {"a series of one name in two groups, opened again",
+         {playlist({{"", "us1", "The Office S01E01", "Series US", "series"},
+                    {"", "uk1", "The Office S01E01", "Series UK", "series"}}),
+          playlist({{"", "us1", "The Office S01E01", "Series US", "series"},
+                    {"", "uk1", "The Office S01E01", "Series UK", "series"}})},
+         ItemKind::Series,
+         {{0, 0}, {1, 1}}},
         {"versions of one guide id named with a symbol or another script, opened again",
          {playlist({{"globo", "g1", "Globo HD ⭐", "", "live"},
                     {"globo", "g2", "Globo SD ⭐", "", "live"},
@@ -362,6 +369,10 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           playlist({{"0", "a", "Alfa [HD]"}, {"0", "b", "Beta"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
+        {"a dummy guide id, the one entry that bore it gone and another come",
+         {playlist({{"0", "a", "Alfa"}}), playlist({{"0", "z", "Zeta Alfa"}})},
+         ItemKind::Movie,
+         {{0, -1}}},
         {"a backup stream with the guide id and name at another address",
          {playlist({{"x", "a", "Canal X", "", "live"}}),
           playlist({{"x", "a", "Canal X", "", "live"}, {"x", "a2", "Canal X", "", "live"}})},
@@ -379,6 +390,12 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({streamed(202, "Amor à Primeira Vista"), streamed(101, "O Amor Acontece")})},
          ItemKind::Movie,
          {{0, -1}, {1, -1}}},
+        {"a version's tag is no word in common",
+         {films({streamed(157663, "Gama (2010) [HD]"), streamed(113882, "Beta")}),
+          films({streamed(113882, "Gama (2010) [HD]"), streamed(157663, "Beta [HD]")})},
+         ItemKind::Movie,
+         // Its stream id is another title's now: the name alone no longer says that this one is its own.
+         {{0, -1}}},
         {"namesakes told apart by cover given each other's stream ids",
          {films({pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/1.jpg", "1"),
                  pictured(streamed(3, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")}),
@@ -511,6 +528,18 @@ public:
         const Entry* second = find(kind, other);
         return first != nullptr && second != nullptr && first->name == second->name
                && (playlist_ ? first->address == second->address : first->cover == second->cover);
+    }
+    /// The entries of this list that look as `serial` looked in `before`.
+    std::size_t looking_as(ItemKind kind, int serial, const World& before) const
+    {
+        const Entry* looked = before.find(kind, serial);
+        return looked == nullptr ? 0
+                                 : static_cast<std::size_t>(
+                                     std::ranges::count_if(entries_[slot(kind)], [&](const Entry& entry) {
+                                         return entry.name == looked->name
+                                                && (playlist_ ? entry.address == looked->address
+                                                              : entry.cover == looked->cover);
+                                     }));
     }
     /// One stream listed twice, in two groups, or a backup stream of a title under its guide id and name:
     /// what was watched on one was watched on the other.
@@ -804,10 +833,12 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
             const std::optional<int> serial = on ? std::optional(world.serial_at(*on)) : std::nullopt;
             if (serial && *serial != owner.serial) {
                 // One leaving as the other comes, with nothing to tell them apart: one work to the list.
-                const bool one_work =
-                    world.same_stream(owner.kind, owner.serial, *serial, before)
-                    || (!world.holds(owner.kind, owner.serial) && !before.holds(owner.kind, *serial)
-                        && world.alike(owner.kind, owner.serial, *serial, before));
+                // The look of the one leaves, whether the entry goes or is renamed, as the other comes with
+                // it.
+                const bool one_work = world.same_stream(owner.kind, owner.serial, *serial, before)
+                                      || (!before.holds(owner.kind, *serial)
+                                          && world.alike(owner.kind, owner.serial, *serial, before)
+                                          && world.looking_as(owner.kind, owner.serial, before) == 1);
                 if (!one_work && !breach) {
                     breach = fmt::format("{} of entry {} shows on entry {}", what, owner.serial, *serial);
                 }

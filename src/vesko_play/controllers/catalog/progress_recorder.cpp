@@ -363,9 +363,13 @@ void ProgressRecorder::remember_moves(const std::map<std::string, std::string>& 
 /// list placed the titles of the one before.
 std::optional<std::string> ProgressRecorder::present_key(std::string_view key)
 {
+    // A key of the open list is its own, whatever an earlier list gave it to.
+    if (!player_of_earlier_list(key)) {
+        return std::string(key);
+    }
     auto moved = former_keys_.find(key);
     if (moved == former_keys_.end()) {
-        if (former_list_keys_ == nullptr || !player_of_earlier_list()) {
+        if (former_list_keys_ == nullptr) {
             return std::string(key);
         }
         const std::optional<std::string> present = former_list_keys_->present(key);
@@ -380,10 +384,15 @@ std::optional<std::string> ProgressRecorder::present_key(std::string_view key)
     return then != former_keys_.end() ? then->second : moved->second;
 }
 
-/// A report with no player open on record may come from one opened on the list before.
-bool ProgressRecorder::player_of_earlier_list() const
+/// A report with no player open on record comes from one opened on an earlier list only where its key names
+/// no title of the open one: in a list numbered by place, a key of the open list may be one that an earlier
+/// list gave to another title.
+bool ProgressRecorder::player_of_earlier_list(std::string_view key) const
 {
-    return !playback_active_ || playing_generation_ != context_.state.generation();
+    if (playback_active_) {
+        return playing_generation_ != context_.state.generation();
+    }
+    return !position_of_progress_key(context_.state.catalog(), context_.state.identities(), key);
 }
 
 std::optional<TitleEvidence> ProgressRecorder::evidence_of_key(std::string_view key) const

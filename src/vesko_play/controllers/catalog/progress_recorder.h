@@ -95,7 +95,7 @@ private:
     void remember_moves(const std::map<std::string, std::string>& moves);
     /// Nothing where the title of a player's key is nowhere in the open list.
     std::optional<std::string> present_key(std::string_view key);
-    bool player_of_earlier_list() const;
+    bool player_of_earlier_list(std::string_view key) const;
     void show_moves(const RenamedEntries& written);
     void show_removal(std::string_view key);
     void tell_unsaved();

@@ -42,17 +42,6 @@ inline constexpr std::array<ColorPair, 6> PALETA_VESKO{{
 [[nodiscard]] std::string stable_identifier(std::string_view prefix, std::string_view identity,
                                             std::string_view title);
 
-/// What a `stable_identifier` keeps when only the title changes: its prefix and digest ("movie", 0x40bd0015),
-/// and what it keeps when only the identity does: its slug.
-struct RenamingKey {
-    std::string_view prefix;
-    std::uint32_t digest = 0;
-    std::string_view slug;
-};
-
-/// Nothing for a text of another form. Reads `identifier` in place: it is made for every title of a list.
-[[nodiscard]] std::optional<RenamingKey> renaming_key(std::string_view identifier);
-
 /// The palette entry that belongs to an identity.
 [[nodiscard]] ColorPair visual_identity(std::string_view identity);
 

@@ -34,14 +34,22 @@ std::string folded(std::string_view name)
     return normalize_text(name);
 }
 
-/// Two names share a word or a number, in any script; a year counts as a number.
+/// The words that tell a version of a work rather than the work: two titles that share only these share
+/// nothing.
+constexpr std::array VERSION_WORDS{"4k",        "uhd",   "fhd",     "hd",      "sd",   "hdr", "hdr10",
+                                   "dv",        "2160p", "1080p",   "720p",    "l",    "leg", "legendado",
+                                   "legendada", "dub",   "dublado", "dublada", "dual", "web", "dl",
+                                   "rip",       "blu",   "ray",     "cam",     "ts"};
+
+/// Two names share a word or a number, in any script; a year counts as a number, a tag of a version does not.
 bool share_a_word(std::string_view one, std::string_view other)
 {
     const std::string first = folded(one);
     const std::string second = folded(other);
     const std::vector<std::string_view> words = text::letter_runs(second);
     return std::ranges::any_of(text::letter_runs(first), [&](std::string_view word) {
-        return std::ranges::find(words, word) != words.end();
+        return std::ranges::find(VERSION_WORDS, word) == VERSION_WORDS.end()
+               && std::ranges::find(words, word) != words.end();
     });
 }
 
@@ -60,6 +68,27 @@ bool same_address(std::string_view recorded, std::string_view present)
 {
     return !recorded.empty()
            && (recorded == present || address_without_query(recorded) == address_without_query(present));
+}
+
+/// An address without its scheme, host and query: what stays of a stream when the provider moves it to
+/// another host or gives it another token.
+std::string_view stream_path(std::string_view address)
+{
+    address = address_without_query(address);
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string_view::npos) {
+        return address;
+    }
+    const std::size_t path = address.find('/', scheme + 3);
+    return path == std::string_view::npos ? std::string_view() : address.substr(path);
+}
+
+/// A playlist's guide id that now names a title at another stream: a guide id given to many, such as "0", or
+/// given anew, names no title by itself.
+bool other_stream_under_identifier(const TitleEvidence& evidence, const CatalogItem& title)
+{
+    return !evidence.address.empty() && !title.stream_url.empty()
+           && stream_path(evidence.address) != stream_path(title.stream_url);
 }
 
 std::string episode_part(const CatalogItem& series, const EpisodeItem& episode)
@@ -247,12 +276,14 @@ void note_shared(TitleEvidence& evidence, const TitleIndex& index)
         evidence.shared_address = true;
     }
     const ItemList& titles = index.catalog().list(evidence.kind);
-    evidence.namesake_listed = std::ranges::count_if(index.named(evidence.kind, evidence.name),
-                                                     [&](ItemIndex at) {
-                                                         return titles[at].logo_url == evidence.cover
-                                                                && titles[at].added_at == evidence.added;
-                                                     })
-                               > 1;
+    evidence.namesake_listed =
+        std::ranges::count_if(index.named(evidence.kind, evidence.name),
+                              [&](ItemIndex at) {
+                                  return titles[at].logo_url == evidence.cover
+                                         && titles[at].added_at == evidence.added
+                                         && category_of(titles[at]) == evidence.category;
+                              })
+        > 1;
 }
 
 TitleEvidence evidence_of(const TitleIndex& index, Position position)
@@ -317,16 +348,19 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     // A place names whatever stands there now; where an address was recorded, only it tells the stream. A
     // title known by neither, such as a playlist's series, is known by its name.
     const bool known_by_name = evidence.identifier.empty() && evidence.address.empty();
-    const bool agrees = place ? (evidence.address.empty() ? same_identifier || known_by_name : at_address)
-                              : same_identifier || at_address;
+    const bool agrees =
+        known_by_name
+        || (place ? (evidence.address.empty() ? same_identifier : at_address)
+                  : at_address || (same_identifier && !other_stream_under_identifier(evidence, title)));
     if (!agrees) {
         return std::nullopt;
     }
     if (!place && !known_by_name) {
         return held;
     }
-    // A place that its entry has left, in a list that showed it nowhere, may have been taken by another.
-    if (!evidence.shown) {
+    // A place that its entry has left, in a list that showed it nowhere, may have been taken by another; and
+    // one of namesakes alike in all could be either.
+    if (!evidence.shown || (evidence.namesake_listed && evidence.address.empty())) {
         return std::nullopt;
     }
     // What a place names changes with the list: whatever else was recorded, or not, must agree as well.
@@ -363,7 +397,9 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
     std::set<ItemIndex> candidates;
     if (!evidence.place && !evidence.identifier.empty()) {
         for (const ItemIndex index : index_.with_identifier(kind, evidence.identifier)) {
-            candidates.insert(index);
+            if (!other_stream_under_identifier(evidence, catalog_.list(kind)[index])) {
+                candidates.insert(index);
+            }
         }
     }
     if (!evidence.address.empty() && !evidence.shared_address) {
