@@ -311,6 +311,9 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
                           moved->failure);
             }
             if (generation == context_.state.generation()) {
+                if (moved->evidence) {
+                    evidence_ = std::move(*moved->evidence);
+                }
                 show_moves(moved->written);
             }
         });

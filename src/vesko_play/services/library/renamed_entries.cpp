@@ -789,6 +789,10 @@ RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const P
         if (!recorded && named) {
             recorded = episode_evidence(record.episode_items[static_cast<std::size_t>(*named)]);
         }
+        // What only its series was recorded for is kept as it is, not marked as shown nowhere.
+        if (!recorded) {
+            continue;
+        }
         if (recorded) {
             if (const auto episode = place_episode(catalog, series, part, *recorded)) {
                 const Position at{series.kind, series.index, *episode};
@@ -929,9 +933,16 @@ MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const Id
     };
     const ProgressRecords records = read(progress);
     const Favorites items = read(favorites);
-    const RenamedEntries found =
-        find_renamed_entries(identities, index, records, items, evidence.load_source(source_fingerprint));
+    EntryEvidence held = evidence.load_source(source_fingerprint);
+    const RenamedEntries found = find_renamed_entries(identities, index, records, items, held);
     MovedEntries moved = move_renamed_entries(source_fingerprint, found, progress, favorites, evidence);
+    for (const EvidenceKey& key : moved.written.evidence.erased) {
+        held.erase(key);
+    }
+    for (const auto& [key, recorded] : moved.written.evidence.recorded) {
+        held.insert_or_assign(key, recorded);
+    }
+    moved.evidence = std::move(held);
     // Withheld as found, also where a move failed: withholding writes nothing.
     moved.written.withheld_progress = found.withheld_progress;
     moved.written.withheld_favorites = found.withheld_favorites;

@@ -148,6 +148,8 @@ void move_renamed_progress(ProgressRecords& records, const std::map<std::string,
 struct MovedEntries {
     RenamedEntries written;     ///< without the part of a store whose move failed; with all that is withheld
     std::exception_ptr failure; ///< a `sqlite::DatabaseError`, when any failed
+    /// The evidence of the source as the move read it and left it, saves queued before it included.
+    std::optional<EntryEvidence> evidence;
 };
 
 /// Rewrites the stores under the library lock, each in one transaction. A store whose move failed keeps its
