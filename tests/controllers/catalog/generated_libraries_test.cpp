@@ -531,10 +531,18 @@ protected:
         }
     }
 
+    /// The stores are moved after publication, on the thread of the progress writes: that ends first.
     void publish(bool keep_navigation)
     {
         controller->aplicar_catalogo_preparado(controller->preparar_catalogo(fetch(), fingerprint),
                                                keep_navigation);
+        settle_writes();
+    }
+
+    void settle_writes()
+    {
+        settle();
+        controller->finish_queued_writes();
         settle();
     }
 
@@ -548,13 +556,14 @@ protected:
             restart();
             controller->aplicar_catalogo_preparado(
                 controller->preparar_catalogo(snapshots.load_fresh(fingerprint).value(), fingerprint));
-            settle();
+            settle_writes();
             return "restarted offline from the snapshot";
         case 1:
             snapshots.save(controller->catalog(), fingerprint);
             restart();
             controller->aplicar_catalogo_preparado(
                 controller->preparar_catalogo(snapshots.load_fresh(fingerprint).value(), fingerprint));
+            settle_writes();
             publish(true);
             return "restarted from the snapshot, then the list downloaded";
         default: // as when the snapshot is too old, or the cache was deleted
@@ -777,7 +786,7 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         controller->set_playback_active(world_->chance(0.2));
         publish(true);
         controller->set_playback_active(false);
-        settle();
+        settle_writes();
         Shown after = shown(breach);
         const auto context = [&] {
             return fmt::format("seed {}, list {}, after: {}; then {}\nbefore:\n{}\nafter:\n{}", seed,
