@@ -541,6 +541,16 @@ public:
                                                               : entry.cover == looked->cover);
                                      }));
     }
+    /// Whether an entry of `before` other than `owner` looked as `serial` looks now: its look did not come
+    /// with this list.
+    bool looked_before(ItemKind kind, int serial, int owner, const World& before) const
+    {
+        const Entry* now = find(kind, serial);
+        return now != nullptr && std::ranges::any_of(before.entries_[slot(kind)], [&](const Entry& entry) {
+                   return entry.serial != owner && entry.name == now->name
+                          && (playlist_ ? entry.address == now->address : entry.cover == now->cover);
+               });
+    }
     /// One stream listed twice, in two groups, or a backup stream of a title under its guide id and name:
     /// what was watched on one was watched on the other.
     bool same_stream(ItemKind kind, int one, int other, const World& before) const
@@ -836,7 +846,7 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
                 // The look of the one leaves, whether the entry goes or is renamed, as the other comes with
                 // it.
                 const bool one_work = world.same_stream(owner.kind, owner.serial, *serial, before)
-                                      || (!before.holds(owner.kind, *serial)
+                                      || (!world.looked_before(owner.kind, *serial, owner.serial, before)
                                           && world.alike(owner.kind, owner.serial, *serial, before)
                                           && world.looking_as(owner.kind, owner.serial, before) == 1);
                 if (!one_work && !breach) {
