@@ -440,26 +440,45 @@ TEST(RenamedEntries, EntriesOfAnEarlierVersionTakeTheEvidenceOfTheTitleTheirKeyN
 
 TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
 {
-    const auto series = [](std::initializer_list<std::pair<int, int>> episodes) {
+    using Episodes = std::vector<std::pair<int, int>>; // number, address
+    const auto series = [](const Episodes& episodes) {
         std::string text;
         for (const auto& [number, address] : episodes) {
-            text += fmt::format(
-                "#EXTINF:-1 type=\"series\" group-title=\"Séries\",Costa S01E{:02}\nhttp://h/{}\n", number,
-                address);
+            text += fmt::format("#EXTINF:-1 type=\"series\" series-id=\"costa\" group-title=\"Séries\",Costa "
+                                "S01E{:02}\nhttp://h/{}\n",
+                                number, address);
         }
         return playlist_catalog(text);
     };
-    Library library;
-    library.publish(series({{1, 6201}, {2, 6202}}));
-    library.save({ItemKind::Series, 0, 1});
-    const std::string key = library.key_of({ItemKind::Series, 0, 1});
-
-    library.publish(series({{1, 6200}, {2, 6201}, {3, 6202}}));
-    ASSERT_TRUE(library.found.progress.contains(key));
-    const auto shown = library.progress_on(library.found.progress.at(key));
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(shown->episode, 2) << "the episode at its own address, not the one now numbered as it was";
-    EXPECT_THAT(library.progress, testing::SizeIs(1));
+    struct Case {
+        Episodes saved_on;
+        std::int32_t saved; ///< the episode saved, by its place in the series
+        std::vector<Episodes> then;
+        std::optional<std::int32_t> shown; ///< where it shows after the last list
+    };
+    const Case cases[] = {
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, 2},
+        // Its episode taken down, then another renamed to its name and number: that one is not it.
+        {{{1, 6201}, {2, 6202}, {3, 6203}},
+         2,
+         {{{1, 6201}, {2, 6202}}, {{1, 6200}, {2, 6201}, {3, 6202}}},
+         std::nullopt},
+    };
+    for (const Case& row : cases) {
+        Library library;
+        library.publish(series(row.saved_on));
+        library.save({ItemKind::Series, 0, row.saved});
+        const std::string key = library.key_of({ItemKind::Series, 0, row.saved});
+        for (const Episodes& episodes : row.then) {
+            library.publish(series(episodes));
+        }
+        const auto placed = library.found.progress.find(key);
+        const auto shown = placed != library.found.progress.end() ? library.progress_on(placed->second)
+                                                                  : library.progress_on(key);
+        EXPECT_EQ(shown ? std::optional(shown->episode) : std::nullopt, row.shown)
+            << "saved on episode " << row.saved << "; the episode at its own address, or none";
+        EXPECT_THAT(library.progress, testing::SizeIs(1));
+    }
 }
 
 TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
@@ -540,6 +559,16 @@ public:
                                                 && (playlist_ ? entry.address == looked->address
                                                               : entry.cover == looked->cover);
                                      }));
+    }
+    /// Whether an entry of `before` other than `owner` looked as `serial` looks now: its look did not come
+    /// with this list.
+    bool looked_before(ItemKind kind, int serial, int owner, const World& before) const
+    {
+        const Entry* now = find(kind, serial);
+        return now != nullptr && std::ranges::any_of(before.entries_[slot(kind)], [&](const Entry& entry) {
+                   return entry.serial != owner && entry.name == now->name
+                          && (playlist_ ? entry.address == now->address : entry.cover == now->cover);
+               });
     }
     /// One stream listed twice, in two groups, or a backup stream of a title under its guide id and name:
     /// what was watched on one was watched on the other.
@@ -836,7 +865,7 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
                 // The look of the one leaves, whether the entry goes or is renamed, as the other comes with
                 // it.
                 const bool one_work = world.same_stream(owner.kind, owner.serial, *serial, before)
-                                      || (!before.holds(owner.kind, *serial)
+                                      || (!world.looked_before(owner.kind, *serial, owner.serial, before)
                                           && world.alike(owner.kind, owner.serial, *serial, before)
                                           && world.looking_as(owner.kind, owner.serial, before) == 1);
                 if (!one_work && !breach) {

@@ -43,6 +43,13 @@ std::string stable_identifier(std::string_view prefix, std::string_view identity
                        crypto::hex(std::span(digest).first(IDENTIFIER_DIGEST_BYTES)));
 }
 
+std::string distinct_identifier(std::string_view prefix, std::string_view identity, std::string_view title)
+{
+    const crypto::Sha1Digest digest =
+        crypto::sha1(identity.empty() ? (title.empty() ? prefix : title) : identity);
+    return fmt::format("{}-{}-{}", prefix, slugify(title), crypto::hex(std::span(digest)));
+}
+
 ColorPair visual_identity(std::string_view identity)
 {
     return PALETA_VESKO[crypto::sha1(identity).front() % PALETA_VESKO.size()];

@@ -41,6 +41,10 @@ inline constexpr std::array<ColorPair, 6> PALETA_VESKO{{
 /// "prefix-slug-digest": the same on every load, and different for items that only share a title.
 [[nodiscard]] std::string stable_identifier(std::string_view prefix, std::string_view identity,
                                             std::string_view title);
+/// The same with the whole digest: for titles whose short digests agree, which the short one would give one
+/// key.
+[[nodiscard]] std::string distinct_identifier(std::string_view prefix, std::string_view identity,
+                                              std::string_view title);
 
 /// The palette entry that belongs to an identity.
 [[nodiscard]] ColorPair visual_identity(std::string_view identity);

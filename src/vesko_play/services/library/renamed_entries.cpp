@@ -527,7 +527,7 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
 }
 
 std::optional<std::int32_t> place_episode(const Catalog& catalog, Position series, std::string_view part,
-                                          const EpisodeEvidence& evidence)
+                                          const EpisodeEvidence& evidence, bool shown_before)
 {
     const CatalogItem& record = catalog.item(series);
     const auto& episodes = record.episode_items;
@@ -567,7 +567,9 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
         && share_a_word(evidence.name, episodes[static_cast<std::size_t>(by_evidence.front())].title)) {
         return by_evidence.front();
     }
-    if (by_name.size() == 1) {
+    // As for a title: an episode that showed nowhere in the list before may have left, and another been
+    // renamed to its name and number since.
+    if (by_name.size() == 1 && shown_before) {
         return by_name.front();
     }
     return std::nullopt;
@@ -678,7 +680,7 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
         return placement;
     }
     const std::optional<std::int32_t> episode =
-        place_episode(catalog, *title, *parts.episode, *evidence.episode);
+        place_episode(catalog, *title, *parts.episode, *evidence.episode, evidence.shown);
     if (episode) {
         const Position at{title->kind, title->index, *episode};
         placement.present = episode_key(record, episode_part(record, *catalog.episode(at)));
@@ -794,7 +796,8 @@ RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const P
             continue;
         }
         if (recorded) {
-            if (const auto episode = place_episode(catalog, series, part, *recorded)) {
+            const bool shown_before = placement.stored == nullptr || placement.stored->shown;
+            if (const auto episode = place_episode(catalog, series, part, *recorded, shown_before)) {
                 const Position at{series.kind, series.index, *episode};
                 placement.present = episode_key(record, episode_part(record, *catalog.episode(at)));
                 // What the series' evidence says of its identifier stays: this one series tells less.

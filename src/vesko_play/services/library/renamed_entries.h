@@ -116,10 +116,10 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
                                     const EntryEvidence& evidence);
 
 /// The episode of `series` that an episode's key part `part` and its evidence name, by the same steps
-/// within the series.
+/// within the series; by its name and number only where it showed in the list before (`shown_before`).
 [[nodiscard]] std::optional<std::int32_t> place_episode(const Catalog& catalog, Position series,
                                                         std::string_view part,
-                                                        const EpisodeEvidence& evidence);
+                                                        const EpisodeEvidence& evidence, bool shown_before);
 
 /// The same for the progress of the episodes of `series`, once its episodes have come. It reads one series,
 /// and so may run on the GUI thread.
