@@ -2,6 +2,7 @@
 
 #include "vesko_play/controllers/catalog/prepared_catalog.h"
 #include "vesko_play/services/library/library_lock.h"
+#include "vesko_play/services/providers/m3u_catalog.h"
 #include "vesko_play/support/sqlite.h"
 
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <thread>
 #include <utility>
@@ -333,15 +335,75 @@ TEST_F(PersonalLibrary, AnEpisodeThatTookTheNumberOfAnotherKeepsItsProgressUnder
     EXPECT_THAT(progress_store.load_source(fingerprint), ElementsAre(Pair(present_key, _)));
 }
 
+TEST_F(PersonalLibrary, APlaylistEpisodeKeepsItsProgressAtItsAddressWhenAnEpisodeIsPutBeforeIt)
+{
+    using Episodes = std::vector<std::pair<int, int>>; // number, address
+    const auto playlist = [](const Episodes& episodes) {
+        std::string text = "#EXTM3U\n";
+        for (const auto& [number, address] : episodes) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" series-id=\"mar-aberto\" group-title=\"Séries\","
+                                "Mar Aberto S01E{:02}\nhttp://tv.test/{}.mp4\n",
+                                number, address);
+        }
+        return m3u::build_catalog(text, "Lista", m3u::Origin::Download);
+    };
+    struct Case {
+        int saved; ///< the number of the episode saved in the first list
+        std::vector<Episodes> lists;
+        int resumed; ///< the number under which it shows after the last, 0 for nowhere
+        int stored;  ///< the number of the key it is stored under then
+    };
+    const Case cases[] = {
+        // The others' names move up by one; their addresses stay.
+        {1, {{{1, 6205}, {2, 6206}, {3, 6207}}, {{1, 6209}, {2, 6205}, {3, 6206}, {4, 6207}}}, 2, 2},
+        // Its episode taken down, then another renamed to its name and number: that one is not it.
+        {3,
+         {{{1, 6205}, {2, 6206}, {3, 6207}},
+          {{1, 6205}, {2, 6206}},
+          {{1, 6205}, {2, 6206}},
+          {{1, 6209}, {2, 6205}, {3, 6206}}},
+         0,
+         3},
+    };
+    for (const Case& row : cases) {
+        progress_store.clear_source(fingerprint);
+        evidence_store.clear_source(fingerprint);
+        restart();
+        controller->aplicar_catalogo(playlist(row.lists.front()), fingerprint);
+        const QString series = list("series").value(0).toMap()["id"].toString();
+        const auto key = [&](int number) { return QString("episode:%1:s1:e%2").arg(series).arg(number); };
+        watch({{"progressKey", key(row.saved)}}, 40);
+        controller->finish_queued_writes();
+        for (const Episodes& episodes : row.lists | std::views::drop(1)) {
+            restart(); // what the last run withheld is not remembered
+            controller->aplicar_catalogo(playlist(episodes), fingerprint);
+            settle();
+            controller->finish_queued_writes();
+        }
+        EXPECT_EQ(resumed_series()["resumeEpisodeKey"],
+                  row.resumed == 0 ? QVariant() : QVariant(key(row.resumed)))
+            << "saved on episode " << row.saved << ": the episode at its address, or none";
+        controller->carregar_detalhes_da_serie(list("series").value(0).toMap()["providerId"].toString());
+        for (const QVariant& episode : map("serieDetalhada")["episodeItems"].toList()) {
+            const bool shows = episode.toMap()["progress"].toDouble() > 0;
+            EXPECT_EQ(shows, episode.toMap()["progressKey"] == key(row.resumed))
+                << episode.toMap()["title"].toString().toStdString() << ", saved on episode " << row.saved;
+        }
+        EXPECT_THAT(progress_store.load_source(fingerprint),
+                    ElementsAre(Pair(key(row.stored).toStdString(), _)));
+    }
+}
+
 TEST_F(PersonalLibrary, WhereTheProviderNumbersItsTitlesByPlaceAnEntryKeepsToItsUnchangedTitle)
 {
-    // Without "stream_id", each record is known by "num", its place in the list.
+    // Without "stream_id", each record is known by "num", its place in the list. The time it was added is
+    // the title's own, and stays as the places move.
     const auto catalogue = [](const std::vector<const char*>& films,
                               const std::vector<const char*>& channels) {
         XtreamCatalog catalog;
         int id = 0;
         for (const char* film : films) {
-            catalog.add_movie(++id, film, "Drama", {{"stream_id", nullptr}});
+            catalog.add_movie(++id, film, "Drama", {{"stream_id", nullptr}, {"added", "1700000000"}});
         }
         for (const char* channel : channels) {
             catalog.add_channel(++id, channel, "Notícias", {{"stream_id", nullptr}});
