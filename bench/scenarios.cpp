@@ -88,7 +88,7 @@ Figures second_list(MeasuredProgram& program, const std::string& provider_url)
 {
     first_load(program, provider_url);
     program.time_login([&] { program.login().atualizar_lista_ativa(); });
-    wait_for_background_work();
+    MeasuredProgram::await_quiet();
     return measure_first_saves(program);
 }
 
