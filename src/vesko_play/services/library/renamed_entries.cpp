@@ -425,9 +425,6 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
                                                               const TitleEvidence& evidence) const
 {
     const WorkKey work = work_of(kind, evidence.name);
-    if (work.name == 0) {
-        return std::nullopt;
-    }
     // Where its own identifier or its address is still listed, its title is there under another name.
     if ((!evidence.place && !evidence.identifier.empty()
          && !index_.with_identifier(kind, evidence.identifier).empty())
@@ -437,7 +434,19 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     }
     const std::string name = folded(evidence.name);
     const ItemList& titles = catalog_.list(kind);
-    const std::vector<ItemIndex> versions = index_.of_work(kind, work.name);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    // No work is made of a name of no letter a to z: of such a name, a title whose name begins with it, or
+    // that it begins with, is taken for a version of its work ("Матрица (1999) [HD]" of "Матрица (1999)").
+    if (work.name == 0 && std::ranges::any_of(titles, [&](const CatalogItem& title) {
+            const std::string other = folded(name_of(title));
+            return other != name && !other.empty() && (other.starts_with(name) || name.starts_with(other));
+        })) {
+        return std::nullopt;
+    }
+    const std::vector<ItemIndex> versions =
+        work.name != 0 ? index_.of_work(kind, work.name) : index_.named(kind, evidence.name);
     const auto whole_name = [&](const CatalogItem& title) {
         return title.year == evidence.year && folded(name_of(title)) == name;
     };
@@ -496,11 +505,10 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
 /// its time added where this one disagrees. The two witnesses disagree, and the entry shows nowhere.
 bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidence) const
 {
-    const WorkKey work = work_of(matched.kind, evidence.name);
-    if (work.name == 0) {
+    const std::string name = folded(evidence.name);
+    if (name.empty()) {
         return false;
     }
-    const std::string name = folded(evidence.name);
     const ItemList& titles = catalog_.list(matched.kind);
     const CatalogItem& title = titles[matched.index];
     const auto whole_name = [&](const CatalogItem& other) {
@@ -513,7 +521,8 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         return !present.empty() && !recorded.empty() && present != recorded;
     };
     const bool named_so = whole_name(title);
-    for (const ItemIndex index : index_.of_work(matched.kind, work.name)) {
+    // Those of the whole recorded name, also where no work is made of it (of no letter a to z).
+    for (const ItemIndex index : index_.named(matched.kind, evidence.name)) {
         const CatalogItem& other = titles[index];
         if (index == matched.index || !whole_name(other)) {
             continue;
