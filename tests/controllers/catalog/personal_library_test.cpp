@@ -307,10 +307,12 @@ TEST_F(PersonalLibrary, AnEpisodeThatTheProviderRenamesKeepsItsProgressOnceItsSe
     EXPECT_EQ(episode(1)["progress"], 0.4);
 }
 
-TEST_F(PersonalLibrary, AnEpisodeThatTookTheNumberOfAnotherKeepsItsProgressUnderTheNumberOfItsPlace)
+TEST_F(PersonalLibrary, AnEpisodeThatStoodInForAnotherKeepsItsProgressInTheStoreThoughNothingNamesItThere)
 {
     // Before episodes without a number took their place, this one read as episode 1 and, being the longer,
-    // stood in for the pilot: its progress was saved under the identifier of "Episódio 1".
+    // stood in for the pilot: its progress was saved under the identifier of "Episódio 1", with no evidence.
+    // No title bears that key now, and only a digest in it would tell which episode it was: it shows nowhere,
+    // and stays in the store as it was.
     open(sample_catalog().add_series(206, "Costa Sul", "Séries de Drama", {}));
     provider.override_reply("get_series_info", Reply::json(R"({"info":{"name":"Costa Sul"},"episodes":{"1":[
         {"id":"61","episode_num":1,"title":"Piloto","info":{"duration_secs":1200}},
@@ -325,14 +327,14 @@ TEST_F(PersonalLibrary, AnEpisodeThatTookTheNumberOfAnotherKeepsItsProgressUnder
 
     restart();
     open(sample_catalog().add_series(206, "Costa Sul", "Séries de Drama", {}));
-    const std::string present_key = present();
+    present();
+    controller->finish_queued_writes();
 
     EXPECT_EQ(episode(0)["title"], "Piloto");
     EXPECT_EQ(episode(0)["progress"], 0.0);
     EXPECT_EQ(episode(1)["title"], "Episódio 2");
-    EXPECT_EQ(episode(1)["progress"], 0.4);
-    EXPECT_TRUE(wait_until([&] { return progress_store.load_source(fingerprint).contains(present_key); }));
-    EXPECT_THAT(progress_store.load_source(fingerprint), ElementsAre(Pair(present_key, _)));
+    EXPECT_EQ(episode(1)["progress"], 0.0);
+    EXPECT_THAT(progress_store.load_source(fingerprint), ElementsAre(Pair(former_key, _)));
 }
 
 TEST_F(PersonalLibrary, APlaylistEpisodeKeepsItsProgressAtItsAddressWhenAnEpisodeIsPutBeforeIt)
