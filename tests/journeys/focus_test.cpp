@@ -166,6 +166,97 @@ TEST_F(Focus, EnterOnASectionOfTheRailShowsTheFocusOnItsFirstControlAndTabGoesOn
     app.await_focus_shown("settingsPage/refreshListButton");
 }
 
+TEST_F(Focus, EachVisitFromTheRailStartsAtThePagesFirstControlWhereverItsFocusWasLeft)
+{
+    create_profile();
+    // The focus left low on each page, which scrolls it, or on a category other than the first; then another
+    // section visited in between, and the page opened again from the rail.
+    for (const auto& [section, left, first, second] :
+         {std::tuple("nav:settings", "settingsPage/updateButton", "settingsPage/leaveProfileButton",
+                     "settingsPage/refreshListButton"),
+          {"nav:channels", "option:Adultos +18", "option:Todos", "option:Abertos"},
+          {"nav:settings", "settingsPage/resetDataButton", "settingsPage/leaveProfileButton",
+           "settingsPage/refreshListButton"},
+          {"nav:channels", "option:Esportes", "option:Todos", "option:Abertos"}}) {
+        SCOPED_TRACE(left);
+        app.press(Qt::Key_Escape);
+        app.press_until_focus(Qt::Key_Up, "nav:home");
+        app.press_until_focus(Qt::Key_Down, section);
+        app.press(Qt::Key_Return);
+        app.await_focus_shown(first);
+        app.press_until_focus(Qt::Key_Down, left);
+        app.press_until_focus(Qt::Key_Left, "navRail");
+        app.press_until_focus(Qt::Key_Up, "nav:movies");
+        app.press(Qt::Key_Return);
+        app.await_focus_shown("moviesPage/categoryDropdown");
+        app.press(Qt::Key_Escape);
+        app.press_until_focus(Qt::Key_Down, section);
+        app.press(Qt::Key_Return);
+        app.await_focus_shown(first);
+        app.press(Qt::Key_Tab);
+        app.await_focus_shown(second);
+    }
+}
+
+TEST_F(Focus, AControlThatHidesWhenPressedLeavesTheFocusOnTheOneThatTakesItsPlace)
+{
+    create_profile();
+    for (const bool by_key : {true, false}) {
+        SCOPED_TRACE(by_key ? "by key" : "by mouse");
+        app.click("nav:channels");
+        app.click("option:Adultos +18");
+        app.fill("pinField", "0000");
+        app.click("confirmButton");
+        app.await("channelGrid/card:Canal Reservado");
+        app.click("nav:settings");
+        if (by_key) {
+            app.press_until_focus(Qt::Key_Tab, "lockAdultButton");
+            app.press(Qt::Key_Return);
+        } else {
+            app.click("lockAdultButton");
+        }
+        app.await_gone("lockAdultButton");
+        app.await_focus("changePinButton");
+        // After a click, the first key shows where the focus is.
+        if (!by_key) {
+            app.press(Qt::Key_Tab);
+        }
+        app.await_focus_shown("changePinButton");
+        app.press(Qt::Key_Down);
+        app.await_focus_shown("resetDataButton");
+    }
+}
+
+TEST_F(Focus, TabFromTheLastControlOfAPageGoesToTheSectionOnShowInTheRail)
+{
+    create_profile();
+    // The search field before any search, with no result, and with results after it.
+    for (const auto& [words, shown, next] :
+         {std::tuple("", "Procure por título", "nav:search"),
+          {"zzqqxx", "Confira o nome", "nav:search"},
+          {"chefao", "O Poderoso Chefão (1972)", "movieResults/card:O Poderoso Chefão (1972)"}}) {
+        SCOPED_TRACE(words);
+        app.press(Qt::Key_Escape);
+        app.press_until_focus(Qt::Key_Up, "nav:home");
+        app.press_until_focus(Qt::Key_Down, "nav:search");
+        app.press(Qt::Key_Return);
+        app.await_focus("searchField");
+        app.type(words);
+        app.await_text("searchPage", shown);
+        app.press(Qt::Key_Tab);
+        app.await_focus_shown(next);
+    }
+    // Each page's last button, and on into the page again.
+    app.press(Qt::Key_Escape);
+    app.press_until_focus(Qt::Key_Down, "nav:settings");
+    app.press(Qt::Key_Return);
+    app.press_until_focus(Qt::Key_Tab, "updateButton");
+    app.press(Qt::Key_Tab);
+    app.await_focus_shown("nav:settings");
+    app.press(Qt::Key_Tab);
+    app.await_focus_shown("settingsPage/leaveProfileButton");
+}
+
 TEST_F(Focus, LeftIntoTheRailLandsOnTheSectionOnShowWhateverIsLevelWithTheFocus)
 {
     create_profile();

@@ -73,6 +73,21 @@ void polish_below(QQuickItem& item)
     }
 }
 
+/// Scrolls the outermost views under `item` back to their start, rows within them left as they are.
+void rewind_pages(QQuickItem& item)
+{
+    for (QQuickItem* child : item.childItems()) {
+        if (is_flickable(*child)) {
+            for (const Axis& axis : {HORIZONTAL, VERTICAL}) {
+                child->setProperty(axis.position, child->property(axis.origin).toDouble()
+                                                      - child->property(axis.start_margin).toDouble());
+            }
+        } else {
+            rewind_pages(*child);
+        }
+    }
+}
+
 void reveal(QQuickItem* focus)
 {
     // A row that has just appeared or gone above is placed only when the window is next polished: until then
@@ -104,6 +119,8 @@ void reveal(QQuickItem* focus)
 KeyboardNavigation::KeyboardNavigation(QObject* parent) : QObject(parent)
 {
     qGuiApp->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::focusObjectChanged, this,
+            [this](QObject* focus) { watch(qobject_cast<QQuickItem*>(focus)); });
     // Queued: scrolling creates and destroys delegates, which must not happen in the middle of a focus
     // change.
     connect(
@@ -166,6 +183,17 @@ bool KeyboardNavigation::focus_first(QQuickItem* area)
     return first != nullptr;
 }
 
+void KeyboardNavigation::start_over(QQuickItem* page)
+{
+    if (page == nullptr) {
+        return;
+    }
+    rewind_pages(*page);
+    if (QQuickItem* held = page->scopedFocusItem()) {
+        held->setFocus(false);
+    }
+}
+
 void KeyboardNavigation::keep_tab_order(QQuickItem* view)
 {
     auto* content = view != nullptr ? view->property("contentItem").value<QQuickItem*>() : nullptr;
@@ -190,6 +218,70 @@ void KeyboardNavigation::keep_tab_order(QQuickItem* view)
         Qt::QueuedConnection);
 }
 
+void KeyboardNavigation::enter_at_held_focus(QQuickItem* scope)
+{
+    if (scope != nullptr) {
+        held_entries_.removeAll(nullptr);
+        held_entries_.append(scope);
+    }
+}
+
+QQuickItem* KeyboardNavigation::tab_entry(QQuickItem& focus, bool forward) const
+{
+    QQuickItem* next = focus.nextItemInFocusChain(forward);
+    for (const QPointer<QQuickItem>& scope : held_entries_) {
+        if (scope && next != nullptr && (scope == next || scope->isAncestorOf(next)) && scope != &focus
+            && !scope->isAncestorOf(&focus)) {
+            QQuickItem* held = scope;
+            while (held->flags().testFlag(QQuickItem::ItemIsFocusScope)
+                   && held->scopedFocusItem() != nullptr) {
+                held = held->scopedFocusItem();
+            }
+            return held != scope && held->isVisible() && held->activeFocusOnTab() ? held : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void KeyboardNavigation::watch(QQuickItem* focus)
+{
+    disconnect(hiding_);
+    if (focus != nullptr && focus->activeFocusOnTab()) {
+        hiding_ = connect(focus, &QQuickItem::visibleChanged, this, [this, focus] {
+            if (!focus->isVisible()) {
+                replace_hidden(focus);
+            }
+        });
+    }
+}
+
+void KeyboardNavigation::replace_hidden(QQuickItem* focus)
+{
+    // What hid: the control, or the part of the page that holds it. A page that hides whole, as a section
+    // that another replaces, gives the focus away itself, and so does a view that lets a delegate go.
+    QQuickItem* hidden = focus;
+    while (hidden->parentItem() != nullptr && !hidden->parentItem()->isVisible()) {
+        hidden = hidden->parentItem();
+    }
+    const QQuickItem* holder = hidden->parentItem();
+    if (holder == nullptr
+        || (holder->parentItem() != nullptr && is_flickable(*holder->parentItem())
+            && holder == holder->parentItem()->property("contentItem").value<QQuickItem*>())) {
+        return;
+    }
+    // Where it stood, before what stays moves up into its place.
+    const QRectF place = focus->mapRectToScene({0, 0, focus->width(), focus->height()});
+    QMetaObject::invokeMethod(
+        this,
+        [this, item = QPointer<QQuickItem>(focus), hidden = QPointer<QQuickItem>(hidden), place] {
+            if (item && hidden && !item->isVisible() && item->window() != nullptr
+                && item->window()->activeFocusItem() == item) {
+                focus_near(hidden, place);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -206,6 +298,15 @@ bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
             if (unseen) {
                 reveal(focus);
                 return true;
+            }
+            const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+            const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            if (tab && focus != nullptr && !modifiers.testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+                const bool forward = key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier);
+                if (QQuickItem* entry = tab_entry(*focus, forward)) {
+                    entry->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    return true;
+                }
             }
         }
     } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {

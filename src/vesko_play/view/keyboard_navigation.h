@@ -1,7 +1,9 @@
 /// Makes the interface usable without a pointer: arrows move the focus, and the focus is kept in sight.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,10 +31,16 @@ public:
     /// Unless a control in `area` has the focus, gives it to the first one on show there, as read: from the
     /// top, then from the left. Says whether a control in `area` has the focus.
     Q_INVOKABLE bool focus_first(QQuickItem* area);
+    /// Scrolls the views of `page`, a focus scope, back to their start and lets go of the control that it
+    /// holds, so that `focus_first` finds its first control once it has the focus again.
+    Q_INVOKABLE void start_over(QQuickItem* page);
     /// Keeps the delegates of a list or grid view in the order in which it shows them, which Tab follows: a
     /// view adds a delegate that it makes after the others, as for a card put in front or scrolled back into
     /// sight.
     Q_INVOKABLE void keep_tab_order(QQuickItem* view);
+    /// Has Tab from outside `scope`, a focus scope, come into it at the control that the scope holds, as an
+    /// arrow does, rather than at its first or last.
+    Q_INVOKABLE void enter_at_held_focus(QQuickItem* scope);
 
 Q_SIGNALS:
     void activeChanged();
@@ -42,8 +50,15 @@ protected:
 
 private:
     void set_active(bool active);
+    /// Watches the control that has the focus, so that the focus goes on to another when it hides.
+    void watch(QQuickItem* focus);
+    void replace_hidden(QQuickItem* focus);
+    /// Where Tab from `focus` leads: into a scope entered at its held control, that control. Null elsewhere.
+    QQuickItem* tab_entry(QQuickItem& focus, bool forward) const;
 
     bool active_ = false;
+    QMetaObject::Connection hiding_;
+    QList<QPointer<QQuickItem>> held_entries_;
 };
 
 } // namespace vesko

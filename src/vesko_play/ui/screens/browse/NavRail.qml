@@ -1,10 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Vesko.View
 import "../../components"
 import "../../theme"
 
 // The strip at the left: the profile, the sections and the settings. The focus comes into it on the section on
-// show, wherever it was left in the strip.
+// show, wherever it was left in the strip, by an arrow or by Tab.
 FocusScope {
     id: root
 
@@ -35,7 +36,10 @@ FocusScope {
 
     onActiveFocusChanged: holdCurrent()
     onCurrentChanged: holdCurrent()
-    Component.onCompleted: holdCurrent()
+    Component.onCompleted: {
+        holdCurrent();
+        KeyboardNavigation.enter_at_held_focus(root);
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -2,8 +2,9 @@ import QtQuick
 import Vesko.View
 import "../../components"
 
-// A section of the catalogue. Its page is made on the first visit, and then keeps its scroll position, filters and
-// focus. Shown with none of its controls focused, as on the first visit, the page gives the focus to its first one.
+// A section of the catalogue. Its page is made on the first visit, and then keeps its filters. Each visit starts at
+// the top of the page, with the focus on its first control; in between, the page keeps its focus, and gives it to
+// its first control on show whenever none of its controls holds it.
 Slot {
     id: root
 
@@ -12,6 +13,9 @@ Slot {
 
     function visit() {
         if (current) {
+            if (item) {
+                KeyboardNavigation.start_over(item);
+            }
             component = page;
             focusing.restart();
         }
