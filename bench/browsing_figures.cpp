@@ -140,4 +140,15 @@ Figures measure_card_actions(MeasuredProgram& program)
     return figures;
 }
 
+Figures measure_first_saves(MeasuredProgram& program)
+{
+    CatalogController& controller = program.catalog();
+    std::vector<double> times;
+    for (const QVariantMap& film : sample_films(controller, CARD_ACTIONS)) {
+        times.push_back(
+            time_to_recommendations(program, [&] { controller.salvar_progresso(halfway_through(film)); }));
+    }
+    return {{"progress", median(times)}, {"progress_slowest", std::ranges::max(times)}};
+}
+
 } // namespace vesko::bench

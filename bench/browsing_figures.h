@@ -15,6 +15,9 @@ Figures measure_grids(MeasuredProgram& program);
 /// Recommendations, related titles, a card replaced and a progress save: the GUI thread's longest turn for
 /// each, a favourite or a progress saved until the recommendations that follow are announced.
 Figures measure_card_actions(MeasuredProgram& program);
+/// The first progress save of each of several films, each until the recommendations that follow are
+/// announced: the first save of a title is where what the list says of it is looked up.
+Figures measure_first_saves(MeasuredProgram& program);
 
 /// The cards of `count` films from all over the catalogue, none adult and none with its details loaded.
 QList<QVariantMap> sample_films(const CatalogController& controller, int count);

@@ -83,6 +83,15 @@ Figures browse(MeasuredProgram& program, const std::string& provider_url)
     return figures;
 }
 
+/// A list downloaded again in the same run, then the first save of titles that it shows.
+Figures second_list(MeasuredProgram& program, const std::string& provider_url)
+{
+    first_load(program, provider_url);
+    program.time_login([&] { program.login().atualizar_lista_ativa(); });
+    MeasuredProgram::await_quiet();
+    return measure_first_saves(program);
+}
+
 Figures playlist(MeasuredProgram& program, const std::string& playlist_url)
 {
     return measure_opening(
@@ -161,8 +170,8 @@ Figures window(MeasuredProgram& program, const std::string& /*provider_url*/)
 Figures run_scenario(const std::string& name, MeasuredProgram& program, const std::string& provider_url)
 {
     const std::map<std::string, Figures (*)(MeasuredProgram&, const std::string&)> scenarios{
-        {"first-load", first_load}, {"reopen", reopen},  {"browse", browse},
-        {"playlist", playlist},     {"sync", idle_sync}, {"window", window}};
+        {"first-load", first_load}, {"reopen", reopen}, {"browse", browse},          {"playlist", playlist},
+        {"sync", idle_sync},        {"window", window}, {"second-list", second_list}};
 
     Figures figures = scenarios.at(name)(program, provider_url);
     figures["stall"] = program.longest_turn();

@@ -15,7 +15,8 @@ namespace vesko::bench {
 /// has.
 inline constexpr std::string_view ACCOUNT_COUNTS_PATH = "/account-counts";
 
-/// `name` is "first-load", "reopen", "browse" or "window" (all after "first-load"), "playlist" or "sync".
+/// `name` is "first-load", "reopen", "browse" or "window" (all after "first-load"), "playlist", "sync" or
+/// "second-list".
 Figures run_scenario(const std::string& name, MeasuredProgram& program, const std::string& provider_url);
 
 /// Whether the scenario shows the real interface in a window, rather than one without a window.

@@ -110,6 +110,25 @@ Figures playlist_suite(int runs)
     });
 }
 
+/// Half as many films again as the reference catalogue, each known only by "num", its place in the list, as
+/// panels that send no stream id give them.
+Figures places_suite(int runs)
+{
+    constexpr double FILMS_BY_PLACE_SCALE = 1.5;
+    test::XtreamReplies replies = test::reference_catalog({.scale = FILMS_BY_PLACE_SCALE});
+    Json films = Json::parse(replies.at("get_vod_streams"));
+    for (Json& film : films) {
+        film["stream_id"] = nullptr;
+    }
+    replies["get_vod_streams"] = dump_json(films);
+    XtreamServer provider;
+    provider.serve(replies);
+    return medians(runs, [&] {
+        const NewUser user;
+        return run("places", "second-list", provider.url());
+    });
+}
+
 /// Gives the first films a match in the user's metadata cache.
 void cache_matches(const std::string& movie_list)
 {
@@ -197,7 +216,8 @@ const std::map<std::string, Suite>& suites()
 {
     static const std::map<std::string, Suite> SUITES{
         {"catalogue", {catalogue_suite}}, {"growth", {growth_suite}}, {"metadata", {metadata_suite}},
-        {"playlist", {playlist_suite}},   {"sync", {sync_suite}},     {"window", {window_suite, false}}};
+        {"playlist", {playlist_suite}},   {"sync", {sync_suite}},     {"window", {window_suite, false}},
+        {"places", {places_suite}}};
     return SUITES;
 }
 

@@ -14,6 +14,7 @@
 #include "vesko_play/services/browsing/featured_rotation_store.h"
 #include "vesko_play/services/cast/discovery.h"
 #include "vesko_play/services/image_cache/network_cache.h"
+#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/movie_details_cache.h"
 #include "vesko_play/services/library/playback_snapshot_cache.h"
@@ -61,6 +62,7 @@ struct Application::Services {
     CatalogService catalog{http, clock};
     WatchProgressStore progress{folders.data / WatchProgressStore::FILE_NAME, clock};
     FavoriteStore favorites{folders.data / FavoriteStore::FILE_NAME};
+    EntryEvidenceStore evidence{folders.data / EntryEvidenceStore::FILE_NAME, *protection};
     FeaturedRotationStore featured{folders.data / "featured.sqlite3"};
     metadata::MetadataService public_metadata{metadata::MetadataConfig::from_env(folders.data), http, clock};
     MovieDetailsCache movie_details{folders.cache, *protection, clock};
@@ -80,6 +82,7 @@ struct Application::Controllers {
                    .thread_pool = pool,
                    .progress_store = services.progress,
                    .favorite_store = services.favorites,
+                   .evidence_store = services.evidence,
                    .featured_store = services.featured,
                    .clock = services.clock,
                    .sync_database = services.folders.data / SyncDatabase::FILE_NAME,

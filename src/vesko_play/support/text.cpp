@@ -229,6 +229,29 @@ std::vector<std::string_view> split_words(std::string_view text)
     return words;
 }
 
+std::vector<std::string_view> letter_runs(std::string_view text)
+{
+    std::vector<std::string_view> runs;
+    std::size_t start = std::string_view::npos;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t here = offset;
+        const auto code_point = static_cast<UChar32>(next_code_point(text, offset));
+        const bool inside =
+            u_isalnum(code_point) != 0
+            || (start != std::string_view::npos && (U_GET_GC_MASK(code_point) & U_GC_M_MASK) != 0);
+        if (inside && start == std::string_view::npos) {
+            start = here;
+        } else if (!inside && start != std::string_view::npos) {
+            runs.push_back(text.substr(start, here - start));
+            start = std::string_view::npos;
+        }
+    }
+    if (start != std::string_view::npos) {
+        runs.push_back(text.substr(start));
+    }
+    return runs;
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator)
 {
     std::vector<std::string_view> pieces;

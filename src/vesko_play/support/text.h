@@ -50,6 +50,9 @@ inline bool is_blank(std::string_view text)
 std::string collapse_spaces(std::string_view text);
 /// The pieces between runs of white space; none is empty.
 std::vector<std::string_view> split_words(std::string_view text);
+/// The runs of letters and digits of any script: "Estrela ★ Cadente (1953)" gives "Estrela", "Cadente" and
+/// "1953". A mark goes with the letter before it.
+std::vector<std::string_view> letter_runs(std::string_view text);
 /// The pieces between separators, empty ones too.
 std::vector<std::string_view> split(std::string_view text, char separator);
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);

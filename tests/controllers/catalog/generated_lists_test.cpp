@@ -43,9 +43,13 @@ public:
         int place = 0;
         for (const Film& film : films_) {
             ++place;
-            // Without a stream id the record is known by "num", its place.
-            catalog.add_movie(film.stream_id.value_or(place), film.name, "Drama",
-                              film.stream_id ? Json::object() : Json{{"stream_id", nullptr}});
+            // Without a stream id the record is known by "num", its place. The time it was added is the
+            // film's own, wherever it stands.
+            Json listed{{"added", std::to_string(1'700'000'000 + film.work)}};
+            if (!film.stream_id) {
+                listed["stream_id"] = nullptr;
+            }
+            catalog.add_movie(film.stream_id.value_or(place), film.name, "Drama", listed);
         }
         return catalog;
     }
@@ -55,11 +59,6 @@ public:
     {
         const auto streamed = std::ranges::find(films_, std::optional(provider_id), &Film::stream_id);
         return streamed != films_.end() ? *streamed : films_.at(static_cast<std::size_t>(provider_id - 1));
-    }
-
-    std::size_t bearing(const std::string& name) const
-    {
-        return static_cast<std::size_t>(std::ranges::count(films_, name, &Film::name));
     }
 
     void change()
@@ -141,17 +140,14 @@ protected:
     }
 
     /// Where the interface shows what was stored for another film; nothing where it holds.
-    std::optional<std::string> first_breach(const Films& before, const Films& after,
-                                            const std::map<int, Film>& progress_of,
+    std::optional<std::string> first_breach(const Films& after, const std::map<int, Film>& progress_of,
                                             const std::map<int, Film>& favorite_of) const
     {
         const auto judge = [&](const QVariantMap& card, const Film& owner,
                                const char* what) -> std::optional<std::string> {
+            // Namesakes differ in the time they were added, so the evidence tells every film from another.
             const Film& shown = after.of(card["providerId"].toInt());
-            // One name that one film alone carried and carries is evidence too.
-            if (shown.work == owner.work
-                || (shown.name == owner.name && after.bearing(owner.name) == 1
-                    && before.bearing(owner.name) <= 1)) {
+            if (shown.work == owner.work) {
                 return std::nullopt;
             }
             return fmt::format("the {} of \"{}\" ({}) shows on \"{}\" ({})", what, owner.name, owner.work,
@@ -189,11 +185,12 @@ protected:
 
 TEST_F(GeneratedLists, ASaveOnItsWayWhenAListComesShowsOnNoOtherNamesake)
 {
+    // Namesakes alike in all: nothing but their places tells them apart.
     const auto catalogue = [](const std::vector<const char*>& films) {
         XtreamCatalog catalog;
         int num = 0;
         for (const char* film : films) {
-            catalog.add_movie(++num, film, "Drama", {{"stream_id", nullptr}});
+            catalog.add_movie(++num, film, "Drama", {{"stream_id", nullptr}, {"added", "1700000000"}});
         }
         return catalog;
     };
@@ -240,7 +237,8 @@ TEST_F(GeneratedLists, NoEntryShowsOnAnotherFilmThroughTheControllerAndItsStores
                     ASSERT_TRUE(wait_until([&] {
                         const ProgressRecords stored = progress_store.load_source(fingerprint);
                         return stored.contains(key) && stored.at(key).position_ms == 1000 * saves;
-                    }));
+                    })) << "seed "
+                        << seed << ", list " << transition << ": " << key;
                 } else {
                     favorite_of[++saves] = film;
                     card["badge"] = QString::number(saves);
@@ -264,7 +262,7 @@ TEST_F(GeneratedLists, NoEntryShowsOnAnotherFilmThroughTheControllerAndItsStores
             if (restarted) {
                 restart_from_snapshot();
             }
-            const auto breach = first_breach(before, films, progress_of, favorite_of);
+            const auto breach = first_breach(films, progress_of, favorite_of);
             ASSERT_FALSE(breach) << "seed " << seed << ", list " << transition
                                  << (playing ? ", a video open" : "") << (restarted ? ", restarted" : "")
                                  << ": " << *breach

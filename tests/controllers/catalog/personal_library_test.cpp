@@ -2,6 +2,7 @@
 
 #include "vesko_play/controllers/catalog/prepared_catalog.h"
 #include "vesko_play/services/library/library_lock.h"
+#include "vesko_play/services/providers/m3u_catalog.h"
 #include "vesko_play/support/sqlite.h"
 
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <thread>
 #include <utility>
@@ -305,10 +307,12 @@ TEST_F(PersonalLibrary, AnEpisodeThatTheProviderRenamesKeepsItsProgressOnceItsSe
     EXPECT_EQ(episode(1)["progress"], 0.4);
 }
 
-TEST_F(PersonalLibrary, AnEpisodeThatTookTheNumberOfAnotherKeepsItsProgressUnderTheNumberOfItsPlace)
+TEST_F(PersonalLibrary, AnEpisodeThatStoodInForAnotherKeepsItsProgressInTheStoreThoughNothingNamesItThere)
 {
     // Before episodes without a number took their place, this one read as episode 1 and, being the longer,
-    // stood in for the pilot: its progress was saved under the identifier of "Episódio 1".
+    // stood in for the pilot: its progress was saved under the identifier of "Episódio 1", with no evidence.
+    // No title bears that key now, and only a digest in it would tell which episode it was: it shows nowhere,
+    // and stays in the store as it was.
     open(sample_catalog().add_series(206, "Costa Sul", "Séries de Drama", {}));
     provider.override_reply("get_series_info", Reply::json(R"({"info":{"name":"Costa Sul"},"episodes":{"1":[
         {"id":"61","episode_num":1,"title":"Piloto","info":{"duration_secs":1200}},
@@ -323,25 +327,85 @@ TEST_F(PersonalLibrary, AnEpisodeThatTookTheNumberOfAnotherKeepsItsProgressUnder
 
     restart();
     open(sample_catalog().add_series(206, "Costa Sul", "Séries de Drama", {}));
-    const std::string present_key = present();
+    present();
+    controller->finish_queued_writes();
 
     EXPECT_EQ(episode(0)["title"], "Piloto");
     EXPECT_EQ(episode(0)["progress"], 0.0);
     EXPECT_EQ(episode(1)["title"], "Episódio 2");
-    EXPECT_EQ(episode(1)["progress"], 0.4);
-    EXPECT_TRUE(wait_until([&] { return progress_store.load_source(fingerprint).contains(present_key); }));
-    EXPECT_THAT(progress_store.load_source(fingerprint), ElementsAre(Pair(present_key, _)));
+    EXPECT_EQ(episode(1)["progress"], 0.0);
+    EXPECT_THAT(progress_store.load_source(fingerprint), ElementsAre(Pair(former_key, _)));
+}
+
+TEST_F(PersonalLibrary, APlaylistEpisodeKeepsItsProgressAtItsAddressWhenAnEpisodeIsPutBeforeIt)
+{
+    using Episodes = std::vector<std::pair<int, int>>; // number, address
+    const auto playlist = [](const Episodes& episodes) {
+        std::string text = "#EXTM3U\n";
+        for (const auto& [number, address] : episodes) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" series-id=\"mar-aberto\" group-title=\"Séries\","
+                                "Mar Aberto S01E{:02}\nhttp://tv.test/{}.mp4\n",
+                                number, address);
+        }
+        return m3u::build_catalog(text, "Lista", m3u::Origin::Download);
+    };
+    struct Case {
+        int saved; ///< the number of the episode saved in the first list
+        std::vector<Episodes> lists;
+        int resumed; ///< the number under which it shows after the last, 0 for nowhere
+        int stored;  ///< the number of the key it is stored under then
+    };
+    const Case cases[] = {
+        // The others' names move up by one; their addresses stay.
+        {1, {{{1, 6205}, {2, 6206}, {3, 6207}}, {{1, 6209}, {2, 6205}, {3, 6206}, {4, 6207}}}, 2, 2},
+        // Its episode taken down, then another renamed to its name and number: that one is not it.
+        {3,
+         {{{1, 6205}, {2, 6206}, {3, 6207}},
+          {{1, 6205}, {2, 6206}},
+          {{1, 6205}, {2, 6206}},
+          {{1, 6209}, {2, 6205}, {3, 6206}}},
+         0,
+         3},
+    };
+    for (const Case& row : cases) {
+        progress_store.clear_source(fingerprint);
+        evidence_store.clear_source(fingerprint);
+        restart();
+        controller->aplicar_catalogo(playlist(row.lists.front()), fingerprint);
+        const QString series = list("series").value(0).toMap()["id"].toString();
+        const auto key = [&](int number) { return QString("episode:%1:s1:e%2").arg(series).arg(number); };
+        watch({{"progressKey", key(row.saved)}}, 40);
+        controller->finish_queued_writes();
+        for (const Episodes& episodes : row.lists | std::views::drop(1)) {
+            restart(); // what the last run withheld is not remembered
+            controller->aplicar_catalogo(playlist(episodes), fingerprint);
+            settle();
+            controller->finish_queued_writes();
+        }
+        EXPECT_EQ(resumed_series()["resumeEpisodeKey"],
+                  row.resumed == 0 ? QVariant() : QVariant(key(row.resumed)))
+            << "saved on episode " << row.saved << ": the episode at its address, or none";
+        controller->carregar_detalhes_da_serie(list("series").value(0).toMap()["providerId"].toString());
+        for (const QVariant& episode : map("serieDetalhada")["episodeItems"].toList()) {
+            const bool shows = episode.toMap()["progress"].toDouble() > 0;
+            EXPECT_EQ(shows, episode.toMap()["progressKey"] == key(row.resumed))
+                << episode.toMap()["title"].toString().toStdString() << ", saved on episode " << row.saved;
+        }
+        EXPECT_THAT(progress_store.load_source(fingerprint),
+                    ElementsAre(Pair(key(row.stored).toStdString(), _)));
+    }
 }
 
 TEST_F(PersonalLibrary, WhereTheProviderNumbersItsTitlesByPlaceAnEntryKeepsToItsUnchangedTitle)
 {
-    // Without "stream_id", each record is known by "num", its place in the list.
+    // Without "stream_id", each record is known by "num", its place in the list. The time it was added is
+    // the title's own, and stays as the places move.
     const auto catalogue = [](const std::vector<const char*>& films,
                               const std::vector<const char*>& channels) {
         XtreamCatalog catalog;
         int id = 0;
         for (const char* film : films) {
-            catalog.add_movie(++id, film, "Drama", {{"stream_id", nullptr}});
+            catalog.add_movie(++id, film, "Drama", {{"stream_id", nullptr}, {"added", "1700000000"}});
         }
         for (const char* channel : channels) {
             catalog.add_channel(++id, channel, "Notícias", {{"stream_id", nullptr}});

@@ -1,7 +1,5 @@
-#include "controllers/rig/catalog_rig.h"
-#include "fakes/account_server.h"
+#include "controllers/rig/account_rig.h"
 
-#include "vesko_play/services/profiles/account_service.h"
 #include "vesko_play/services/sync/sync_database.h"
 
 #include <fmt/format.h>
@@ -24,69 +22,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 using testing::UnorderedElementsAre;
-
-/// A computer that is signed in to the account.
-class AccountRig : public CatalogRig {
-public:
-    explicit AccountRig(const AccountServer& server)
-        : service_(server.api_url(), http, vault, {"device", "Sala"})
-    {
-        const LoginResponse response = service_.login(ServerAccount().email, ServerAccount().password);
-        service_.accept(response, false);
-        account_ = response.account;
-        dependencies.sync_interval = std::chrono::hours(1);
-        restart();
-    }
-
-    /// The jobs use the account service, which goes first.
-    ~AccountRig()
-    {
-        shutdown.request_stop();
-        pool.waitForDone();
-        // The pool's own locks are unseen by the thread sanitizer: this one shows it that the last request
-        // ended.
-        const std::scoped_lock last_request(service_use_);
-    }
-
-    void start_sync(std::string_view profile_id = "profile-3")
-    {
-        controller->configure_sync(account_, profile_id, "Ana", [this](const auto&... request) {
-            ++requests_;
-            const std::scoped_lock using_service(service_use_);
-            return service_.sync_request(request...);
-        });
-    }
-
-    /// Runs whatever sync is due, and those that follow from it, to the end. A write ends on a thread of its
-    /// own, and asks for a sync only then.
-    void finish_syncs()
-    {
-        for (int earlier = -1; earlier != requests_;) {
-            earlier = requests_;
-            for (int step = 0; step < 3; ++step) { // a job reports, the one that it asked for starts and ends
-                controller->finish_queued_writes();
-                settle();
-            }
-        }
-    }
-
-    void sync()
-    {
-        start_sync();
-        finish_syncs();
-    }
-
-    void like(int provider_id)
-    {
-        controller->salvar_favoritos(list("favoritos") << card("filmes", provider_id));
-    }
-
-private:
-    AccountService service_;
-    Account account_;
-    std::atomic<int> requests_ = 0;
-    std::mutex service_use_;
-};
 
 /// Keeps every thread of a pool busy until it is released or destroyed, so that what is started meanwhile
 /// waits.

@@ -5,6 +5,7 @@
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/platform/data_protection.h"
 #include "vesko_play/services/browsing/featured_rotation_store.h"
+#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/playback_snapshot_cache.h"
 #include "vesko_play/services/library/watch_progress_store.h"
@@ -63,12 +64,14 @@ struct Computer::Program {
     PlaybackSnapshotCache snapshots{computer.folder / "cache", *protection, computer.clock};
     WatchProgressStore progress{data / WatchProgressStore::FILE_NAME, computer.clock};
     FavoriteStore favorites{data / FavoriteStore::FILE_NAME};
+    EntryEvidenceStore evidence{data / EntryEvidenceStore::FILE_NAME, *protection};
     FeaturedRotationStore featured{data / "featured.sqlite3"};
     QThreadPool pool;
     CatalogController catalog{{.catalog_service = providers,
                                .thread_pool = pool,
                                .progress_store = progress,
                                .favorite_store = favorites,
+                               .evidence_store = evidence,
                                .featured_store = featured,
                                .clock = computer.clock,
                                .sync_database = data / SyncDatabase::FILE_NAME,

@@ -12,6 +12,7 @@
 #include "vesko_play/platform/data_protection.h"
 #include "vesko_play/services/browsing/featured_rotation_store.h"
 #include "vesko_play/services/catalog/catalog_bundle.h"
+#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/movie_details_cache.h"
 #include "vesko_play/services/library/watch_progress_store.h"
@@ -80,6 +81,7 @@ public:
     CatalogService catalog_service{http, clock};
     WatchProgressStore progress_store{folder / WatchProgressStore::FILE_NAME, clock};
     FavoriteStore favorite_store{folder / FavoriteStore::FILE_NAME};
+    EntryEvidenceStore evidence_store{folder / EntryEvidenceStore::FILE_NAME, *protection};
     FeaturedRotationStore featured_store{folder / "featured.sqlite3"};
     MovieDetailsCache movie_details_cache{folder.path(), *protection, clock};
     QThreadPool pool;
@@ -88,6 +90,7 @@ public:
                                      .thread_pool = pool,
                                      .progress_store = progress_store,
                                      .favorite_store = favorite_store,
+                                     .evidence_store = evidence_store,
                                      .featured_store = featured_store,
                                      .clock = clock,
                                      .sync_database = folder / "profile-sync.sqlite3",

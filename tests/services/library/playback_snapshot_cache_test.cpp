@@ -75,8 +75,6 @@ protected:
 TEST_F(Snapshots, ACatalogueComesBackEqualRecordForRecord)
 {
     Catalog catalog = varied_catalog();
-    catalog.former_places = {"movie-a-0123abcd", "channel-b-4567cdef"};
-    catalog.former_namesakes = {"series-c-89abcdef"};
     cache.save(catalog, "f");
 
     EXPECT_TRUE(cache.load_fresh("f") == catalog.to_bundle());
@@ -131,6 +129,17 @@ TEST_F(Snapshots, OneSavedBeforeTitlesSaidWhetherTheirIdentifierNamesThemOpensAn
     EXPECT_FALSE(older->identities_marked);
     EXPECT_EQ(older->movies.at(0).title, "Ação");
     EXPECT_TRUE(load_file(encode_payload(*protection, payload()))->identities_marked);
+}
+
+TEST_F(Snapshots, OneThatKeptTheIdentifiersOfAnEarlierListBesideItsListsOpens)
+{
+    Json earlier = payload();
+    earlier["formerPlaces"] = "movie-a-0123abcd channel-b-4567cdef";
+    earlier["formerNamesakes"] = "series-c-89abcdef";
+    const auto opened = load_file(encode_payload(*protection, earlier));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->identities_marked);
+    EXPECT_EQ(opened->movies.at(0).title, "Ação");
 }
 
 TEST_F(Snapshots, DamagedFilesAndThoseOfAnotherUserAreRefused)

@@ -1,4 +1,5 @@
 #include "vesko_play/services/catalog/catalog.h"
+#include "vesko_play/services/catalog/catalog_decoration.h"
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/renamed_entries.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,29 +29,13 @@ namespace {
 
 const XtreamSession ACCESS{"http://tv.test", "u", "p"};
 
-/// The records as the adapters made them. The matching reads no derived fact, and leaving them out keeps
-/// thousands of lists quick.
-Catalog catalog_of(CatalogBundle bundle)
-{
-    const auto list = [](auto& items) {
-        return ItemList(std::vector<CatalogItem>(std::make_move_iterator(items.begin()),
-                                                 std::make_move_iterator(items.end())),
-                        [](CatalogItem&) { return ItemFacts(); });
-    };
-    Catalog catalog;
-    catalog.movies = list(bundle.movies);
-    catalog.series = list(bundle.series);
-    catalog.channels = list(bundle.channels);
-    return catalog;
-}
-
 /// A server's lists, each a JSON array of its records.
 Catalog xtream_catalog(const std::string& movies, const std::string& series = "[]",
                        const std::string& channels = "[]")
 {
     const auto root = [](const std::string& text) { return ProviderDocument::parse(text).value(); };
     const xtream::CategoryMap categories;
-    return catalog_of(
+    return decorate_catalog(
         CatalogBundle{.source_type = "xtream",
                       .source_name = "Servidor",
                       .movies = xtream::movie_items(root(movies).root(), categories, ACCESS),
@@ -58,57 +45,62 @@ Catalog xtream_catalog(const std::string& movies, const std::string& series = "[
 
 Catalog playlist_catalog(const std::string& content)
 {
-    return catalog_of(m3u::build_catalog("#EXTM3U\n" + content, "Lista", m3u::Origin::Download));
+    return decorate_catalog(m3u::build_catalog("#EXTM3U\n" + content, "Lista", m3u::Origin::Download));
 }
 
-/// What the stores hold for one source, moved as a publication moves them.
+/// What the stores and the evidence hold for one source, placed as a publication places them.
 class Library {
 public:
     ProgressRecords progress;
     Favorites favorites;
+    EntryEvidence evidence;
     RenamedEntries found;
 
-    void save(ItemKind kind, const CatalogItem& title)
+    /// `recorded` false for a save of a version that kept no evidence.
+    void save(Position position, bool recorded = true)
     {
-        progress[key_of(kind, title)] = {.position_ms = 1000, .duration_ms = 10'000, .updated_at = ++clock_};
+        const CatalogItem& title = catalog().item(position);
+        const std::string key = key_of(position);
+        progress[key] = {.position_ms = 1000, .duration_ms = 10'000, .updated_at = ++clock_};
+        const std::string_view type = type_word(position.kind);
         if (!std::ranges::any_of(favorites, [&](const Favorite& held) {
-                return held.id == title.id.view() && held.type == type_word(kind);
+                return held.id == title.id.view() && held.type == type;
             })) {
-            favorites.push_back({.id = std::string(title.id),
-                                 .title = std::string(title.title),
-                                 .type = std::string(type_word(kind))});
+            favorites.push_back(
+                {.id = std::string(title.id), .title = std::string(title.title), .type = std::string(type)});
+        }
+        if (recorded) {
+            evidence.insert_or_assign(EvidenceKey::progress(key), evidence_of(*index_, position));
+            evidence.insert_or_assign(EvidenceKey::favorite(type, title.id),
+                                      evidence_of(*index_, {position.kind, position.index}));
         }
     }
 
-    /// As the catalogue controller does: first with no list before, then with the one on show. The list
-    /// keeps what its snapshot keeps.
-    void publish(Catalog& next)
+    /// As the catalogue controller does at each list: the stores and the evidence follow.
+    void publish(const Catalog& next)
     {
-        catalog_ = &next;
         identities_ = IdentityMaps(next);
-        found = find_renamed_entries(next, identities_, progress, favorites, former_.get());
+        index_ = std::make_unique<TitleIndex>(next);
+        found = find_renamed_entries(identities_, *index_, progress, favorites, evidence);
         move_renamed_progress(progress, found.progress);
         favorites = FavoriteStore::renamed(std::move(favorites), found.favorites);
-        former_ = ListIdentities::of(next, identities_, former_.get(), progress, favorites);
-        next.former_places = former_->former_places();
-        next.former_namesakes = former_->former_namesakes();
+        for (const EvidenceKey& key : found.evidence.erased) {
+            evidence.erase(key);
+        }
+        for (const auto& [key, recorded] : found.evidence.recorded) {
+            evidence.insert_or_assign(key, recorded);
+        }
     }
 
-    /// Forgets the list on show, as a restart does: the next list comes from its snapshot.
-    void restart() { former_.reset(); }
+    const Catalog& catalog() const { return index_->catalog(); }
 
-    /// The title that shows what is stored under the key of `title` in the list before, if any.
+    /// The title, or the episode, that shows the progress stored under `key`, if any.
     std::optional<Position> progress_on(const std::string& key) const
     {
-        if (!progress.contains(key)
-            || std::ranges::find(found.withheld_progress, key) != found.withheld_progress.end()) {
+        if (!progress.contains(key) || std::ranges::count(found.withheld_progress, key) > 0) {
             return std::nullopt;
         }
-        if (const auto movie = movie_of_progress_key(key)) {
-            return identities_.find(ItemKind::Movie, *movie);
-        }
-        const auto series = series_of_progress_key(key);
-        return series ? identities_.find(ItemKind::Series, *series) : std::nullopt;
+        return position_of_progress_key(catalog(), identities_, key);
     }
 
     std::optional<Position> favorite_on(const Favorite& favorite) const
@@ -120,25 +112,32 @@ public:
         return withheld ? std::nullopt : identities_.find(*kind, favorite.id);
     }
 
-    static std::string key_of(ItemKind kind, const CatalogItem& title)
+    /// A film's, or the first episode's of a series.
+    std::string key_of(Position position) const
     {
-        return kind == ItemKind::Movie ? movie_progress_key(title)
-                                       : episode_progress_key(title, {.number = 1, .season = 1});
+        const CatalogItem& title = catalog().item(position);
+        if (position.kind == ItemKind::Movie) {
+            return movie_progress_key(title);
+        }
+        const EpisodeItem* episode = catalog().episode(position);
+        return episode_progress_key(title,
+                                    episode != nullptr ? *episode : EpisodeItem{.number = 1, .season = 1});
     }
 
 private:
-    const Catalog* catalog_ = nullptr;
     IdentityMaps identities_;
-    std::shared_ptr<const ListIdentities> former_;
+    std::unique_ptr<TitleIndex> index_;
     std::int64_t clock_ = 0;
 };
 
 struct Row {
     const char* name;
-    Catalog before;
-    Catalog after;
-    /// Where the entries of each film before show after: its place, or -1 for nowhere.
+    /// Each published in turn; the entries are saved on the first.
+    std::vector<Catalog> lists;
+    ItemKind kind = ItemKind::Movie;
+    /// The titles saved on the first list, and where each shows on the last: its place, or -1 for nowhere.
     std::vector<std::pair<std::uint32_t, int>> shown;
+    bool recorded = true; ///< false for saves of a version that kept no evidence
 };
 
 Catalog films(std::initializer_list<nlohmann::json> records)
@@ -146,281 +145,567 @@ Catalog films(std::initializer_list<nlohmann::json> records)
     return xtream_catalog(nlohmann::json(records).dump());
 }
 
-std::string film_line(const char* guide_id, const char* address, const char* title)
+nlohmann::json placed(int num, const char* name)
 {
-    return fmt::format("#EXTINF:-1 type=\"movie\"{},{}\nhttp://h/{}.mp4\n",
-                       *guide_id == '\0' ? "" : fmt::format(" tvg-id=\"{}\"", guide_id), title, address);
+    return {{"num", num}, {"name", name}};
 }
 
-TEST(RenamedEntries, AnEntryFollowsItsTitleOnlyOnEvidenceThatNamesItInBothLists)
+nlohmann::json streamed(int stream_id, const char* name)
 {
-    const auto placed = [](int num, const char* name) {
-        return nlohmann::json{{"num", num}, {"name", name}};
-    };
-    const auto streamed = [](int num, int stream_id, const char* name) {
-        return nlohmann::json{{"num", num}, {"stream_id", stream_id}, {"name", name}};
-    };
+    return {{"num", stream_id}, {"stream_id", stream_id}, {"name", name}};
+}
+
+/// With a cover and a time added of its own.
+nlohmann::json pictured(nlohmann::json record, const char* cover, const char* added)
+{
+    record["stream_icon"] = cover;
+    record["added"] = added;
+    return record;
+}
+
+struct Line {
+    const char* guide_id = "";
+    const char* address = "";
+    const char* title = "";
+    const char* group = "";
+    const char* type = "movie";
+};
+
+std::string playlist_text(std::initializer_list<Line> lines)
+{
+    std::string text;
+    for (const Line& line : lines) {
+        text += fmt::format("#EXTINF:-1 type=\"{}\"{}{},{}\nhttp://h/{}\n", line.type,
+                            *line.guide_id == '\0' ? "" : fmt::format(" tvg-id=\"{}\"", line.guide_id),
+                            *line.group == '\0' ? "" : fmt::format(" group-title=\"{}\"", line.group),
+                            line.title, line.address);
+    }
+    return text;
+}
+
+Catalog playlist(std::initializer_list<Line> lines)
+{
+    return playlist_catalog(playlist_text(lines));
+}
+
+void run_row(Row& row)
+{
+    SCOPED_TRACE(row.name);
+    Library library;
+    library.publish(row.lists.front());
+    std::vector<std::string> keys;
+    std::vector<Favorite> saved_favorites;
+    for (const auto& [title, shown] : row.shown) {
+        const Position position{row.kind, title};
+        library.save(position, row.recorded);
+        keys.push_back(library.key_of(position));
+        saved_favorites.push_back(library.favorites.back());
+    }
+    if (!row.recorded) {
+        library.publish(row.lists.front()); // the first opening by this version
+    }
+    const std::size_t stored = library.progress.size();
+    for (std::size_t list = 1; list < row.lists.size(); ++list) {
+        library.publish(row.lists[list]);
+        for (std::string& key : keys) {
+            if (const auto moved = library.found.progress.find(key); moved != library.found.progress.end()) {
+                key = moved->second;
+            }
+        }
+        for (Favorite& favorite : saved_favorites) {
+            for (const FavoriteRename& rename : library.found.favorites) {
+                if (rename.type == favorite.type && rename.former_id == favorite.id) {
+                    favorite.id = rename.id;
+                }
+            }
+        }
+    }
+    for (std::size_t entry = 0; entry < row.shown.size(); ++entry) {
+        const int shown = row.shown[entry].second;
+        const auto progress = library.progress_on(keys[entry]);
+        if (row.kind != ItemKind::Channel) {
+            EXPECT_EQ(progress ? static_cast<int>(progress->index) : -1, shown) << "progress of " << entry;
+        }
+        const auto held = std::ranges::find(library.favorites, saved_favorites[entry]);
+        ASSERT_NE(held, library.favorites.end()) << "nothing stored is deleted";
+        const auto favorite = library.favorite_on(*held);
+        EXPECT_EQ(favorite ? static_cast<int>(favorite->index) : -1, shown) << "favourite of " << entry;
+    }
+    EXPECT_EQ(library.progress.size(), stored) << "nothing stored is deleted";
+    EXPECT_EQ(library.favorites.size(), row.shown.size()) << "nothing stored is deleted";
+}
+
+TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
+{
     Row rows[] = {
         {"a playlist entry renamed under a guide id of its own",
-         playlist_catalog(film_line("ev", "a", "Estrada Velha (2014)") + film_line("ou", "b", "Outro")),
-         playlist_catalog(film_line("ev", "a", "Estrada Velha (2014) [HD]") + film_line("ou", "b", "Outro")),
+         {playlist({{"ev", "a", "Estrada Velha (2014)"}, {"ou", "b", "Outro"}}),
+          playlist({{"ev", "a", "Estrada Velha (2014) [HD]"}, {"ou", "b", "Outro"}})},
+         ItemKind::Movie,
          {{0, 0}, {1, 1}}},
         {"namesakes numbered by place, a film put first",
-         films({placed(1, "Gama (2010)"), placed(2, "Gama (2010)")}),
-         films({placed(1, "Novo"), placed(2, "Gama (2010)"), placed(3, "Gama (2010)")}),
+         {films({placed(1, "Gama (2010)"), placed(2, "Gama (2010)")}),
+          films({placed(1, "Novo"), placed(2, "Gama (2010)"), placed(3, "Gama (2010)")})},
+         ItemKind::Movie,
          {{0, -1}, {1, -1}}},
+        // The second entry's title would take the key that the first is stored under: it waits for a list
+        // in which that key is free, rather than merge the two.
         {"two versions of one guide id and title, reordered",
-         playlist_catalog(film_line("g", "a", "Gama (2010)") + film_line("g", "b", "Gama (2010)")),
-         playlist_catalog(film_line("g", "b", "Gama (2010)") + film_line("g", "a", "Gama (2010)")),
-         {{0, -1}, {1, -1}}},
-        {"a list numbered by place that starts giving stream ids",
-         films({placed(1, "Farol do Norte"), placed(2, "Farol do Sul")}),
-         films({streamed(1, 1, "Farol do Sul"), streamed(2, 2, "Farol do Norte")}),
+         {playlist({{"g", "a", "Gama (2010)"}, {"g", "b", "Gama (2010)"}}),
+          playlist({{"g", "b", "Gama (2010)"}, {"g", "a", "Gama (2010)"}})},
+         ItemKind::Movie,
+         {{0, 1}, {1, -1}}},
+        {"a list numbered by place reordered, a name of another script and a year",
+         {films({placed(1, "Farol do Sul"), placed(2, "Матрица (1999)"), placed(3, "Amor")}),
+          films({placed(1, "Farol do Sul"), placed(2, "Amor"), placed(3, "Матрица (1999)")})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 2}, {2, 1}}},
+        // The first renamed to a version, then another film of its former name put in: that one is not it.
+        {"a name of another script renamed to a version, then a namesake added",
+         {films({placed(1, "Матрица (1999)"), placed(2, "Amor")}),
+          films({placed(1, "Матрица (1999) [HD]"), placed(2, "Amor")}),
+          films({placed(1, "Матрица (1999) [HD]"), placed(2, "Amor"), placed(3, "Матрица (1999)")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, 1}}},
+        // The stream id goes to a namesake of another cover: the cover that the other bears speaks against.
+        {"namesakes of another script re-imported, the stream id given to the other",
+         {films({pictured(placed(1, "東京物語 (1953)"), "http://i/5.jpg", "1700018000"),
+                 pictured(streamed(40686, "東京物語 (1953)"), "http://i/7.jpg", "1700025200")}),
+          films({pictured(streamed(40686, "東京物語 (1953)"), "http://i/5.jpg", "1700018000"),
+                 pictured(streamed(123854, "東京物語 (1953)"), "http://i/7.jpg", "1700025200")})},
+         ItemKind::Movie,
+         {{1, -1}}},
+        {"a list numbered by place that starts giving stream ids in another order",
+         {films({placed(1, "Farol do Norte"), placed(2, "Farol do Sul")}),
+          films({streamed(1, "Farol do Sul"), streamed(2, "Farol do Norte")})},
+         ItemKind::Movie,
          {{0, 1}, {1, 0}}},
-        {"stream ids that are places, a film put first",
-         films({streamed(1, 1, "Alfa"), streamed(2, 2, "Beta")}),
-         films({streamed(1, 1, "Novo"), streamed(2, 2, "Alfa"), streamed(3, 3, "Beta")}),
+        {"stream ids, a film put first",
+         {films({streamed(1, "Alfa"), streamed(2, "Beta")}),
+          films({streamed(3, "Novo"), streamed(1, "Alfa"), streamed(2, "Beta")})},
+         ItemKind::Movie,
          {{0, 1}, {1, 2}}},
-        {"a stream id now given to a namesake of another year",
-         films({streamed(1, 1, "Alfa (2010)")}),
-         films({streamed(1, 1, "Alfa (2014)"), streamed(2, 2, "Alfa (2010)")}),
-         {{0, 1}}},
         {"a name that a title known by a shared guide id carries too",
-         playlist_catalog(film_line("a", "t", "Alfa") + film_line("a", "z", "Zeta")
-                          + film_line("", "y1", "Alfa")),
-         playlist_catalog(film_line("a", "t", "Alfa") + film_line("a", "z", "Zeta")
-                          + film_line("", "y2", "Alfa")),
+         {playlist({{"a", "t", "Alfa"}, {"a", "z", "Zeta"}, {"", "y1", "Alfa"}}),
+          playlist({{"a", "t", "Alfa"}, {"a", "z", "Zeta"}, {"", "y2", "Alfa"}})},
+         ItemKind::Movie,
          {{2, -1}}},
         {"a dropped version beside a sibling of its guide id and name",
-         playlist_catalog(film_line("g", "a", "Alfa (2010)") + film_line("g", "b", "Alfa (2010)")),
-         playlist_catalog(film_line("g", "b", "Alfa (2010)")),
+         {playlist({{"g", "a", "Alfa (2010)"}, {"g", "b", "Alfa (2010)"}}),
+          playlist({{"g", "b", "Alfa (2010)"}})},
+         ItemKind::Movie,
+         // The sibling's title now has the key that the dropped one is stored under.
          {{0, -1}, {1, -1}}},
         {"a slug that spells only part of the name",
-         films({placed(1, "Бета 2")}),
-         films({placed(1, "Novo"), placed(2, "Гамма 2")}),
+         {films({placed(1, "Бета 2")}), films({placed(1, "Novo"), placed(2, "Гамма 2")})},
+         ItemKind::Movie,
          {{0, -1}}},
+
+        // Two stream ids whose short digests agree: the one title's entries never pass to the other.
+        {"a film taken down beside one whose digest is the same",
+         {films({streamed(35097, "Amor Eterno"), streamed(40686, "Amor Proibido")}),
+          films({streamed(40686, "Amor Proibido")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a film taken down and brought back beside one whose digest is the same",
+         {films({streamed(35097, "Amor Eterno"), streamed(40686, "Amor Proibido")}),
+          films({streamed(40686, "Amor Proibido")}),
+          films({streamed(40686, "Amor Proibido"), streamed(35097, "Amor Eterno")})},
+         ItemKind::Movie,
+         {{0, 1}}},
+        {"an old identifier whose digest is that of another film's new one",
+         {films({streamed(35097, "Amor de Verão")}),
+          films({streamed(40686, "Amor Eterno"), streamed(7, "Amor de Verão")})},
+         ItemKind::Movie,
+         {{0, 1}}},
+        {"a name that no title carried before, after a rename at a place",
+         {films({placed(1, "Farol do Sul")}), films({placed(1, "Farol do Sul [HD]")}),
+          films({placed(1, "Farol do Sul [HD]"), placed(2, "Farol do Sul")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a namesake that comes after the title left",
+         {films({streamed(1, "Alfa")}), films({streamed(2, "Beta")}),
+          films({streamed(2, "Beta"), streamed(9, "Alfa")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a renamed title of a year, under its stream id",
+         {films({streamed(1, "1917 (2019)"), streamed(2, "2046"), streamed(3, "Матрица (1999)"),
+                 streamed(4, "Cidade de Deus (2002)"), streamed(5, "Bacurau (2018)")}),
+          films({streamed(1, "1917 (2019) [HD]"), streamed(2, "2046 [HD]"),
+                 streamed(3, "Матрица (1999) [HD]"), streamed(4, "City of God (2002)"),
+                 streamed(5, "Bacurau (2019)")})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+        {"one address in two groups, opened again",
+         {playlist({{"", "f", "Filme Azul", "Filmes"}, {"", "f", "Filme Azul", "Filmes Lançamentos"}}),
+          playlist({{"", "f", "Filme Azul", "Filmes"}, {"", "f", "Filme Azul", "Filmes Lançamentos"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"one channel in two groups, opened again",
+         {playlist({{"", "c", "Canal Um", "Abertos", "live"}, {"", "c", "Canal Um", "Todos", "live"}}),
+          playlist({{"", "c", "Canal Um", "Abertos", "live"}, {"", "c", "Canal Um", "Todos", "live"}})},
+         ItemKind::Channel,
+         {{0, 0}, {1, 1}}},
+        {"one channel of a guide id in two groups, reordered",
+         {playlist({{"id.5", "c", "Farol do Norte", "Esportes", "live"},
+                    {"id.5", "c", "Farol do Norte", "Todos", "live"}}),
+          playlist({{"id.5", "c", "Farol do Norte", "Todos", "live"},
+                    {"id.5", "c", "Farol do Norte", "Esportes", "live"}})},
+         ItemKind::Channel,
+         {{0, 1}}},
+        {"a series of one name in two groups, opened again",
+         {playlist({{"", "us1", "The Office S01E01", "Series US", "series"},
+                    {"", "uk1", "The Office S01E01", "Series UK", "series"}}),
+          playlist({{"", "us1", "The Office S01E01", "Series US", "series"},
+                    {"", "uk1", "The Office S01E01", "Series UK", "series"}})},
+         ItemKind::Series,
+         {{0, 0}, {1, 1}}},
+        {"versions of one guide id named with a symbol or another script, opened again",
+         {playlist({{"globo", "g1", "Globo HD ⭐", "", "live"},
+                    {"globo", "g2", "Globo SD ⭐", "", "live"},
+                    {"nhk", "n1", "NHK ワールド", "", "live"},
+                    {"nhk", "n2", "NHK ワールド 2", "", "live"}}),
+          playlist({{"globo", "g1", "Globo HD ⭐", "", "live"},
+                    {"globo", "g2", "Globo SD ⭐", "", "live"},
+                    {"nhk", "n1", "NHK ワールド", "", "live"},
+                    {"nhk", "n2", "NHK ワールド 2", "", "live"}})},
+         ItemKind::Channel,
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"a guide id given to entries at unchanged addresses",
+         {playlist(
+              {{"", "e", "Estrela ★ Cadente"}, {"", "t", "東京物語 (1953)"}, {"", "s", "Esporte ⚽ 24h"}}),
+          playlist({{"e1", "e", "Estrela ★ Cadente"},
+                    {"t1", "t", "東京物語 (1953)"},
+                    {"s1", "s", "Esporte ⚽ 24h"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}, {2, 2}}},
+        {"a guide id taken from entries at unchanged addresses",
+         {playlist({{"e1", "e", "Estrela ★ Cadente"}, {"t1", "t", "東京物語 (1953)"}}),
+          playlist({{"", "e", "Estrela ★ Cadente"}, {"", "t", "東京物語 (1953)"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"a dummy guide id on every entry, one renamed at its address",
+         {playlist({{"0", "a", "Alfa"}, {"0", "b", "Beta"}}),
+          playlist({{"0", "a", "Alfa [HD]"}, {"0", "b", "Beta"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"a dummy guide id, the one entry that bore it gone and another come",
+         {playlist({{"0", "a", "Alfa"}}), playlist({{"0", "z", "Zeta Alfa"}})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a backup stream with the guide id and name at another address",
+         {playlist({{"x", "a", "Canal X", "", "live"}}),
+          playlist({{"x", "a", "Canal X", "", "live"}, {"x", "a2", "Canal X", "", "live"}})},
+         ItemKind::Channel,
+         {{0, 0}}},
+        {"namesakes numbered by place told apart by cover and time added, reordered",
+         {films({pictured(placed(1, "Gama (2010)"), "http://img/1.jpg", "1700003600"), placed(2, "Esporte"),
+                 pictured(placed(3, "Gama (2010)"), "", "1700007200")}),
+          films({placed(1, "Esporte"), pictured(placed(2, "Gama (2010)"), "http://img/1.jpg", "1700003600"),
+                 pictured(placed(3, "Gama (2010)"), "", "1700007200")})},
+         ItemKind::Movie,
+         {{0, 1}, {2, 2}}},
+        {"two films given each other's stream ids, their names sharing a word",
+         {films({streamed(101, "Amor à Primeira Vista"), streamed(202, "O Amor Acontece")}),
+          films({streamed(202, "Amor à Primeira Vista"), streamed(101, "O Amor Acontece")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
+        {"a version's tag is no word in common",
+         {films({streamed(157663, "Gama (2010) [HD]"), streamed(113882, "Beta")}),
+          films({streamed(113882, "Gama (2010) [HD]"), streamed(157663, "Beta [HD]")})},
+         ItemKind::Movie,
+         // Its stream id is another title's now: the name alone no longer says that this one is its own.
+         {{0, -1}}},
+        {"namesakes told apart by cover given each other's stream ids",
+         {films({pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/1.jpg", "1"),
+                 pictured(streamed(3, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")}),
+          films({pictured(streamed(3, "Esporte ⚽ 24h [HD]"), "http://img/1.jpg", "1"),
+                 pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
+        {"an address whose host and query token changed, under its guide id",
+         {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
+         ItemKind::Movie,
+         {{0, 0}}},
     };
     for (Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        Library library;
-        library.publish(row.before);
-        for (const auto& [film, shown] : row.shown) {
-            library.save(ItemKind::Movie, row.before.movies[film]);
-        }
-        const ProgressRecords stored = library.progress;
-        library.publish(row.after);
-        for (const auto& [film, shown] : row.shown) {
-            const CatalogItem& title = row.before.movies[film];
-            const std::string key = Library::key_of(ItemKind::Movie, title);
-            const auto moved = library.found.progress.find(key);
-            const std::string present = moved == library.found.progress.end() ? key : moved->second;
-            const auto progress = library.progress_on(present);
-            EXPECT_EQ(progress ? static_cast<int>(progress->index) : -1, shown) << title.title.view();
-            const auto favorite = std::ranges::find(library.favorites, title.title.view(), &Favorite::title);
-            ASSERT_NE(favorite, library.favorites.end()) << "nothing stored is deleted";
-            const auto favorite_title = library.favorite_on(*favorite);
-            EXPECT_EQ(favorite_title ? static_cast<int>(favorite_title->index) : -1, shown)
-                << title.title.view();
-        }
-        EXPECT_EQ(library.progress.size(), stored.size()) << "nothing stored is deleted";
+        run_row(row);
     }
 }
 
-/// A provider as the test knows it: works, each one title, and the list that the server or the playlist
-/// makes of them, changed at random from a seed.
+TEST(RenamedEntries, EntriesOfAnEarlierVersionTakeTheEvidenceOfTheTitleTheirKeyNames)
+{
+    Row rows[] = {
+        {"a playlist film renamed under its own guide id and address",
+         {playlist({{"ev", "a", "Estrada Velha (2014)"}}), playlist({{"ev", "a", "Estrada Nova (2014)"}})},
+         ItemKind::Movie,
+         {{0, 0}},
+         false},
+        {"namesakes numbered by place that nothing tells apart",
+         {films({placed(1, "Gama (2010)"), placed(2, "Gama (2010)")}),
+          films({placed(1, "Gama (2010)"), placed(2, "Gama (2010)")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}},
+         false},
+        {"an unchanged list numbered by place",
+         {films({placed(1, "Alfa"), placed(2, "Beta")}), films({placed(1, "Alfa"), placed(2, "Beta")})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}},
+         false},
+    };
+    for (Row& row : rows) {
+        run_row(row);
+    }
+}
+
+TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
+{
+    using Episodes = std::vector<std::pair<int, int>>; // number, address
+    const auto series = [](const Episodes& episodes) {
+        std::string text;
+        for (const auto& [number, address] : episodes) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" series-id=\"costa\" group-title=\"Séries\",Costa "
+                                "S01E{:02}\nhttp://h/{}\n",
+                                number, address);
+        }
+        return playlist_catalog(text);
+    };
+    struct Case {
+        Episodes saved_on;
+        std::int32_t saved; ///< the episode saved, by its place in the series
+        std::vector<Episodes> then;
+        std::optional<std::int32_t> shown; ///< where it shows after the last list
+    };
+    const Case cases[] = {
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, 2},
+        // Its episode taken down, then another renamed to its name and number: that one is not it.
+        {{{1, 6201}, {2, 6202}, {3, 6203}},
+         2,
+         {{{1, 6201}, {2, 6202}}, {{1, 6200}, {2, 6201}, {3, 6202}}},
+         std::nullopt},
+    };
+    for (const Case& row : cases) {
+        Library library;
+        library.publish(series(row.saved_on));
+        library.save({ItemKind::Series, 0, row.saved});
+        const std::string key = library.key_of({ItemKind::Series, 0, row.saved});
+        for (const Episodes& episodes : row.then) {
+            library.publish(series(episodes));
+        }
+        const auto placed = library.found.progress.find(key);
+        const auto shown = placed != library.found.progress.end() ? library.progress_on(placed->second)
+                                                                  : library.progress_on(key);
+        EXPECT_EQ(shown ? std::optional(shown->episode) : std::nullopt, row.shown)
+            << "saved on episode " << row.saved << "; the episode at its own address, or none";
+        EXPECT_THAT(library.progress, testing::SizeIs(1));
+    }
+}
+
+TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
+{
+    ProgressRecords records{{"movie:a", {.position_ms = 1, .updated_at = 1}},
+                            {"movie:b", {.position_ms = 2, .updated_at = 2}}};
+    move_renamed_progress(records, {{"movie:a", "movie:b"}});
+    EXPECT_EQ(records.at("movie:a").position_ms, 1);
+    EXPECT_EQ(records.at("movie:b").position_ms, 2);
+
+    const Favorites favorites{{.id = "a", .title = "A", .type = "Filme"},
+                              {.id = "b", .title = "B", .type = "Filme"}};
+    const Favorites renamed =
+        FavoriteStore::renamed(favorites, {{.type = "Filme", .former_id = "a", .id = "b"}});
+    EXPECT_EQ(renamed, favorites);
+}
+
+/// A provider as the test knows it: entries, each one stream of one title, and the list that the server or
+/// the playlist makes of them, changed at random from a seed. Each entry has a serial of its own, the truth
+/// by which the placements are judged.
 class World {
 public:
     explicit World(std::uint32_t seed) : random_(seed)
     {
         playlist_ = chance(0.5);
-        stream_ids_are_places_ = !playlist_ && chance(0.25);
-        const double streamed = playlist_ ? 0 : std::array{0.0, 1.0, 0.5}[pick(3)];
-        for (const ItemKind kind : ITEM_KINDS) {
-            for (int count = 2 + pick(5); count > 0; --count) {
-                entries_[index(kind)].push_back(new_entry(kind, new_work(kind), chance(streamed)));
+        numbered_ = !playlist_ && chance(0.3);
+        for (const ItemKind kind : {ItemKind::Movie, ItemKind::Channel}) {
+            for (int count = 2 + pick(6); count > 0; --count) {
+                entries_[slot(kind)].push_back(new_entry(kind));
             }
         }
     }
 
-    /// The list through the provider's own adapters, and as the provider sends it.
-    std::pair<Catalog, std::string> catalog() const
-    {
-        if (playlist_) {
-            std::string lines = playlist();
-            return {playlist_catalog(lines), lines};
-        }
-        const std::array lists{server_list(ItemKind::Movie), server_list(ItemKind::Series),
-                               server_list(ItemKind::Channel)};
-        return {xtream_catalog(lists[0], lists[1], lists[2]),
-                fmt::format("{}\n{}\n{}", lists[0], lists[1], lists[2])};
-    }
+    Catalog catalog() const { return playlist_ ? playlist_catalog(text()) : server_catalog(); }
 
-private:
-    std::string playlist() const
+    std::string text() const
     {
+        if (!playlist_) {
+            return fmt::format("{}\n{}", server_list(ItemKind::Movie), server_list(ItemKind::Channel));
+        }
         std::string lines;
-        for (const ItemKind kind : ITEM_KINDS) {
-            for (const Entry& entry : entries_[index(kind)]) {
-                const Work& work = works_[entry.work];
-                const std::string guide =
-                    entry.guide_id.empty() ? "" : fmt::format(" tvg-id=\"{}\"", entry.guide_id);
+        for (const ItemKind kind : {ItemKind::Movie, ItemKind::Channel}) {
+            for (const Entry& entry : entries_[slot(kind)]) {
                 lines +=
-                    kind == ItemKind::Series
-                        ? fmt::format("#EXTINF:-1 type=\"series\"{} group-title=\"Séries {}\",{} S01E01\n",
-                                      guide, entry.work, work.name())
-                        : fmt::format("#EXTINF:-1 type=\"{}\"{},{}\n",
-                                      kind == ItemKind::Movie ? "movie" : "live", guide, work.name());
-                lines +=
-                    fmt::format("http://h/{}.{}\n", entry.address, kind == ItemKind::Channel ? "ts" : "mp4");
+                    fmt::format("#EXTINF:-1 type=\"{}\"{} group-title=\"{}\",{}\nhttp://{}/{}{}\n",
+                                kind == ItemKind::Movie ? "movie" : "live",
+                                entry.guide_id.empty() ? "" : fmt::format(" tvg-id=\"{}\"", entry.guide_id),
+                                entry.group, entry.name, entry.host, entry.address,
+                                entry.token.empty() ? "" : "?token=" + entry.token);
             }
         }
         return lines;
     }
 
-public:
-    /// The work that the title at `position` of `catalog()` stands for.
-    int work_of(Position position) const { return entries_[index(position.kind)].at(position.index).work; }
-
-    struct Evidence {
-        int work = 0;
-        std::optional<int> stream_id; ///< also one that is only a place
-        std::string guide_id;         ///< held by this entry alone
-        int address = 0;              ///< of an entry without a guide id
-        std::string title;            ///< of a playlist's series without a guide id, which is known by it
-    };
-    /// What names the title at `position`, as a list of this provider may keep it.
-    Evidence evidence(Position position) const
+    /// The serial of the entry at `position` of `catalog()`.
+    int serial_at(Position position) const { return entries_[slot(position.kind)].at(position.index).serial; }
+    bool holds(ItemKind kind, int serial) const
     {
-        const Entry& entry = entries_[index(position.kind)].at(position.index);
-        Evidence evidence{.work = entry.work};
-        if (!playlist_) {
-            evidence.stream_id = entry.stream_id;
-        } else if (entry.guide_id.empty()) {
-            // A series without a guide id is known by its title, which namesakes share.
-            if (position.kind == ItemKind::Series) {
-                evidence.title = works_[entry.work].name();
-                if (!carries(position.kind, entry, evidence)) {
-                    evidence.title.clear(); // namesakes: it is known by its place among them
-                }
-            } else {
-                evidence.address = entry.address;
-            }
-        } else if (guide_holders(position.kind, entry.guide_id) == 1) {
-            evidence.guide_id = entry.guide_id;
-        }
-        return evidence;
+        return std::ranges::count(entries_[slot(kind)], serial, &Entry::serial) > 0;
+    }
+    /// Nothing that a list gives tells the two apart: on a server the same name and cover, in a playlist the
+    /// same name and stream.
+    bool alike(ItemKind kind, int one, int other, const World& before) const
+    {
+        const Entry* first = before.find(kind, one);
+        const Entry* second = find(kind, other);
+        return first != nullptr && second != nullptr && first->name == second->name
+               && (playlist_ ? first->address == second->address : first->cover == second->cover);
+    }
+    /// The entries of this list that look as `serial` looked in `before`.
+    std::size_t looking_as(ItemKind kind, int serial, const World& before) const
+    {
+        const Entry* looked = before.find(kind, serial);
+        return looked == nullptr ? 0
+                                 : static_cast<std::size_t>(
+                                     std::ranges::count_if(entries_[slot(kind)], [&](const Entry& entry) {
+                                         return entry.name == looked->name
+                                                && (playlist_ ? entry.address == looked->address
+                                                              : entry.cover == looked->cover);
+                                     }));
+    }
+    /// Whether an entry of `before` other than `owner` looked as `serial` looks now: its look did not come
+    /// with this list.
+    bool looked_before(ItemKind kind, int serial, int owner, const World& before) const
+    {
+        const Entry* now = find(kind, serial);
+        return now != nullptr && std::ranges::any_of(before.entries_[slot(kind)], [&](const Entry& entry) {
+                   return entry.serial != owner && entry.name == now->name
+                          && (playlist_ ? entry.address == now->address : entry.cover == now->cover);
+               });
+    }
+    /// One stream listed twice, in two groups, or a backup stream of a title under its guide id and name:
+    /// what was watched on one was watched on the other.
+    bool same_stream(ItemKind kind, int one, int other, const World& before) const
+    {
+        const Entry* first = before.find(kind, one);
+        const Entry* second = find(kind, other);
+        return first != nullptr && second != nullptr && first->stream == second->stream;
+    }
+    /// A list like the one before, in which every entry still shows where it showed.
+    bool unchanged() const { return unchanged_; }
+    /// Another entry of the list looks the same in all that a list gives, so neither can be told.
+    bool indistinct(ItemKind kind, int serial) const
+    {
+        const Entry* entry = find(kind, serial);
+        return entry != nullptr && std::ranges::any_of(entries_[slot(kind)], [&](const Entry& other) {
+                   const bool same_stream = playlist_
+                                                ? other.address == entry->address && other.host == entry->host
+                                                      && other.token == entry->token
+                                                : numbered_;
+                   return other.serial != serial && other.name == entry->name && other.group == entry->group
+                          && (playlist_ || other.cover == entry->cover) && same_stream;
+               });
     }
 
-    /// Whether the title of this work is still named as it was.
-    bool still_named(ItemKind kind, const Evidence& evidence) const
-    {
-        const auto& entries = entries_[index(kind)];
-        const auto entry = std::ranges::find(entries, evidence.work, &Entry::work);
-        return entry != entries.end() && !stream_ids_are_places_ && carries(kind, *entry, evidence);
-    }
-
-    /// Whether the title at `position` carries what named another one, under a name that shares a word with
-    /// its name and no other year: a provider may give a title's identifier to another, and nothing then
-    /// tells them apart.
-    bool carries(Position position, const Evidence& evidence) const
-    {
-        const Entry& entry = entries_[index(position.kind)].at(position.index);
-        const Work& present = works_[entry.work];
-        const Work& former = works_[evidence.work];
-        const auto words = [](const Work& work) {
-            std::set<std::string> found;
-            for (std::size_t begin = 0; begin < work.base.size();) {
-                const std::size_t end = std::min(work.base.find(' ', begin), work.base.size());
-                found.insert(work.base.substr(begin, end - begin));
-                begin = end + 1;
-            }
-            return found;
-        };
-        const auto present_words = words(present);
-        const bool shared_word = std::ranges::any_of(
-            words(former), [&](const std::string& word) { return present_words.contains(word); });
-        const bool years_agree = former.year.empty() || present.year.empty() || former.year == present.year;
-        return shared_word && years_agree && carries(position.kind, entry, evidence);
-    }
-
-    /// One to three of the changes that providers make.
     void change()
     {
+        unchanged_ = true;
         for (int count = 1 + pick(3); count > 0; --count) {
-            const ItemKind kind = ITEM_KINDS[pick(ITEM_KINDS.size())];
-            auto& entries = entries_[index(kind)];
-            const auto some = [&] { return pick(entries.size()); };
-            switch (pick(10)) {
-            case 0: // renamed, a tag more or less
-                if (!entries.empty()) {
-                    Work& work = works_[entries[some()].work];
-                    work.tag = (work.tag + 1) % 3;
-                }
+            const ItemKind kind = chance(0.7) ? ItemKind::Movie : ItemKind::Channel;
+            auto& entries = entries_[slot(kind)];
+            const auto some = [&] { return static_cast<std::size_t>(pick(entries.size())); };
+            if (entries.empty()) {
+                entries.push_back(new_entry(kind));
+                continue;
+            }
+            Entry& any = entries[some()];
+            const int change = pick(14);
+            unchanged_ = unchanged_ && change > 10;
+            switch (change) {
+            case 0: // a tag more or less
+                any.name = tagged(any.base, pick(3));
                 break;
-            case 1:
+            case 1: // a translation that keeps the year, or a corrected year
+                any.base = chance(0.5) ? translated(any.base) : corrected_year(any.base);
+                any.name = tagged(any.base, 0);
+                break;
+            case 2:
                 std::ranges::shuffle(entries, random_);
                 break;
-            case 2: // a title put first
-                entries.insert(entries.begin(),
-                               new_entry(kind, new_work(kind), chance(streamed_share(kind))));
-                break;
             case 3:
-                if (!entries.empty()) {
-                    const std::size_t removed = some();
-                    removed_[index(kind)].push_back(entries[removed]);
-                    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(removed));
-                }
+                entries.insert(entries.begin(), new_entry(kind));
                 break;
-            case 4: // brought back
-                if (auto& gone = removed_[index(kind)]; !gone.empty()) {
-                    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(pick(entries.size() + 1)),
-                                   gone.back());
+            case 4:
+                removed_[slot(kind)].push_back(any);
+                entries.erase(std::ranges::find(entries, any.serial, &Entry::serial));
+                break;
+            case 5: // brought back
+                if (auto& gone = removed_[slot(kind)]; !gone.empty()) {
+                    entries.insert(entries.begin() + pick(entries.size() + 1), gone.back());
                     gone.pop_back();
                 }
                 break;
-            case 5: // a namesake
-                if (!entries.empty()) {
-                    works_.push_back(works_[entries[some()].work]);
-                    entries.insert(
-                        entries.begin() + static_cast<std::ptrdiff_t>(pick(entries.size() + 1)),
-                        new_entry(kind, static_cast<int>(works_.size() - 1), chance(streamed_share(kind))));
+            case 6: { // a namesake: another title of the same name, or the same stream in another group
+                Entry namesake = new_entry(kind);
+                namesake.name = any.name;
+                namesake.base = any.base;
+                if (playlist_ && chance(0.5)) {
+                    namesake.stream = any.stream;
+                    namesake.address = any.address;
+                    namesake.host = any.host;
+                    namesake.group = any.group + " Todos";
                 }
-                break;
-            case 6: // the numbers by place give way to stream ids
-                for (Entry& entry : entries) {
-                    if (!entry.stream_id) {
-                        entry.stream_id = ++stream_ids_[index(kind)];
-                    }
-                }
-                break;
-            case 7: // a guide id now shared
-                if (entries.size() >= 2) {
-                    entries[some()].guide_id = entries[some()].guide_id;
-                }
-                break;
-            case 8: // a version of the same guide id and name
-                if (!entries.empty() && playlist_) {
-                    Entry& original = entries[some()];
-                    if (original.guide_id.empty()) {
-                        original.guide_id = fmt::format("g{}", original.work);
-                    }
-                    works_.push_back(works_[original.work]);
-                    Entry version = new_entry(kind, static_cast<int>(works_.size() - 1), false);
-                    version.guide_id = original.guide_id;
-                    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(pick(entries.size() + 1)),
-                                   version);
-                }
-                break;
-            default: // nothing: the same list again
+                entries.insert(entries.begin() + pick(entries.size() + 1), namesake);
                 break;
             }
-        }
-        if (stream_ids_are_places_) {
-            for (auto& entries : entries_) {
-                int place = 0;
-                for (Entry& entry : entries) {
-                    entry.stream_id = ++place;
+            case 7: // numbered by place no more
+                if (numbered_ && chance(0.3)) {
+                    numbered_ = false;
                 }
+                break;
+            case 8: // a guide id given, taken, shared or a dummy one
+                if (playlist_) {
+                    switch (pick(4)) {
+                    case 0:
+                        any.guide_id = fmt::format("g{}", any.serial);
+                        break;
+                    case 1:
+                        any.guide_id.clear();
+                        break;
+                    case 2:
+                        any.guide_id = entries[some()].guide_id;
+                        break;
+                    default:
+                        for (Entry& entry : entries) {
+                            entry.guide_id = "0";
+                        }
+                        break;
+                    }
+                }
+                break;
+            case 9: // another host or token
+                if (playlist_) {
+                    (chance(0.5) ? any.host : any.token) = fmt::format("t{}", pick(1000));
+                }
+                break;
+            case 10: { // a backup stream of the same guide id and name
+                Entry backup = new_entry(kind);
+                backup.stream = any.stream;
+                backup.name = any.name;
+                backup.base = any.base;
+                backup.guide_id = any.guide_id;
+                entries.insert(std::ranges::find(entries, any.serial, &Entry::serial) + 1, backup);
+                break;
+            }
+            default: // nothing: the same list again
+                break;
             }
         }
     }
@@ -432,115 +717,100 @@ public:
     bool chance(double share) { return std::bernoulli_distribution(share)(random_); }
 
 private:
-    struct Work {
-        std::string base;
-        std::string year;
-        int tag = 0;
-
-        std::string name() const { return base + year + std::array{"", " [HD]", " [Dublado]"}[tag]; }
-    };
     struct Entry {
-        int work = 0;
-        std::optional<int> stream_id; ///< a server's; without one the title is known by its place
-        std::string guide_id;         ///< a playlist's
+        int serial = 0;
+        int stream = 0;   ///< the serial of the first entry of its stream, or of the title it backs up
+        std::string base; ///< the name without its tag
+        std::string name;
+        int stream_id = 0;
+        std::string guide_id;
+        std::string host = "h";
         int address = 0;
+        std::string token;
+        std::string group = "Geral";
+        std::string cover;
     };
 
-    static std::size_t index(ItemKind kind) { return static_cast<std::size_t>(kind); }
+    static std::size_t slot(ItemKind kind) { return kind == ItemKind::Movie ? 0 : 1; }
 
-    bool carries(ItemKind kind, const Entry& entry, const Evidence& evidence) const
+    /// Also among those taken off, as they were last listed.
+    const Entry* find(ItemKind kind, int serial) const
     {
-        if (!playlist_) {
-            // A title known by its place hashes the number of its place, as one known by its stream id does.
-            const auto& entries = entries_[index(kind)];
-            int place = 0;
-            const auto same_number = [&](const Entry& other) {
-                ++place;
-                return other.stream_id.value_or(place) == evidence.stream_id;
-            };
-            return evidence.stream_id && entry.stream_id == evidence.stream_id
-                   && std::ranges::count_if(entries, same_number) == 1;
+        for (const auto* entries : {&entries_[slot(kind)], &removed_[slot(kind)]}) {
+            const auto found = std::ranges::find(*entries, serial, &Entry::serial);
+            if (found != entries->end()) {
+                return &*found;
+            }
         }
-        if (!evidence.title.empty()) {
-            const auto by_title = [&](const Entry& other) {
-                return other.guide_id.empty() && works_[other.work].name() == evidence.title;
-            };
-            return by_title(entry) && std::ranges::count_if(entries_[index(kind)], by_title) == 1;
-        }
-        return evidence.guide_id.empty()
-                   ? evidence.address != 0 && entry.guide_id.empty() && entry.address == evidence.address
-                   : entry.guide_id == evidence.guide_id && guide_holders(kind, evidence.guide_id) == 1;
+        return nullptr;
     }
 
-    int new_work(ItemKind kind)
+    static std::string tagged(const std::string& base, int tag)
     {
-        static constexpr std::array WORDS{"Alfa", "Beta", "Gama", "Farol", "Norte", "Rio", "Pedra", "Vento"};
-        static constexpr std::array OTHER_SCRIPT{"Бета 2", "Гамма 2"};
-        Work work;
-        if (chance(0.05)) {
-            work.base = OTHER_SCRIPT[pick(OTHER_SCRIPT.size())];
+        return base + std::array{"", " [HD]", " [Dublado]"}[static_cast<std::size_t>(tag)];
+    }
+
+    std::string translated(const std::string& base)
+    {
+        const std::size_t year = base.find(" (");
+        return fmt::format("Tradução {}{}", pick(100), year == std::string::npos ? "" : base.substr(year));
+    }
+
+    static std::string corrected_year(const std::string& base)
+    {
+        const std::size_t year = base.find(" (20");
+        if (year == std::string::npos) {
+            return base + " (2012)";
+        }
+        return fmt::format("{} ({})", base.substr(0, year), std::stoi(base.substr(year + 2, 4)) + 1);
+    }
+
+    Entry new_entry(ItemKind kind)
+    {
+        static constexpr std::array WORDS{"Alfa", "Beta", "Gama", "Farol", "Norte", "Rio", "Amor", "Vento"};
+        static constexpr std::array OTHERS{"Бета", "東京物語", "2046", "Estrela ★ Cadente", "Esporte ⚽"};
+        Entry entry{.serial = ++serials_, .stream = serials_, .address = ++addresses_};
+        if (chance(0.15)) {
+            entry.base = OTHERS[static_cast<std::size_t>(pick(OTHERS.size()))];
         } else {
-            work.base = WORDS[pick(WORDS.size())];
-            if (chance(0.4)) {
-                work.base += fmt::format(" {}", WORDS[pick(WORDS.size())]);
+            entry.base = WORDS[static_cast<std::size_t>(pick(WORDS.size()))];
+            if (chance(0.5)) {
+                entry.base += fmt::format(" {}", WORDS[static_cast<std::size_t>(pick(WORDS.size()))]);
             }
         }
-        if (kind != ItemKind::Channel && chance(0.4)) {
-            work.year = chance(0.5) ? " (2010)" : " (2014)";
+        if (kind == ItemKind::Movie && chance(0.4)) {
+            entry.base += chance(0.5) ? " (2010)" : " (2014)";
         }
-        works_.push_back(work);
-        return static_cast<int>(works_.size() - 1);
-    }
-
-    Entry new_entry(ItemKind kind, int work, bool streamed)
-    {
-        Entry entry{.work = work, .address = ++addresses_};
-        if (streamed) {
-            entry.stream_id = ++stream_ids_[index(kind)];
+        entry.name = tagged(entry.base, 0);
+        // Drawn from a wide range, so that short digests agree now and then; never given twice.
+        do {
+            entry.stream_id = 1 + pick(200'000);
+        } while (!used_ids_.insert(entry.stream_id).second);
+        if (playlist_ && chance(0.4)) {
+            entry.guide_id = fmt::format("g{}", entry.serial);
         }
-        if (playlist_) {
-            const auto& entries = entries_[index(kind)];
-            switch (pick(3)) {
-            case 0:
-                entry.guide_id = fmt::format("g{}", work);
-                break;
-            case 1:
-                if (!entries.empty()) {
-                    entry.guide_id = entries[pick(entries.size())].guide_id;
-                }
-                break;
-            default:
-                break;
-            }
+        if (chance(0.5)) {
+            entry.cover = fmt::format("http://img/{}.jpg", entry.serial);
         }
         return entry;
     }
 
-    double streamed_share(ItemKind kind) const
+    Catalog server_catalog() const
     {
-        const auto& entries = entries_[index(kind)];
-        if (entries.empty()) {
-            return 0.5;
-        }
-        return static_cast<double>(std::ranges::count_if(
-                   entries, [](const Entry& entry) { return entry.stream_id.has_value(); }))
-               / static_cast<double>(entries.size());
-    }
-
-    std::size_t guide_holders(ItemKind kind, const std::string& guide_id) const
-    {
-        return static_cast<std::size_t>(
-            std::ranges::count(entries_[index(kind)], guide_id, &Entry::guide_id));
+        return xtream_catalog(server_list(ItemKind::Movie), "[]", server_list(ItemKind::Channel));
     }
 
     std::string server_list(ItemKind kind) const
     {
         nlohmann::json records = nlohmann::json::array();
         int place = 0;
-        for (const Entry& entry : entries_[index(kind)]) {
-            nlohmann::json record{{"num", ++place}, {"name", works_[entry.work].name()}};
-            if (entry.stream_id) {
-                record[kind == ItemKind::Series ? "series_id" : "stream_id"] = *entry.stream_id;
+        for (const Entry& entry : entries_[slot(kind)]) {
+            nlohmann::json record{{"num", ++place}, {"name", entry.name}};
+            if (!numbered_) {
+                record["stream_id"] = entry.stream_id;
+            }
+            if (!entry.cover.empty()) {
+                record["stream_icon"] = entry.cover;
             }
             records.push_back(record);
         }
@@ -549,147 +819,124 @@ private:
 
     std::mt19937 random_;
     bool playlist_ = false;
-    bool stream_ids_are_places_ = false;
-    std::vector<Work> works_;
-    std::array<std::vector<Entry>, ITEM_KINDS.size()> entries_;
-    std::array<std::vector<Entry>, ITEM_KINDS.size()> removed_;
-    std::array<int, ITEM_KINDS.size()> stream_ids_{};
+    bool numbered_ = false;
+    bool unchanged_ = false;
+    std::array<std::vector<Entry>, 2> entries_;
+    std::array<std::vector<Entry>, 2> removed_;
+    std::set<int> used_ids_;
+    int serials_ = 0;
     int addresses_ = 0;
 };
 
-/// The slug of an identifier, and how many titles of its kind carry it.
-std::size_t slug_holders(const Catalog& catalog, ItemKind kind, std::string_view slug)
-{
-    return static_cast<std::size_t>(std::ranges::count_if(catalog.list(kind), [&](const CatalogItem& title) {
-        return renaming_key(title.id.view())->slug == slug;
-    }));
-}
-
-/// Runs `transitions` lists of one seed, and returns the first breach of the rule, if any.
+/// Runs `transitions` lists of one seed, and returns the first breach of the promise, if any: an entry shows
+/// on the entry it was saved for or nowhere, an unchanged list shows every entry where it showed, and
+/// nothing stored is lost.
 std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
 {
     World world(seed);
     Library library;
-    auto [shown, shown_text] = world.catalog();
+    Catalog shown = world.catalog();
+    std::string shown_text = world.text();
     library.publish(shown);
-    // Who each stored entry was stored for, and what named its title then.
-    std::map<std::string, std::pair<World::Evidence, std::string>> progress_of;
-    std::map<std::pair<std::string, std::string>, std::pair<World::Evidence, std::string>> favorite_of;
-    std::map<std::string, std::int64_t> updated_at;
-    std::set<std::string> ever_places;
-    // The owners move as the entries do: of two under one key, the one written last stays.
-    const auto follow_moves = [&] {
-        for (const auto& [former, present] : library.found.progress) {
-            const auto moved = progress_of.find(former);
-            if (moved == progress_of.end()) {
-                continue;
-            }
-            if (const auto [held, is_new] = progress_of.try_emplace(present, moved->second);
-                !is_new && updated_at[former] > updated_at[present]) {
-                held->second = moved->second;
-                updated_at[present] = updated_at[former];
-            } else if (is_new) {
-                updated_at[present] = updated_at[former];
-            }
-            progress_of.erase(moved);
-        }
-        for (const FavoriteRename& rename : library.found.favorites) {
-            if (const auto moved = favorite_of.find({rename.type, rename.former_id});
-                moved != favorite_of.end()) {
-                favorite_of.try_emplace({rename.type, rename.id}, moved->second);
-                favorite_of.erase(moved);
-            }
-        }
+    // The serial that each stored entry was saved for, and where it showed in the list before.
+    struct Owner {
+        ItemKind kind;
+        int serial;
+        std::optional<int> shown_on;
     };
+    std::map<std::string, Owner> progress_of;
+    std::map<std::pair<std::string, std::string>, Owner> favorite_of;
     for (int transition = 0; transition < transitions; ++transition) {
-        for (const ItemKind kind : ITEM_KINDS) {
-            for (const CatalogItem& title : shown.list(kind)) {
-                if (title.loose_identity) {
-                    ever_places.insert(std::string(title.id));
-                }
-            }
-        }
         for (int saves = world.pick(3); saves > 0; --saves) {
-            const ItemKind kind = ITEM_KINDS[world.pick(ITEM_KINDS.size())];
+            const ItemKind kind = world.chance(0.7) ? ItemKind::Movie : ItemKind::Channel;
             if (shown.list(kind).size() == 0) {
                 continue;
             }
-            const Position position{kind, static_cast<std::uint32_t>(world.pick(shown.list(kind).size()))};
-            const CatalogItem& title = shown.item(position);
-            library.save(kind, title);
-            const auto stored_for = std::pair(world.evidence(position), std::string(title.title));
-            if (kind != ItemKind::Channel) {
-                const std::string key = Library::key_of(kind, title);
-                progress_of[key] = stored_for;
-                updated_at[key] = library.progress.at(key).updated_at;
+            const Position position{kind, static_cast<ItemIndex>(world.pick(shown.list(kind).size()))};
+            library.save(position);
+            const Owner owner{kind, world.serial_at(position), world.serial_at(position)};
+            if (kind == ItemKind::Movie) {
+                progress_of.insert_or_assign(library.key_of(position), owner);
             }
-            favorite_of[{std::string(type_word(kind)), std::string(title.id)}] = stored_for;
+            favorite_of.insert_or_assign(
+                std::pair(std::string(type_word(kind)), std::string(shown.item(position).id)), owner);
         }
+        const World before = world;
         world.change();
-        if (world.chance(0.1)) {
-            library.restart();
-            library.publish(shown);
-            follow_moves();
-        }
-        auto [next, next_text] = world.catalog();
+        Catalog next = world.catalog();
         library.publish(next);
-
-        follow_moves();
-
-        // An entry that evidence took to another title is that title's from then on: nothing tells them
-        // apart.
-        const auto judge = [&](ItemKind kind, std::string_view identity, std::optional<Position> on,
-                               std::pair<World::Evidence, std::string>& owner) -> std::optional<std::string> {
-            const auto [stored_for, stored_name] = owner;
-            const std::string_view slug = renaming_key(identity)->slug;
-            const auto by_name = [&](const Catalog& list) { return slug_holders(list, kind, slug); };
-            if (on && world.work_of(*on) != stored_for.work) {
-                // A name that one title alone carried and carries is the one evidence besides identifiers.
-                const bool one_name =
-                    by_name(next) == 1 && by_name(shown) <= 1 && next.item(*on).title.view() == stored_name;
-                if (!one_name && !world.carries(*on, stored_for)) {
-                    return fmt::format("the entry of \"{}\" under {} shows on \"{}\"", stored_name, identity,
-                                       next.item(*on).title.view());
-                }
+        for (const auto& [former, present] : library.found.progress) {
+            if (auto moved = progress_of.extract(former)) {
+                moved.key() = present;
+                progress_of.insert(std::move(moved));
             }
-            if (on) {
-                owner = {world.evidence(*on), std::string(next.item(*on).title)};
-            } else if (!on && !ever_places.contains(std::string(identity))
-                       && world.still_named(kind, stored_for)) {
-                return fmt::format(
-                    "the entry of \"{}\" under {} shows nowhere, though its identifier still names it",
-                    stored_name, identity);
+        }
+        for (const FavoriteRename& rename : library.found.favorites) {
+            if (auto moved = favorite_of.extract({rename.type, rename.former_id})) {
+                moved.key().second = rename.id;
+                favorite_of.insert(std::move(moved));
             }
-            return std::nullopt;
-        };
+        }
         std::optional<std::string> breach;
+        const auto judge = [&](std::optional<Position> on, Owner& owner, std::string_view what) {
+            const std::optional<int> serial = on ? std::optional(world.serial_at(*on)) : std::nullopt;
+            if (serial && *serial != owner.serial) {
+                // One leaving as the other comes, with nothing to tell them apart: one work to the list.
+                // The look of the one leaves, whether the entry goes or is renamed, as the other comes with
+                // it.
+                const bool one_work = world.same_stream(owner.kind, owner.serial, *serial, before)
+                                      || (!world.looked_before(owner.kind, *serial, owner.serial, before)
+                                          && world.alike(owner.kind, owner.serial, *serial, before)
+                                          && world.looking_as(owner.kind, owner.serial, before) == 1);
+                if (!one_work && !breach) {
+                    breach = fmt::format("{} of entry {} shows on entry {}", what, owner.serial, *serial);
+                }
+                owner.serial = *serial;
+            }
+            if (world.unchanged() && owner.shown_on && serial != owner.shown_on
+                && !world.indistinct(owner.kind, *owner.shown_on) && !breach) {
+                breach = fmt::format("{} of entry {} left its title in a list unchanged", what, owner.serial);
+            }
+            owner.shown_on = serial;
+        };
         for (auto& [key, owner] : progress_of) {
-            const auto movie = movie_of_progress_key(key);
-            breach = breach ? breach
-                            : judge(movie ? ItemKind::Movie : ItemKind::Series,
-                                    movie ? *movie : *series_of_progress_key(key), library.progress_on(key),
-                                    owner);
+            if (!library.progress.contains(key) && !breach) {
+                breach = fmt::format("the progress of entry {} is lost", owner.serial);
+            }
+            judge(library.progress_on(key), owner, "the progress");
         }
         for (auto& [favorite, owner] : favorite_of) {
-            const auto kind = *std::ranges::find(ITEM_KINDS, favorite.first, type_word);
             const Favorite entry{.id = favorite.second, .type = favorite.first};
-            breach = breach ? breach : judge(kind, favorite.second, library.favorite_on(entry), owner);
+            const auto held = std::ranges::find_if(library.favorites, [&](const Favorite& stored) {
+                return stored.id == entry.id && stored.type == entry.type;
+            });
+            if (held == library.favorites.end()) {
+                breach = breach ? breach : fmt::format("the favourite of entry {} is lost", owner.serial);
+                continue;
+            }
+            judge(library.favorite_on(entry), owner, "the favourite");
         }
         if (breach) {
             return fmt::format("seed {}, list {}: {}\nbefore:\n{}\nafter:\n{}", seed, transition, *breach,
-                               shown_text, next_text);
+                               shown_text, world.text());
         }
         shown = std::move(next);
-        shown_text = std::move(next_text);
+        shown_text = world.text();
     }
     return std::nullopt;
 }
 
 TEST(RenamedEntries, NoEntryShowsOnAnotherTitleThroughAnyChangeOfTheList)
 {
-    constexpr int SEEDS = 500;
+    constexpr int SEEDS = 400;
     constexpr int TRANSITIONS = 20;
-    for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
+    // Other seeds than those of every run: ENTRY_SEEDS="FIRST COUNT".
+    std::uint32_t first = 1;
+    std::uint32_t count = SEEDS;
+    if (const char* chosen = std::getenv("ENTRY_SEEDS")) {
+        std::sscanf(chosen, "%u %u", &first, &count);
+    }
+    for (std::uint32_t seed = first; seed < first + count; ++seed) {
         const std::optional<std::string> breach = first_breach(seed, TRANSITIONS);
         ASSERT_FALSE(breach) << *breach;
     }

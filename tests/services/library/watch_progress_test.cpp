@@ -122,7 +122,7 @@ TEST_F(WatchProgressStoreTest, SyncedValuesReplaceCompletionReplayAndTime)
     EXPECT_EQ(store.load_source("a"), (ProgressRecords{{"watched", remote}, {"replaying", remote}}));
 }
 
-TEST_F(WatchProgressStoreTest, AMovedEntryTakesItsNewKeyAndOnlyTheNewerOfTwoStays)
+TEST_F(WatchProgressStoreTest, AMovedEntryTakesItsNewKeyAndAMoveOntoAHeldKeyLeavesBoth)
 {
     std::int64_t position = 0;
     for (const char* key :
@@ -138,9 +138,12 @@ TEST_F(WatchProgressStoreTest, AMovedEntryTakesItsNewKeyAndOnlyTheNewerOfTwoStay
                      {"alone-former", "alone-present"},
                      {"absent", "kept"}});
 
+    // Merging two would lose one, whichever were the newer.
     EXPECT_EQ(store.load_source("a"), (ProgressRecords{{"alone-present", before.at("alone-former")},
+                                                       {"newer-former", before.at("newer-former")},
                                                        {"newer-present", before.at("newer-present")},
-                                                       {"older-present", before.at("newer-former")}}));
+                                                       {"older-former", before.at("older-former")},
+                                                       {"older-present", before.at("older-present")}}));
 }
 
 TEST_F(WatchProgressStoreTest, BlankArgumentsCreateNothing)

@@ -1,6 +1,7 @@
 #include "services/providers/provider_testing.h"
 
 #include "vesko_play/services/catalog/episode_list.h"
+#include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/providers/xtream_details.h"
 #include "vesko_play/services/providers/xtream_episodes.h"
 #include "vesko_play/services/providers/xtream_fields.h"
@@ -93,6 +94,32 @@ TEST(XtreamItems, SeriesAndChannelsCarryTheirOwnKeys)
         "later":"Programação não informada","timeNext":"","timeLater":"","progress":0.0,"accent":"#841426",
         "keywords":"Drama","logoUrl":"http://img.test/i.png","streamUrl":"http://tv.test/live/a%20b/1%2F%23/123.ts",
         "looseIdentity":true})");
+}
+
+TEST(XtreamItems, TitlesOfOneNameWhoseIdentifiersShareTheirShortDigestGetKeysOfTheirOwn)
+{
+    // The short digests of 35097 and 40686 agree: one name gave the two films one key, so each showed the
+    // other's favourite and progress. One stream listed twice keeps the one key it has.
+    const auto reply = document(R"([{"stream_id":35097,"series_id":35097,"name":"Matrix"},
+        {"stream_id":40686,"series_id":40686,"name":"Matrix"}, {"stream_id":35097,"series_id":35097,"name":"Matrix"},
+        {"stream_id":7,"series_id":7,"name":"Matrix"}, {"stream_id":40686,"series_id":40686,"name":"Outro"}])");
+    const auto movies = xtream::movie_items(reply.root(), categories(), ACCESS);
+    const auto channels = xtream::channel_items(reply.root(), categories(), ACCESS);
+    const auto series = xtream::series_items(reply.root(), categories());
+    const std::pair<const std::vector<CatalogItem>*, std::string_view> kinds[] = {
+        {&movies, "movie"}, {&channels, "channel"}, {&series, "series"}};
+    for (const auto& [items, kind] : kinds) {
+        const auto ids = texts_of(*items, &CatalogItem::id);
+        ASSERT_EQ(ids.size(), 5U);
+        EXPECT_EQ(stable_identifier(kind, "35097", "Matrix"), stable_identifier(kind, "40686", "Matrix"));
+        EXPECT_NE(ids[0], ids[1]) << kind;
+        EXPECT_EQ(ids[0], ids[2]) << kind;
+        EXPECT_THAT(ids[0], testing::Not(stable_identifier(kind, "35097", "Matrix"))) << kind;
+        EXPECT_THAT(ids[1], testing::Not(stable_identifier(kind, "40686", "Matrix"))) << kind;
+        // Where no other title shares the key, it is as it always was.
+        EXPECT_EQ(ids[3], stable_identifier(kind, "7", "Matrix")) << kind;
+        EXPECT_EQ(ids[4], stable_identifier(kind, "40686", "Outro")) << kind;
+    }
 }
 
 TEST(XtreamItems, NoObjectIsDroppedHoweverOdd)

@@ -10,6 +10,7 @@ class QThreadPool;
 namespace vesko {
 
 class CatalogService;
+class EntryEvidenceStore;
 class Clock;
 class FavoriteStore;
 class FeaturedRotationStore;
@@ -33,6 +34,7 @@ struct CatalogDependencies {
     QThreadPool& thread_pool;
     WatchProgressStore& progress_store;
     FavoriteStore& favorite_store;
+    EntryEvidenceStore& evidence_store; ///< What each entry of the two stores was saved for.
     FeaturedRotationStore& featured_store;
     const Clock& clock;
     std::filesystem::path sync_database{};                 ///< Opened only while an account profile is.

@@ -55,9 +55,9 @@ void CatalogSession::install(PreparedCatalog prepared, bool keep_navigation)
     OpenSource former = state.open(
         {std::move(prepared.catalog), std::move(prepared.identities), std::move(prepared.fingerprint)});
     history.open(std::move(prepared.progress_records), same_source, prepared.renamed.withheld_progress);
-    listed.keep(state.fingerprint(), prepared.list_identities);
-    progress.follow_renamed_titles(prepared.renamed, prepared.former_list,
-                                   prepared.list_identities != nullptr);
+    progress.follow_renamed_titles(prepared.renamed, prepared.title_index, std::move(prepared.former_keys),
+                                   std::move(prepared.evidence));
+    context.jobs.dispose(listed.keep(state.fingerprint(), std::move(prepared.title_index)));
     indexes.open(std::move(prepared.indexes));
     progress.drop_held_announcements();
     prefetch.stop();

@@ -1,6 +1,8 @@
 #include "vesko_play/controllers/catalog/library_editor.h"
 
+#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/favorite_store.h"
+#include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/support/sqlite.h"
 
@@ -21,6 +23,13 @@ void LibraryEditor::save_favorites(Favorites edited)
 {
     ++activity_.revision;
     rows_.favorites.release(edited);
+    std::vector<std::pair<EvidenceKey, TitleEvidence>> saved;
+    for (const Favorite& favorite : edited) {
+        if (const auto title = context_.state.find(favorite.type, favorite.id)) {
+            saved.emplace_back(EvidenceKey::favorite(favorite.type, favorite.id),
+                               evidence_of(context_.state.catalog(), *title));
+        }
+    }
     try {
         show_favorites(context_.dependencies.favorite_store.save_edit(
             context_.state.fingerprint(), rows_.favorites.visible_entries(), std::move(edited),
@@ -29,6 +38,22 @@ void LibraryEditor::save_favorites(Favorites edited)
         context_.tell(FAVORITES_NOT_SAVED);
         throw;
     }
+    // What the user chose, for the titles that show it: at once, as the list is stored, so that a list read
+    // from now on finds it; what only the whole list tells of an identifier follows on the thread of the
+    // writes.
+    try {
+        if (progress_.records_evidence()) {
+            EvidenceWrites writes;
+            for (const auto& [key, evidence] : saved) {
+                writes.record(key, evidence);
+            }
+            context_.dependencies.evidence_store.write(context_.state.fingerprint(), writes);
+        }
+    } catch (const std::exception&) {
+        // A store or a vault that fails: the next list places them as entries of an earlier version, by the
+        // titles their keys name.
+    }
+    progress_.record_evidence(std::move(saved));
     activity_.stored();
 }
 
@@ -45,7 +70,9 @@ void LibraryEditor::reset_local_data(std::function<void(ResetOutcome)> finished)
     progress_.write_after_queued(
         "reset",
         [outcome, fingerprint, favorites = &context_.dependencies.favorite_store,
-         progress = &context_.dependencies.progress_store] {
+         progress = &context_.dependencies.progress_store, evidence = &context_.dependencies.evidence_store] {
+            // First: evidence left behind would stand for an entry that a sync brings back.
+            evidence->clear_source(fingerprint);
             favorites->clear_source(fingerprint);
             *outcome = ResetOutcome::FavoritesOnly;
             progress->clear_source(fingerprint);

@@ -4,6 +4,7 @@
 #include "vesko_play/services/browsing/featured_titles.h"
 #include "vesko_play/services/browsing/recent_additions.h"
 #include "vesko_play/services/catalog/catalog_decoration.h"
+#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress_store.h"
@@ -59,29 +60,36 @@ void read_favorites(PreparedCatalog& prepared, const FavoriteStore& store)
     prepared.favorites = store.load_source(prepared.fingerprint);
 }
 
-/// Entries left under the former identifier of a renamed title show under the present one, and those that a
-/// title holds without having been stored for it show nowhere. The stores follow once the catalogue is
-/// published, after every save queued until then. A list that does not say which identifiers name titles
-/// moves nothing.
-void follow_renamed_titles(PreparedCatalog& prepared, bool identities_marked)
+/// Each stored entry shows where its evidence places it: under the present identifier of a renamed title, or
+/// nowhere. The stores follow once the catalogue is published, after every save queued until then. A list
+/// that does not say which identifiers name titles places nothing.
+void place_entries(PreparedCatalog& prepared, bool identities_marked, const TitleIndex* former)
 {
     if (!identities_marked) {
         return;
     }
-    prepared.renamed = find_renamed_entries(prepared.catalog, prepared.identities, prepared.progress_records,
-                                            prepared.favorites, prepared.former_list.get());
-    move_renamed_progress(prepared.progress_records, prepared.renamed.progress);
-    prepared.favorites = FavoriteStore::renamed(std::move(prepared.favorites), prepared.renamed.favorites);
-    // With the withheld entries, which stay unplaced.
-    prepared.list_identities =
-        ListIdentities::of(prepared.catalog, prepared.identities, prepared.former_list.get(),
-                           prepared.progress_records, prepared.favorites);
-    // Kept with the list, so that a restart that opens its snapshot still knows them.
-    prepared.catalog.former_places = prepared.list_identities->former_places();
-    prepared.catalog.former_namesakes = prepared.list_identities->former_namesakes();
-    for (const std::string& key : prepared.renamed.withheld_progress) {
-        prepared.progress_records.erase(key);
+    auto index = std::make_shared<const TitleIndex>(prepared.catalog);
+    if (!prepared.progress_records.empty() || !prepared.favorites.empty()) {
+        prepared.renamed = find_renamed_entries(prepared.identities, *index, prepared.progress_records,
+                                                prepared.favorites, prepared.evidence);
+        move_renamed_progress(prepared.progress_records, prepared.renamed.progress);
+        prepared.favorites =
+            FavoriteStore::renamed(std::move(prepared.favorites), prepared.renamed.favorites);
+        for (const std::string& key : prepared.renamed.withheld_progress) {
+            prepared.progress_records.erase(key);
+        }
+        for (const EvidenceKey& key : prepared.renamed.evidence.erased) {
+            prepared.evidence.erase(key);
+        }
+        for (const auto& [key, evidence] : prepared.renamed.evidence.recorded) {
+            prepared.evidence.insert_or_assign(key, evidence);
+        }
     }
+    if (former != nullptr) {
+        prepared.former_keys =
+            std::make_shared<const FormerListKeys>(former->catalog(), prepared.identities, *index);
+    }
+    prepared.title_index = std::move(index);
 }
 
 void rank_recommendations(PreparedCatalog& prepared)
@@ -97,7 +105,7 @@ void rank_recommendations(PreparedCatalog& prepared)
 
 PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
                                 const CatalogDependencies& dependencies,
-                                std::shared_ptr<const ListIdentities> former_list)
+                                std::shared_ptr<const TitleIndex> former)
 {
     const bool identities_marked = bundle.identities_marked;
     if (dependencies.metadata_service != nullptr) {
@@ -107,7 +115,6 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
     prepared.fingerprint = text::trim(fingerprint);
     prepared.catalog = decorate_catalog(std::move(bundle));
     prepared.search_index_deferred = defer_search_index;
-    prepared.former_list = std::move(former_list);
 
     const Catalog& catalog = prepared.catalog;
     PreparedIndexes& indexes = prepared.indexes;
@@ -140,8 +147,11 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
         },
         [&] { prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint); },
         [&] { read_favorites(prepared, dependencies.favorite_store); },
+        [&] { prepared.evidence = dependencies.evidence_store.load_source(prepared.fingerprint); },
     });
-    follow_renamed_titles(prepared, identities_marked);
+    place_entries(prepared, identities_marked, former.get());
+    // The last holder of the former list's snapshot, here rather than on the GUI thread.
+    former.reset();
     rank_recommendations(prepared);
     prepared.vesko_trending = combine_vesko_trending(prepared.movies.trending, prepared.series.trending);
     if (!defer_search_index) {

@@ -55,13 +55,15 @@ struct PreparedCatalog {
     Favorites favorites;
     std::uint64_t favorites_revision = 0;
     /// What of the stores was kept under a former identifier of a renamed title, and shows under the present
-    /// one. The stores still hold it under the former.
+    /// one, and what shows nowhere, as their evidence places them. The stores still hold it as it was.
     RenamedEntries renamed;
-    /// The list that the entries were last shown with, as `renamed` was found against it.
-    std::shared_ptr<const ListIdentities> former_list;
-    /// This list's, for the next one; nothing for a list that does not say which identifiers name titles,
-    /// which moves no entry either.
-    std::shared_ptr<const ListIdentities> list_identities;
+    /// What each stored entry was saved for, as `renamed` leaves it.
+    EntryEvidence evidence;
+    /// The lookups of this list that placing an entry needs; nothing for a list that does not say which
+    /// identifiers name titles, which places no entry and records no evidence either.
+    std::shared_ptr<const TitleIndex> title_index;
+    /// Where the titles of the list on show before stand in this one, for a player opened on it.
+    std::shared_ptr<const FormerListKeys> former_keys;
     /// Nothing where the rows are to be ranked at publication.
     std::optional<RankedRecommendations> recommendations;
     PreparedSection movies;
@@ -73,10 +75,10 @@ struct PreparedCatalog {
     bool search_index_deferred = false;
 };
 
-/// Safe on any thread. It advances the source's featured rotation. `former_list` is the list on show of the
-/// same source, if any.
+/// Safe on any thread. It advances the source's featured rotation. `former` is the index of the list on show
+/// of the same source, if any.
 PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
                                 const CatalogDependencies& dependencies,
-                                std::shared_ptr<const ListIdentities> former_list = nullptr);
+                                std::shared_ptr<const TitleIndex> former = nullptr);
 
 } // namespace vesko

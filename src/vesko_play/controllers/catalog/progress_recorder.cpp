@@ -1,11 +1,13 @@
 #include "vesko_play/controllers/catalog/progress_recorder.h"
 
 #include "vesko_play/controllers/qt_convert.h"
+#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/support/clock.h"
 #include "vesko_play/support/log.h"
 #include "vesko_play/support/number.h"
+#include "vesko_play/support/sqlite.h"
 #include "vesko_play/support/text.h"
 
 #include <fmt/format.h>
@@ -26,6 +28,24 @@ constexpr const char* REMOVAL_FAILED = "Não foi possível remover o título do 
 std::int64_t safe_non_negative_int(const Json& value)
 {
     return std::max<std::int64_t>(0, truncate_to_integer(to_double(value).value_or(0.0)).value_or(0));
+}
+
+/// Evidence that cannot be recorded costs the entry its certainty at the next list, where it is placed as an
+/// entry of an earlier version: the save itself stands.
+void record_saved_evidence(const EntryEvidenceStore& store, std::string_view source,
+                           std::vector<std::pair<EvidenceKey, TitleEvidence>> saved, const TitleIndex& index)
+{
+    EvidenceWrites writes;
+    for (auto& [key, evidence] : saved) {
+        note_shared(evidence, index);
+        writes.record(std::move(key), std::move(evidence));
+    }
+    try {
+        store.write(source, writes);
+    } catch (const std::exception&) {
+        LOG.write(LogLevel::Warning, "O que um título salvo identifica não pôde ser guardado.",
+                  std::current_exception());
+    }
 }
 
 bool reached_end(const ProgressReport& report)
@@ -65,6 +85,7 @@ void ProgressRecorder::set_playback_active(bool active)
         playing_source_.clear();
     } else if (playing_source_.empty()) {
         playing_source_ = context_.state.fingerprint();
+        playing_generation_ = context_.state.generation();
     }
     playback_active_ = active;
     if (!active && held_) {
@@ -87,15 +108,17 @@ void ProgressRecorder::save(const ProgressReport& reported)
         return;
     }
     ProgressReport report = reported;
+    std::optional<std::string> present = report.key;
     if (source == open_source) {
-        report.key = present_key(report.key);
+        present = present_key(report.key);
+        report.key = present.value_or(report.key);
     }
     removed_.erase({source, report.key});
     const bool restart = report.restart || unstored_restarts_.contains({source, report.key});
-    if (source != open_source) {
-        // The list has closed under the player. Its history is no longer in memory, and the store keeps a
-        // watched title watched by itself.
-        store(source, report, report.completed || reached_end(report), restart);
+    if (source != open_source || !present) {
+        // The list has closed under the player, or holds its title no more. The store keeps a watched title
+        // watched by itself, and what the key was saved for stays as it was recorded.
+        store(source, report, report.completed || reached_end(report), restart, std::nullopt);
         return;
     }
     const bool completed =
@@ -104,7 +127,7 @@ void ProgressRecorder::save(const ProgressReport& reported)
                                              .duration_ms = report.duration_ms,
                                              .completed = completed,
                                              .updated_at = context_.dependencies.clock.unix_nanoseconds()});
-    store(source, report, completed, restart);
+    store(source, report, completed, restart, evidence_of_key(report.key));
 
     Affected affected = held_.value_or(Affected());
     affected.continue_watching |= rows_.continue_watching.update(report.key);
@@ -119,7 +142,7 @@ void ProgressRecorder::save(const ProgressReport& reported)
 void ProgressRecorder::remove(std::string_view key)
 {
     ++activity_.revision;
-    const std::string present = present_key(text::trim(key));
+    const std::string present = present_key(text::trim(key)).value_or(std::string(text::trim(key)));
     key = present;
     const std::string& fingerprint = context_.state.fingerprint();
     if (fingerprint.empty() || key.empty()) {
@@ -152,15 +175,22 @@ void ProgressRecorder::remove(std::string_view key)
 }
 
 void ProgressRecorder::store(const std::string& source, const ProgressReport& report, bool completed,
-                             bool restart)
+                             bool restart, std::optional<TitleEvidence> evidence)
 {
     if (restart) {
         unstored_restarts_.emplace(source, report.key);
     }
     write(
         "progress",
-        [store = &context_.dependencies.progress_store, source, report, completed, restart] {
+        [store = &context_.dependencies.progress_store,
+         evidence_store = &context_.dependencies.evidence_store, index = evidence ? index_ : nullptr, source,
+         report, completed, restart, evidence = std::move(evidence)]() mutable {
             store->save(source, report.key, report.position_ms, report.duration_ms, completed, restart);
+            if (evidence && index) {
+                record_saved_evidence(*evidence_store, source,
+                                      {{EvidenceKey::progress(report.key), *evidence}}, *index);
+            }
+            index.reset(); // here, should it hold the last copy of its list
         },
         [this, source, key = report.key, restart](bool stored) {
             if (!stored) {
@@ -186,20 +216,37 @@ void ProgressRecorder::show_removal(std::string_view key)
 void ProgressRecorder::follow_renamed_episodes(Position series)
 {
     const std::string& fingerprint = context_.state.fingerprint();
-    RenamedEntries renamed{.progress = renamed_episodes(context_.state.item(series), history_.records())};
-    if (fingerprint.empty() || renamed.empty()) {
+    if (fingerprint.empty() || !index_) {
+        return;
+    }
+    RenamedEntries renamed =
+        renamed_episodes(context_.state.catalog(), series, history_.records(), evidence_);
+    if (renamed.empty()) {
         return;
     }
     remember_moves(renamed.progress);
     history_.move(renamed.progress);
+    history_.withhold(renamed.withheld_progress);
+    for (const EvidenceKey& key : renamed.evidence.erased) {
+        evidence_.erase(key);
+    }
+    for (const auto& [key, evidence] : renamed.evidence.recorded) {
+        evidence_.insert_or_assign(key, evidence);
+    }
     // A move that fails leaves the store as it was, to be moved again when the series is next opened.
     write(
         "progress-move",
         // The stores themselves: the session's copy of the dependencies goes with it, while the job may still
         // run.
         [progress = &context_.dependencies.progress_store, favorites = &context_.dependencies.favorite_store,
-         fingerprint, renamed = std::move(renamed)] {
-            if (const MovedEntries moved = move_renamed_entries(fingerprint, renamed, *progress, *favorites);
+         evidence = &context_.dependencies.evidence_store, index = index_, fingerprint,
+         renamed = std::move(renamed)]() mutable {
+            for (auto& [key, recorded] : renamed.evidence.recorded) {
+                note_shared(recorded, *index);
+            }
+            index.reset();
+            if (const MovedEntries moved =
+                    move_renamed_entries(fingerprint, renamed, *progress, *favorites, *evidence);
                 moved.failure) {
                 std::rethrow_exception(moved.failure);
             }
@@ -210,12 +257,29 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
 }
 
 void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
-                                             std::shared_ptr<const ListIdentities> former, bool move_stores)
+                                             std::shared_ptr<const TitleIndex> index,
+                                             std::shared_ptr<const FormerListKeys> former_keys,
+                                             EntryEvidence evidence)
 {
-    former_keys_.clear();
+    // A player may have opened on any list before: the keys it may hold go on to this list's.
+    auto carried = std::exchange(former_keys_, {});
     remember_moves(found.progress);
     history_.move(found.progress);
-    former_list_ = former;
+    former_list_keys_ = std::move(former_keys);
+    for (auto& [key, present] : carried) {
+        if (const auto moved = former_keys_.find(present); moved != former_keys_.end()) {
+            present = moved->second;
+        } else if (former_list_keys_ != nullptr) {
+            const std::optional<std::string> now = former_list_keys_->present(present);
+            if (!now) {
+                continue;
+            }
+            present = *now;
+        }
+        former_keys_.try_emplace(key, std::move(present));
+    }
+    evidence_ = std::move(evidence);
+    index_ = std::move(index);
     const std::string& fingerprint = context_.state.fingerprint();
     if (fingerprint.empty()) {
         return;
@@ -226,20 +290,19 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
             history_.edit(present, std::nullopt);
         }
     }
-    if (!move_stores) {
+    if (!index_) {
         return;
     }
     // Read by the job's end, once the job has written it.
     auto moved = std::make_shared<MovedEntries>();
     write(
         "titles-move",
-        [moved, fingerprint, former = std::move(former), progress = &context_.dependencies.progress_store,
-         favorites = &context_.dependencies.favorite_store,
-         source = std::make_shared<const OpenSource>(
-             OpenSource{context_.state.catalog(), context_.state.identities(), fingerprint})]() mutable {
-            *moved = vesko::follow_renamed_titles(fingerprint, source->catalog, source->identities, *progress,
-                                                  *favorites, former.get());
-            source.reset(); // here, should it be the catalogue's last holder
+        [moved, fingerprint, progress = &context_.dependencies.progress_store,
+         favorites = &context_.dependencies.favorite_store, evidence = &context_.dependencies.evidence_store,
+         identities = context_.state.identities(), index = index_]() mutable {
+            *moved = vesko::follow_renamed_titles(fingerprint, identities, *index, *progress, *favorites,
+                                                  *evidence);
+            index.reset(); // here, should it be the catalogue's last holder
         },
         [this, moved, generation = context_.state.generation()](bool) {
             if (moved->failure) {
@@ -248,6 +311,9 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
                           moved->failure);
             }
             if (generation == context_.state.generation()) {
+                if (moved->evidence) {
+                    evidence_ = std::move(*moved->evidence);
+                }
                 show_moves(moved->written);
             }
         });
@@ -260,6 +326,12 @@ void ProgressRecorder::show_moves(const RenamedEntries& written)
     }
     remember_moves(written.progress);
     history_.move(written.progress);
+    for (const EvidenceKey& key : written.evidence.erased) {
+        evidence_.erase(key);
+    }
+    for (const auto& [key, evidence] : written.evidence.recorded) {
+        evidence_.insert_or_assign(key, evidence);
+    }
     // What the stores held when they were moved, saves queued before the list included, shows nowhere either.
     const WatchHistory::Revision before_withholding = history_.revision();
     history_.withhold(written.withheld_progress);
@@ -290,23 +362,68 @@ void ProgressRecorder::remember_moves(const std::map<std::string, std::string>& 
 }
 
 /// A player keeps the keys of the list that was open when it opened, and the moves of the stores know only
-/// the keys that they held: a key of a title first saved now is looked for in the list as the moves do.
-std::string ProgressRecorder::present_key(std::string_view key)
+/// the keys that they held: a key of a title first saved now is looked up where the preparation of the open
+/// list placed the titles of the one before.
+std::optional<std::string> ProgressRecorder::present_key(std::string_view key)
 {
+    // A key of the open list is its own, whatever an earlier list gave it to.
+    if (!player_of_earlier_list(key)) {
+        return std::string(key);
+    }
     auto moved = former_keys_.find(key);
     if (moved == former_keys_.end()) {
-        // With no list before the open one in this run, every player took its keys from the open one, and
-        // a lookup would index the whole catalogue on this thread for nothing.
-        std::string present = former_list_ == nullptr
-                                  ? std::string(key)
-                                  : present_progress_key(context_.state.catalog(),
-                                                         context_.state.identities(), former_list_.get(), key)
-                                        .value_or(std::string(key));
-        moved = former_keys_.emplace(std::string(key), std::move(present)).first;
+        if (former_list_keys_ == nullptr) {
+            return std::string(key);
+        }
+        const std::optional<std::string> present = former_list_keys_->present(key);
+        if (!present) {
+            return std::nullopt;
+        }
+        const auto then = former_keys_.find(*present);
+        return then != former_keys_.end() ? then->second : *present;
     }
     // An episode's own part moves only once its series' episodes have come.
     const auto then = former_keys_.find(moved->second);
     return then != former_keys_.end() ? then->second : moved->second;
+}
+
+/// A report with no player open on record comes from one opened on an earlier list only where its key names
+/// no title of the open one: in a list numbered by place, a key of the open list may be one that an earlier
+/// list gave to another title.
+bool ProgressRecorder::player_of_earlier_list(std::string_view key) const
+{
+    if (playback_active_) {
+        return playing_generation_ != context_.state.generation();
+    }
+    return !position_of_progress_key(context_.state.catalog(), context_.state.identities(), key);
+}
+
+std::optional<TitleEvidence> ProgressRecorder::evidence_of_key(std::string_view key) const
+{
+    if (!index_) {
+        return std::nullopt;
+    }
+    const auto title = position_of_progress_key(context_.state.catalog(), context_.state.identities(), key);
+    return title ? std::optional(evidence_of(context_.state.catalog(), *title)) : std::nullopt;
+}
+
+void ProgressRecorder::record_evidence(std::vector<std::pair<EvidenceKey, TitleEvidence>> saved)
+{
+    const std::string& fingerprint = context_.state.fingerprint();
+    if (saved.empty() || fingerprint.empty() || !index_) {
+        return;
+    }
+    for (const auto& [key, evidence] : saved) {
+        evidence_.insert_or_assign(key, evidence);
+    }
+    write(
+        "evidence",
+        [store = &context_.dependencies.evidence_store, index = index_, fingerprint,
+         saved = std::move(saved)]() mutable {
+            record_saved_evidence(*store, fingerprint, std::move(saved), *index);
+            index.reset();
+        },
+        [](bool) {});
 }
 
 /// Once: saves come every few seconds while a video plays, and each would fail alike.

@@ -57,14 +57,20 @@ public:
     /// Once the episodes of `series` have come: the progress kept under the former identifier of an episode
     /// that the provider renamed moves to its present one.
     void follow_renamed_episodes(Position series);
-    /// For a new catalogue, whose preparation found `found` under former identifiers of renamed titles: what
-    /// was edited here under one of them since moves too, and the stores follow once every write started so
-    /// far has ended, with whatever else they then hold under a former identifier. Until the next catalogue,
-    /// a report under a former key is taken for the present one: a player opened before keeps the key it had.
-    /// `former` is the list that `found` was found against; `move_stores` false for a list that does not say
-    /// which identifiers name titles.
-    void follow_renamed_titles(const RenamedEntries& found, std::shared_ptr<const ListIdentities> former,
-                               bool move_stores);
+    /// For a new catalogue, whose preparation placed the stored entries as `found` says: what was edited here
+    /// under a former key since moves too, and the stores and the evidence follow once every write started so
+    /// far has ended, with whatever the stores then hold. Until the next catalogue, a report of a player
+    /// opened on an earlier list is taken for its title's present key, by `former_keys`. `index` is nothing
+    /// for a list that does not say which identifiers name titles: it places nothing, and records no
+    /// evidence.
+    void follow_renamed_titles(const RenamedEntries& found, std::shared_ptr<const TitleIndex> index,
+                               std::shared_ptr<const FormerListKeys> former_keys, EntryEvidence evidence);
+    /// Whether the open list says which identifiers name titles: only then is evidence recorded.
+    bool records_evidence() const { return index_ != nullptr; }
+    /// Records, after the writes queued so far, what these entries were saved for.
+    void record_evidence(std::vector<std::pair<EvidenceKey, TitleEvidence>> saved);
+    /// The evidence of the title of the open list that shows `key`, as far as the GUI thread can tell it.
+    std::optional<TitleEvidence> evidence_of_key(std::string_view key) const;
 
     /// Runs `operation` on the thread of the writes, after every write started so far, and then `ended` here,
     /// however it ended. Until then it counts as a queued write, which a sync waits for.
@@ -84,9 +90,12 @@ private:
 
     /// `ended` learns whether the store took it.
     void write(std::string_view task, std::function<void()> operation, std::function<void(bool)> ended);
-    void store(const std::string& source, const ProgressReport& report, bool completed, bool restart);
+    void store(const std::string& source, const ProgressReport& report, bool completed, bool restart,
+               std::optional<TitleEvidence> evidence);
     void remember_moves(const std::map<std::string, std::string>& moves);
-    std::string present_key(std::string_view key);
+    /// Nothing where the title of a player's key is nowhere in the open list.
+    std::optional<std::string> present_key(std::string_view key);
+    bool player_of_earlier_list(std::string_view key) const;
     void show_moves(const RenamedEntries& written);
     void show_removal(std::string_view key);
     void tell_unsaved();
@@ -110,8 +119,12 @@ private:
     /// The present key of each former one that the open list has moved, and of each key that a save or a
     /// removal named since it opened.
     std::map<std::string, std::string, std::less<>> former_keys_;
-    /// What the list before the open one said of its identifiers, for the keys of a player opened on it.
-    std::shared_ptr<const ListIdentities> former_list_;
+    /// Where the titles of the list before the open one stand, for the keys of a player opened on it.
+    std::shared_ptr<const FormerListKeys> former_list_keys_;
+    std::shared_ptr<const TitleIndex> index_;
+    /// What each stored entry of the open list was saved for, as its preparation left it.
+    EntryEvidence evidence_;
+    std::uint64_t playing_generation_ = 0; ///< Of the list that the player opened on.
     std::uint64_t serial_ = 0;
     SerialJobQueue writes_;
 };

@@ -129,8 +129,20 @@ void WatchHistory::withhold(const std::vector<std::string>& keys)
 void WatchHistory::move(const std::map<std::string, std::string>& moves)
 {
     if (std::ranges::any_of(moves, [&](const auto& move) { return records_.contains(move.first); })) {
+        // The moves go only where the stores hold nothing: what memory holds there already is the same
+        // entry, moved when the list was read, and the one written last is the one to show.
         ProgressRecords moved = records_;
-        move_renamed_progress(moved, moves);
+        for (const auto& [former, present] : moves) {
+            const auto entry = moved.find(former);
+            if (entry == moved.end()) {
+                continue;
+            }
+            if (const auto [held, is_new] = moved.try_emplace(present, entry->second);
+                !is_new && entry->second.updated_at > held->second.updated_at) {
+                held->second = entry->second;
+            }
+            moved.erase(entry);
+        }
         replace(moved);
     }
 }

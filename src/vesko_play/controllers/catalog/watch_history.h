@@ -39,7 +39,8 @@ public:
     void replace(const ProgressRecords& records);
     /// Leaves out the records of `keys` as `open` does, in addition to those it left out.
     void withhold(const std::vector<std::string>& keys);
-    /// Puts each record of a former key of `moves` under its present key, as the store does.
+    /// Puts each record of a former key of `moves` under its present key, as the store does; of two under
+    /// one key, which can only be copies of one entry, the one written last stays.
     void move(const std::map<std::string, std::string>& moves);
     /// Erases every record but those edited after `kept_after`.
     void erase_all(Revision kept_after);

@@ -17,9 +17,7 @@ Catalog::Catalog(CatalogBundle bundle)
       source_name(std::move(bundle.source_name)),
       movies(std::move(bundle.movies)),
       series(std::move(bundle.series)),
-      channels(std::move(bundle.channels)),
-      former_places(std::move(bundle.former_places)),
-      former_namesakes(std::move(bundle.former_namesakes))
+      channels(std::move(bundle.channels))
 {}
 
 const EpisodeItem* Catalog::episode(Position position) const
@@ -35,9 +33,7 @@ CatalogBundle Catalog::to_bundle() const
             .source_name = source_name,
             .movies = copies_of(movies),
             .series = copies_of(series),
-            .channels = copies_of(channels),
-            .former_places = former_places,
-            .former_namesakes = former_namesakes};
+            .channels = copies_of(channels)};
 }
 
 } // namespace vesko

@@ -50,12 +50,6 @@ struct Catalog {
     ItemList movies;
     ItemList series;
     ItemList channels;
-    /// Identifiers of stored entries that an earlier list held as places: the list's snapshot keeps them,
-    /// since nothing in the list tells them.
-    std::vector<std::string> former_places;
-    /// Identifiers of stored entries that no title holds, whose slug several titles of an earlier list
-    /// carried.
-    std::vector<std::string> former_namesakes;
 
     Catalog() = default;
     /// Takes over the records as they are and derives their facts in parallel.

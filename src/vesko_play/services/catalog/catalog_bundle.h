@@ -20,9 +20,6 @@ struct CatalogBundle {
     /// False for a list stored before its titles said whether their identifier names them: its entries stay
     /// where they are until a list that says comes.
     bool identities_marked = true;
-    /// Identifiers of stored entries that an earlier list held as places, which this one cannot tell.
-    std::vector<std::string> former_places = {};
-    std::vector<std::string> former_namesakes = {}; ///< the same of a slug that several titles carried
 
     [[nodiscard]] std::size_t total_items() const { return movies.size() + series.size() + channels.size(); }
 

@@ -54,8 +54,6 @@ Catalog decorate_catalog(CatalogBundle bundle)
     catalog.movies = decorate_list(std::move(bundle.movies), ItemKind::Movie);
     catalog.series = decorate_list(std::move(bundle.series), ItemKind::Series);
     catalog.channels = decorate_list(std::move(bundle.channels), ItemKind::Channel);
-    catalog.former_places = std::move(bundle.former_places);
-    catalog.former_namesakes = std::move(bundle.former_namesakes);
     return catalog;
 }
 

@@ -43,26 +43,11 @@ std::string stable_identifier(std::string_view prefix, std::string_view identity
                        crypto::hex(std::span(digest).first(IDENTIFIER_DIGEST_BYTES)));
 }
 
-std::optional<RenamingKey> renaming_key(std::string_view identifier)
+std::string distinct_identifier(std::string_view prefix, std::string_view identity, std::string_view title)
 {
-    constexpr std::size_t DIGITS = IDENTIFIER_DIGEST_BYTES * 2;
-    const std::size_t prefix_end = identifier.find('-');
-    const std::size_t digest_start = identifier.rfind('-') + 1;
-    if (prefix_end == 0 || prefix_end == std::string_view::npos || digest_start <= prefix_end + 1
-        || identifier.size() - digest_start != DIGITS) {
-        return std::nullopt;
-    }
-    std::uint32_t digest = 0;
-    for (const char digit : identifier.substr(digest_start)) {
-        const bool decimal = digit >= '0' && digit <= '9';
-        if (!decimal && (digit < 'a' || digit > 'f')) {
-            return std::nullopt;
-        }
-        digest = (digest << 4U) | static_cast<std::uint32_t>(decimal ? digit - '0' : digit - 'a' + 10);
-    }
-    return RenamingKey{.prefix = identifier.substr(0, prefix_end),
-                       .digest = digest,
-                       .slug = identifier.substr(prefix_end + 1, digest_start - prefix_end - 2)};
+    const crypto::Sha1Digest digest =
+        crypto::sha1(identity.empty() ? (title.empty() ? prefix : title) : identity);
+    return fmt::format("{}-{}-{}", prefix, slugify(title), crypto::hex(std::span(digest)));
 }
 
 ColorPair visual_identity(std::string_view identity)

@@ -41,17 +41,10 @@ inline constexpr std::array<ColorPair, 6> PALETA_VESKO{{
 /// "prefix-slug-digest": the same on every load, and different for items that only share a title.
 [[nodiscard]] std::string stable_identifier(std::string_view prefix, std::string_view identity,
                                             std::string_view title);
-
-/// What a `stable_identifier` keeps when only the title changes: its prefix and digest ("movie", 0x40bd0015),
-/// and what it keeps when only the identity does: its slug.
-struct RenamingKey {
-    std::string_view prefix;
-    std::uint32_t digest = 0;
-    std::string_view slug;
-};
-
-/// Nothing for a text of another form. Reads `identifier` in place: it is made for every title of a list.
-[[nodiscard]] std::optional<RenamingKey> renaming_key(std::string_view identifier);
+/// The same with the whole digest: for titles whose short digests agree, which the short one would give one
+/// key.
+[[nodiscard]] std::string distinct_identifier(std::string_view prefix, std::string_view identity,
+                                              std::string_view title);
 
 /// The palette entry that belongs to an identity.
 [[nodiscard]] ColorPair visual_identity(std::string_view identity);

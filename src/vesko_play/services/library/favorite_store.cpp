@@ -156,10 +156,9 @@ Favorites FavoriteStore::renamed(Favorites items, const std::vector<FavoriteRena
         if (former == items.end()) {
             continue;
         }
+        // A move onto an identifier that the list holds already would merge two favourites: both stay.
         if (held.insert({rename.id, rename.type}).second) {
             former->id = rename.id;
-        } else {
-            items.erase(former);
         }
     }
     return items;

@@ -92,7 +92,7 @@ public:
     static Favorites sanitize_items(Favorites items);
 
     /// `items` with each favourite named in `renames` under its present identifier. Where the list holds the
-    /// present one already, that one stays in its place and the former goes.
+    /// present one already, both stay as they are.
     static Favorites renamed(Favorites items, const std::vector<FavoriteRename>& renames);
 
 private:

@@ -8,7 +8,6 @@
 #include "vesko_play/support/text.h"
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include <system_error>
 #include <utility>
@@ -17,9 +16,9 @@ namespace vesko {
 namespace {
 
 constexpr Logger LOGGER("vesko_play.services.playback_snapshot_cache");
-/// 3 since the titles say whether their identifier names them. A snapshot of 2 still opens, but moves no
-/// entry of a renamed title: read without that, a list numbered by place would have its entries follow the
-/// place.
+/// 3 since the titles say whether their identifier names them. A snapshot of 2 still opens, but places no
+/// entry by its evidence and records none: read without that, a place would pass for a title's own
+/// identifier. Members that an earlier version of 3 wrote beside the lists are read past.
 constexpr int SNAPSHOT_VERSION = 3;
 constexpr int UNMARKED_SNAPSHOT_VERSION = 2;
 
@@ -70,15 +69,6 @@ std::optional<CatalogBundle> PlaybackSnapshotCache::read(std::string_view finger
     document->bundle.source_type = text_form(field(document->header, "sourceType"));
     document->bundle.source_name = text_form(field(document->header, "sourceName"));
     document->bundle.identities_marked = field(document->header, "version") == SNAPSHOT_VERSION;
-    for (const auto& [member, identifiers] :
-         {std::pair("formerPlaces", &document->bundle.former_places),
-          std::pair("formerNamesakes", &document->bundle.former_namesakes)}) {
-        if (const Json& texts = field(document->header, member); texts.is_string()) {
-            for (const std::string_view identifier : text::split_words(texts.get_ref<const std::string&>())) {
-                identifiers->emplace_back(identifier);
-            }
-        }
-    }
     return std::move(document->bundle);
 }
 
@@ -97,13 +87,6 @@ void PlaybackSnapshotCache::upgrade(const std::filesystem::path& path, std::stri
 void PlaybackSnapshotCache::save(const Catalog& catalog, std::string_view fingerprint) const
 {
     Json header{{"version", SNAPSHOT_VERSION}, {"savedAt", clock_.unix_time()}, {"fingerprint", fingerprint}};
-    // One text: identifiers hold no blank.
-    for (const auto& [member, identifiers] : {std::pair("formerPlaces", &catalog.former_places),
-                                              std::pair("formerNamesakes", &catalog.former_namesakes)}) {
-        if (!identifiers->empty()) {
-            header[member] = fmt::format("{}", fmt::join(*identifiers, " "));
-        }
-    }
     const auto write_text = [&](const TextSink& write) { write_catalog_document(header, catalog, write); };
     files::write_atomically(snapshot_path(fingerprint), encode_payload_text(protection_, write_text));
 }

@@ -1,7 +1,6 @@
 #include "vesko_play/services/library/renamed_entries.h"
 
 #include "vesko_play/services/catalog/item_helpers.h"
-#include "vesko_play/services/catalog/renamed_titles.h"
 #include "vesko_play/services/catalog/title_versions.h"
 #include "vesko_play/services/library/library_lock.h"
 #include "vesko_play/services/library/watch_progress_store.h"
@@ -11,150 +10,106 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <functional>
-#include <mutex>
-#include <optional>
-#include <string>
+#include <set>
 #include <utility>
-#include <vector>
 
 namespace vesko {
 namespace {
 
-/// The present identity of an episode part ("s2:e5" or an episode's identity) of `series`.
-std::string present_episode(const CatalogItem& series, std::string_view part)
+constexpr std::string_view PLAYLIST_SOURCE = "m3u";
+
+std::string_view name_of(const CatalogItem& title)
 {
-    const auto& episodes = series.episode_items;
-    const auto held = std::ranges::find_if(episodes, [&](const EpisodeItem& episode) {
-        return episode.id.or_else(episode.provider_id) == part;
-    });
-    if (episodes.empty() || held != episodes.end()) {
-        return std::string(part);
-    }
-    const auto index =
-        RenamedTitles::of(episodes, [](const EpisodeItem& item) { return item.id.view(); }).find(part);
-    return std::string(index ? episodes[*index].id.view() : part);
+    return title.title.or_else(title.name);
 }
 
-/// The words of a slug that tell a work: its parts but its year and the tags of a version ("hd", "dublado"),
-/// and of those the ones of three letters or more where there are any, since "de" or "o" would join any
-/// two titles.
-std::vector<std::string> title_words(std::string_view slug, int& year)
+std::string_view category_of(const CatalogItem& title)
+{
+    return title.provider_category.or_else(title.genre.or_else(title.category));
+}
+
+std::string folded(std::string_view name)
+{
+    return normalize_text(name);
+}
+
+/// The words that tell a version of a work rather than the work: two titles that share only these share
+/// nothing.
+constexpr std::array VERSION_WORDS{"4k",        "uhd",   "fhd",     "hd",      "sd",   "hdr", "hdr10",
+                                   "dv",        "2160p", "1080p",   "720p",    "l",    "leg", "legendado",
+                                   "legendada", "dub",   "dublado", "dublada", "dual", "web", "dl",
+                                   "rip",       "blu",   "ray",     "cam",     "ts"};
+
+/// Two names share a word or a number, in any script; a year counts as a number, a tag of a version does not.
+bool share_a_word(std::string_view one, std::string_view other)
+{
+    const std::string first = folded(one);
+    const std::string second = folded(other);
+    const std::vector<std::string_view> words = text::letter_runs(second);
+    return std::ranges::any_of(text::letter_runs(first), [&](std::string_view word) {
+        return std::ranges::find(VERSION_WORDS, word) == VERSION_WORDS.end()
+               && std::ranges::find(words, word) != words.end();
+    });
+}
+
+/// The work that a title of this name is a version of, by the catalogue's own rule.
+WorkKey work_of(ItemKind kind, std::string_view name)
 {
     CatalogItem named;
-    std::string spaced(slug);
-    std::ranges::replace(spaced, '-', ' ');
-    named.title = spaced;
-    const std::string plain = title_identity(named).title;
-    std::vector<std::string> words;
-    std::vector<std::string> short_words;
-    year = 0;
-    for (const std::string_view word : text::split_words(plain)) {
-        const int number =
-            word.size() == 4
-                    && std::ranges::all_of(word, [](char digit) { return digit >= '0' && digit <= '9'; })
-                ? std::stoi(std::string(word))
-                : 0;
-        if (number >= 1800 && number <= 2099) {
-            year = number;
-        } else {
-            (word.size() >= 3 ? words : short_words).emplace_back(word);
-        }
+    named.title = name;
+    if (kind != ItemKind::Channel) {
+        named.type = type_word(kind);
     }
-    return words.empty() ? short_words : words;
+    return work_key(title_identity(named));
 }
 
-/// Whether two slugs may name one work: a word in common, and no two years.
-bool may_be_one_work(std::string_view former, std::string_view present)
+bool same_address(std::string_view recorded, std::string_view present)
 {
-    int former_year = 0;
-    int present_year = 0;
-    const auto former_words = title_words(former, former_year);
-    const auto present_words = title_words(present, present_year);
-    if (former_year != 0 && present_year != 0 && former_year != present_year) {
-        return false;
-    }
-    return std::ranges::any_of(former_words, [&](const std::string& word) {
-        return std::ranges::find(present_words, word) != present_words.end();
-    });
+    return !recorded.empty()
+           && (recorded == present || address_without_query(recorded) == address_without_query(present));
 }
 
-/// A slug keeps only the letters a to z and the digits: it tells a title that has no others.
-bool slug_spells_whole_name(const CatalogItem& title)
+/// An address without its scheme, host and query: what stays of a stream when the provider moves it to
+/// another host or gives it another token.
+std::string_view stream_path(std::string_view address)
 {
-    return text::is_ascii(normalize_text(title.title.view())) && !slugify(title.title.view(), "").empty();
+    address = address_without_query(address);
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string_view::npos) {
+        return address;
+    }
+    const std::size_t path = address.find('/', scheme + 3);
+    return path == std::string_view::npos ? std::string_view() : address.substr(path);
 }
 
-/// The titles of one kind by the slug of their identifier.
-class TitlesBySlug {
-public:
-    static TitlesBySlug of(const ItemList& titles)
-    {
-        TitlesBySlug found;
-        found.by_slug_.reserve(titles.size());
-        std::uint32_t place = 0;
-        for (const CatalogItem& title : titles) {
-            if (const auto key = renaming_key(title.id.view())) {
-                found.by_slug_.emplace_back(key->slug, place);
-            }
-            ++place;
-        }
-        std::ranges::sort(found.by_slug_);
-        return found;
-    }
-
-    /// The one title of the list that carries `slug`.
-    std::optional<std::uint32_t> sole(std::string_view slug) const
-    {
-        const auto [first, last] = std::ranges::equal_range(by_slug_, slug, {}, &Slug::first);
-        return last - first == 1 ? std::optional(first->second) : std::nullopt;
-    }
-
-    template <typename Visit>
-    void for_each_shared(Visit visit) const
-    {
-        for (auto slug = by_slug_.begin(); slug != by_slug_.end();) {
-            const auto next = std::ranges::find_if(
-                slug, by_slug_.end(), [&](const Slug& other) { return other.first != slug->first; });
-            if (next - slug > 1) {
-                visit(slug->first);
-            }
-            slug = next;
-        }
-    }
-
-private:
-    using Slug = std::pair<std::string_view, std::uint32_t>;
-    std::vector<Slug> by_slug_; ///< views the titles' identifiers
-};
-
-std::uint64_t hash_of(std::string_view text)
+/// A playlist's guide id that now names a title at another stream: a guide id given to many, such as "0", or
+/// given anew, names no title by itself.
+bool other_stream_under_identifier(const TitleEvidence& evidence, const CatalogItem& title)
 {
-    return std::hash<std::string_view>()(text);
+    return !evidence.address.empty() && !title.stream_url.empty()
+           && stream_path(evidence.address) != stream_path(title.stream_url);
 }
 
-bool holds(const std::vector<std::uint64_t>& sorted, std::string_view text)
+std::string episode_part(const CatalogItem& series, const EpisodeItem& episode)
 {
-    return std::ranges::binary_search(sorted, hash_of(text));
+    const std::string key = episode_progress_key(series, episode);
+    return key.substr(EPISODE_KEY_PREFIX.size() + identity_of(series).view().size() + 1);
 }
 
-void sort_unique(std::vector<std::uint64_t>& hashes)
+std::string episode_key(const CatalogItem& series, std::string_view part)
 {
-    std::ranges::sort(hashes);
-    hashes.erase(std::ranges::unique(hashes).begin(), hashes.end());
+    return fmt::format("{}{}:{}", EPISODE_KEY_PREFIX, identity_of(series).view(), part);
 }
 
-/// The kind and identity of the title that a progress key is stored for.
-std::optional<std::pair<ItemKind, std::string_view>> title_of_progress_key(std::string_view key)
+EpisodeEvidence episode_evidence(const EpisodeItem& episode)
 {
-    if (const auto movie = movie_of_progress_key(key)) {
-        return std::pair(ItemKind::Movie, *movie);
-    }
-    if (const auto series = series_of_progress_key(key)) {
-        return std::pair(ItemKind::Series, *series);
-    }
-    return std::nullopt;
+    const EpisodeNumbers numbers = episode_numbers(episode);
+    return {.identifier = std::string(episode.id.or_else(episode.provider_id)),
+            .address = std::string(episode.stream_url),
+            .season = numbers.season,
+            .number = numbers.number,
+            .name = std::string(episode.title)};
 }
 
 std::optional<ItemKind> kind_of_type(std::string_view type)
@@ -163,249 +118,786 @@ std::optional<ItemKind> kind_of_type(std::string_view type)
     return kind != ITEM_KINDS.end() ? std::optional(*kind) : std::nullopt;
 }
 
-} // namespace
-
-std::shared_ptr<const ListIdentities>
-ListIdentities::of(const Catalog& catalog, const IdentityMaps& identities, const ListIdentities* earlier,
-                   const ProgressRecords& progress, const Favorites& favorites)
-{
-    auto made = std::make_shared<ListIdentities>();
-    for (const ItemKind kind : ITEM_KINDS) {
-        const auto index = static_cast<std::size_t>(kind);
-        for (const CatalogItem& title : catalog.list(kind)) {
-            if (title.loose_identity) {
-                made->places_[index].push_back(hash_of(title.id.view()));
-            }
-        }
-        sort_unique(made->places_[index]);
-        TitlesBySlug::of(catalog.list(kind)).for_each_shared([&](std::string_view slug) {
-            made->shared_slugs_[index].push_back(hash_of(slug));
-        });
-        sort_unique(made->shared_slugs_[index]);
-    }
-    // What the list itself does not tell. Each kind's identifiers have a prefix of their own, so all kinds
-    // may hold them.
-    const ListIdentities own_list = *made;
-    const auto keep_place = [&](std::string_view identifier) {
-        for (auto& places : made->places_) {
-            places.push_back(hash_of(identifier));
-        }
-        made->former_places_.emplace_back(identifier);
-    };
-    const auto keep_namesake = [&](std::string_view identifier) {
-        if (const auto key = renaming_key(identifier)) {
-            for (auto& slugs : made->shared_slugs_) {
-                slugs.push_back(hash_of(key->slug));
-            }
-            made->former_namesakes_.emplace_back(identifier);
-        }
-    };
-    std::ranges::for_each(catalog.former_places, keep_place);
-    std::ranges::for_each(catalog.former_namesakes, keep_namesake);
-    if (earlier != nullptr) {
-        const auto kept = [](const std::vector<std::string>& list, std::string_view entry) {
-            return std::ranges::find(list, entry) != list.end();
-        };
-        const auto keep = [&](ItemKind kind, std::string_view identifier) {
-            if (earlier->was_place(kind, identifier) && !own_list.was_place(kind, identifier)
-                && !kept(made->former_places_, identifier)) {
-                keep_place(identifier);
-            }
-            // A name that several titles carried names none of them, until a list holds the entry's own
-            // title.
-            const auto key = renaming_key(identifier);
-            if (key && earlier->slug_shared(kind, key->slug) && !identities.find(kind, identifier)
-                && !kept(made->former_namesakes_, identifier)) {
-                keep_namesake(identifier);
-            }
-        };
-        for (const auto& [key, record] : progress) {
-            if (const auto title = title_of_progress_key(key)) {
-                keep(title->first, title->second);
-            }
-        }
-        for (const Favorite& favorite : favorites) {
-            if (const auto kind = kind_of_type(favorite.type)) {
-                keep(*kind, favorite.id);
-            }
-        }
-    }
-    for (auto& places : made->places_) {
-        sort_unique(places);
-    }
-    for (auto& slugs : made->shared_slugs_) {
-        sort_unique(slugs);
-    }
-    return made;
-}
-
-bool ListIdentities::was_place(ItemKind kind, std::string_view identifier) const
-{
-    return holds(places_[static_cast<std::size_t>(kind)], identifier);
-}
-
-bool ListIdentities::slug_shared(ItemKind kind, std::string_view slug) const
-{
-    return holds(shared_slugs_[static_cast<std::size_t>(kind)], slug);
-}
-
-/// Each kind is indexed only when an entry has to be looked for there.
-struct RenamedTitleFinder::Indexes {
-    std::array<std::optional<RenamedTitles>, ITEM_KINDS.size()> by_digest;
-    std::array<std::optional<TitlesBySlug>, ITEM_KINDS.size()> by_slug;
-    std::shared_ptr<const ListIdentities> own_list;
+/// What a progress key names: the kind and identity of its title and, for an episode, its own part.
+struct KeyParts {
+    ItemKind kind = ItemKind::Movie;
+    std::string_view identifier;
+    std::optional<std::string_view> episode;
 };
 
-RenamedTitleFinder::RenamedTitleFinder(const Catalog& catalog, const IdentityMaps& identities,
-                                       const ListIdentities* former)
-    : catalog_(catalog), identities_(identities), indexes_(std::make_unique<Indexes>())
-{
-    // The first list of a run stands for the one before it, with the places that its snapshot kept.
-    if (former == nullptr) {
-        indexes_->own_list = ListIdentities::of(catalog, identities, nullptr, {}, {});
-    }
-    former_ = former != nullptr ? former : indexes_->own_list.get();
-}
-
-RenamedTitleFinder::~RenamedTitleFinder() = default;
-
-std::optional<Position> RenamedTitleFinder::title(ItemKind kind, std::string_view identifier)
-{
-    const ItemList& titles = catalog_.list(kind);
-    const auto kind_index = static_cast<std::size_t>(kind);
-    const std::optional<Position> holder = identities_.find(kind, identifier);
-    const bool was_place = former_->was_place(kind, identifier);
-    // An identifier that names its title in both lists is that title, under its name or a new one.
-    if (holder && !was_place && !catalog_.item(*holder).loose_identity) {
-        return holder;
-    }
-    const std::optional<RenamingKey> former = renaming_key(identifier);
-    if (!former) {
-        return std::nullopt;
-    }
-    if (!holder && !was_place) {
-        std::optional<RenamedTitles>& renamed = indexes_->by_digest[kind_index];
-        if (!renamed) {
-            renamed = RenamedTitles::of(titles, [](const CatalogItem& item) { return item.id.view(); });
-        }
-        if (const auto index = renamed->find(identifier);
-            index && !titles[*index].loose_identity
-            && may_be_one_work(former->slug, renaming_key(titles[*index].id.view())->slug)) {
-            return Position{kind, *index};
-        }
-    }
-    // A place, or a digest that tells nothing: only a name that one title alone carried, and carries.
-    std::optional<TitlesBySlug>& by_slug = indexes_->by_slug[kind_index];
-    if (!by_slug) {
-        by_slug = TitlesBySlug::of(titles);
-    }
-    const auto index = by_slug->sole(former->slug);
-    if (!index || former_->slug_shared(kind, former->slug) || !slug_spells_whole_name(titles[*index])
-        || renaming_key(titles[*index].id.view())->prefix != former->prefix) {
-        return std::nullopt;
-    }
-    return Position{kind, *index};
-}
-
-std::optional<std::string> RenamedTitleFinder::present_key(std::string_view key)
+std::optional<KeyParts> parts_of(std::string_view key)
 {
     if (const auto movie = movie_of_progress_key(key)) {
-        const auto found = title(ItemKind::Movie, *movie);
-        return found ? std::optional(movie_progress_key(catalog_.item(*found))) : std::nullopt;
+        return KeyParts{ItemKind::Movie, *movie, std::nullopt};
     }
-    const auto series_identity = series_of_progress_key(key);
-    const auto series = series_identity ? title(ItemKind::Series, *series_identity) : std::nullopt;
-    if (!series) {
-        return std::nullopt;
+    if (const auto series = series_of_progress_key(key)) {
+        return KeyParts{ItemKind::Series, *series,
+                        key.substr(EPISODE_KEY_PREFIX.size() + series->size() + 1)};
     }
-    const CatalogItem& record = catalog_.item(*series);
-    const std::string_view part = key.substr(EPISODE_KEY_PREFIX.size() + series_identity->size() + 1);
-    return fmt::format("{}{}:{}", EPISODE_KEY_PREFIX, identity_of(record).view(),
-                       present_episode(record, part));
+    return std::nullopt;
 }
 
-RenamedEntries find_renamed_entries(const Catalog& catalog, const IdentityMaps& identities,
-                                    const ProgressRecords& progress, const Favorites& favorites,
-                                    const ListIdentities* former)
+} // namespace
+
+// The lookups, by a digest of the text that each title is found by. A digest only finds: each title found is
+// compared in full.
+
+struct TitleIndex::Tables {
+    using Entries = std::vector<std::pair<std::uint64_t, ItemIndex>>;
+    Entries identifiers;
+    Entries addresses;
+    Entries bases; ///< addresses without their query
+    Entries works;
+    Entries unworked_names; ///< folded, of the titles whose work is of no name
+
+    static std::vector<ItemIndex> find(const Entries& entries, std::uint64_t digest)
+    {
+        const auto [first, last] = std::ranges::equal_range(entries, digest, {}, &Entries::value_type::first);
+        std::vector<ItemIndex> found;
+        for (auto entry = first; entry != last; ++entry) {
+            found.push_back(entry->second);
+        }
+        return found;
+    }
+};
+
+namespace {
+
+std::uint64_t digest_of(std::string_view text)
 {
-    RenamedTitleFinder finder(catalog, identities, former);
-    RenamedEntries renamed;
-    for (const auto& [key, record] : progress) {
-        const auto present = finder.present_key(key);
-        if (present && *present != key) {
-            renamed.progress.emplace(key, *present);
-        } else if (const auto title = present ? std::nullopt : title_of_progress_key(key);
-                   title && identities.find(title->first, title->second)) {
-            renamed.withheld_progress.push_back(key);
+    return std::hash<std::string_view>()(text);
+}
+
+} // namespace
+
+TitleIndex::TitleIndex(Catalog catalog) : catalog_(std::move(catalog)) {}
+
+TitleIndex::~TitleIndex() = default;
+
+const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
+{
+    const auto slot = static_cast<std::size_t>(kind);
+    std::call_once(built_[slot], [&] {
+        auto made = std::make_unique<Tables>();
+        const ItemList& titles = catalog_.list(kind);
+        made->identifiers.reserve(titles.size());
+        made->works.reserve(titles.size());
+        for (ItemIndex index = 0; index < titles.size(); ++index) {
+            const CatalogItem& title = titles[index];
+            if (!title.provider_id.empty()) {
+                made->identifiers.emplace_back(digest_of(title.provider_id), index);
+            }
+            if (!title.stream_url.empty()) {
+                made->addresses.emplace_back(digest_of(title.stream_url), index);
+                made->bases.emplace_back(digest_of(address_without_query(title.stream_url)), index);
+            }
+            if (const std::uint64_t work = titles.facts(index).version.work.name; work != 0) {
+                made->works.emplace_back(work, index);
+            } else {
+                made->unworked_names.emplace_back(digest_of(normalize_text(title.title.or_else(title.name))),
+                                                  index);
+            }
+        }
+        for (Tables::Entries* entries :
+             {&made->identifiers, &made->addresses, &made->bases, &made->works, &made->unworked_names}) {
+            std::ranges::sort(*entries);
+        }
+        tables_[slot] = std::move(made);
+    });
+    return *tables_[slot];
+}
+
+std::vector<ItemIndex> TitleIndex::with_identifier(ItemKind kind, std::string_view identifier) const
+{
+    std::vector<ItemIndex> found = Tables::find(tables(kind).identifiers, digest_of(identifier));
+    std::erase_if(found,
+                  [&](ItemIndex index) { return catalog_.list(kind)[index].provider_id != identifier; });
+    return found;
+}
+
+std::vector<ItemIndex> TitleIndex::with_address(ItemKind kind, std::string_view address, bool whole) const
+{
+    const std::string_view wanted = whole ? address : address_without_query(address);
+    const Tables& made = tables(kind);
+    std::vector<ItemIndex> found = Tables::find(whole ? made.addresses : made.bases, digest_of(wanted));
+    std::erase_if(found, [&](ItemIndex index) {
+        const std::string_view held = catalog_.list(kind)[index].stream_url;
+        return (whole ? held : address_without_query(held)) != wanted;
+    });
+    return found;
+}
+
+std::vector<ItemIndex> TitleIndex::of_work(ItemKind kind, std::uint64_t work_name) const
+{
+    return Tables::find(tables(kind).works, work_name);
+}
+
+std::vector<ItemIndex> TitleIndex::named(ItemKind kind, std::string_view name) const
+{
+    const std::string wanted = folded(name);
+    const std::uint64_t work = work_of(kind, name).name;
+    std::vector<ItemIndex> found =
+        work != 0 ? of_work(kind, work) : Tables::find(tables(kind).unworked_names, digest_of(wanted));
+    std::erase_if(found,
+                  [&](ItemIndex index) { return folded(name_of(catalog_.list(kind)[index])) != wanted; });
+    return found;
+}
+
+TitleEvidence evidence_of(const Catalog& catalog, Position position)
+{
+    const CatalogItem& title = catalog.item(position);
+    const bool playlist = catalog.source_type == PLAYLIST_SOURCE;
+    TitleEvidence evidence{
+        .kind = position.kind,
+        .identifier = std::string(title.provider_id),
+        // A playlist's `looseIdentity` is of what its key was made of, a guide id, an address or a series'
+        // title, and not of its `providerId`: that is a place only where several titles share it.
+        .place = !playlist && title.loose_identity,
+        // A server's address is made of its identifier, and says no more than it.
+        .address = playlist ? std::string(title.stream_url) : std::string(),
+        .name = std::string(name_of(title)),
+        .year = title.year,
+        .cover = std::string(title.logo_url),
+        .added = std::string(title.added_at),
+        .category = std::string(category_of(title))};
+    if (const EpisodeItem* episode = catalog.episode(position)) {
+        evidence.episode = episode_evidence(*episode);
+    }
+    return evidence;
+}
+
+void note_shared(TitleEvidence& evidence, const TitleIndex& index)
+{
+    if (!evidence.identifier.empty()
+        && index.with_identifier(evidence.kind, evidence.identifier).size() != 1) {
+        evidence.place = true;
+    }
+    if (!evidence.address.empty() && index.with_address(evidence.kind, evidence.address, true).size() != 1) {
+        evidence.shared_address = true;
+    }
+    const ItemList& titles = index.catalog().list(evidence.kind);
+    evidence.namesake_listed =
+        std::ranges::count_if(index.named(evidence.kind, evidence.name),
+                              [&](ItemIndex at) {
+                                  return titles[at].logo_url == evidence.cover
+                                         && titles[at].added_at == evidence.added
+                                         && category_of(titles[at]) == evidence.category;
+                              })
+        > 1;
+}
+
+TitleEvidence evidence_of(const TitleIndex& index, Position position)
+{
+    TitleEvidence evidence = evidence_of(index.catalog(), position);
+    note_shared(evidence, index);
+    return evidence;
+}
+
+std::optional<Position> position_of_progress_key(const Catalog& catalog, const IdentityMaps& identities,
+                                                 std::string_view key)
+{
+    const auto parts = parts_of(key);
+    const auto title = parts ? identities.find(parts->kind, parts->identifier) : std::nullopt;
+    if (!title || !parts->episode) {
+        return title;
+    }
+    const CatalogItem& series = catalog.item(*title);
+    for (std::size_t episode = 0; episode < series.episode_items.size(); ++episode) {
+        if (episode_part(series, series.episode_items[episode]) == *parts->episode) {
+            return Position{title->kind, title->index, static_cast<std::int32_t>(episode)};
         }
     }
+    return std::nullopt;
+}
+
+EntryPlacer::EntryPlacer(const IdentityMaps& identities, const TitleIndex& index)
+    : catalog_(index.catalog()), identities_(identities), index_(index)
+{}
+
+std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view identifier,
+                                           const TitleEvidence& evidence) const
+{
+    if (evidence.kind != kind) {
+        return std::nullopt;
+    }
+    if (auto found = named_title_agrees(kind, identifier, evidence)) {
+        return witness_against(*found, evidence) ? std::nullopt : found;
+    }
+    if (auto found = same_identifier_or_address(kind, evidence)) {
+        return witness_against(*found, evidence) ? std::nullopt : found;
+    }
+    return same_whole_name_and_year(kind, evidence);
+}
+
+/// Step 1: the title that the key names, where it has the recorded identifier or address. Where either
+/// is a place, the entry must have shown in the list before, the title must bear the recorded name, cover,
+/// `added` time and category, and any namesake must differ from it in an address, a cover, an `added` time or
+/// a category.
+std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::string_view identifier,
+                                                        const TitleEvidence& evidence) const
+{
+    const std::optional<Position> held = identities_.find(kind, identifier);
+    if (!held) {
+        return std::nullopt;
+    }
+    const CatalogItem& title = catalog_.item(*held);
+    const bool same_identifier = !evidence.identifier.empty() && title.provider_id == evidence.identifier;
+    const bool at_address = same_address(evidence.address, title.stream_url);
+    const bool place =
+        evidence.place || title.loose_identity || index_.with_identifier(kind, title.provider_id).size() > 1;
+    // A place names whatever stands there now; where an address was recorded, only it tells the stream. A
+    // title known by neither, such as a playlist's series, is known by its name.
+    const bool known_by_name = evidence.identifier.empty() && evidence.address.empty();
+    const bool agrees =
+        known_by_name
+        || (place ? (evidence.address.empty() ? same_identifier : at_address)
+                  : at_address || (same_identifier && !other_stream_under_identifier(evidence, title)));
+    if (!agrees) {
+        return std::nullopt;
+    }
+    if (!place && !known_by_name) {
+        return held;
+    }
+    // A place that its entry has left, in a list that showed it nowhere, may have been taken by another; and
+    // one of namesakes alike in all could be either.
+    if (!evidence.shown || (evidence.namesake_listed && evidence.address.empty())) {
+        return std::nullopt;
+    }
+    // What a place names changes with the list: whatever else was recorded, or not, must agree as well.
+    const std::string name = folded(name_of(title));
+    if (name != folded(evidence.name) || title.logo_url != evidence.cover || title.added_at != evidence.added
+        || category_of(title) != evidence.category) {
+        return std::nullopt;
+    }
+    const auto told_apart = [&](const CatalogItem& namesake) {
+        const auto tells = [&](std::string_view own, std::string_view other, std::string_view recorded) {
+            return own != other && own == recorded;
+        };
+        return (!evidence.address.empty()
+                && tells(address_without_query(title.stream_url), address_without_query(namesake.stream_url),
+                         address_without_query(evidence.address)))
+               || tells(title.logo_url, namesake.logo_url, evidence.cover)
+               || tells(title.added_at, namesake.added_at, evidence.added)
+               || tells(category_of(title), category_of(namesake), evidence.category);
+    };
+    const ItemList& titles = catalog_.list(kind);
+    for (const ItemIndex other : index_.named(kind, name_of(title))) {
+        if (other != held->index && !told_apart(titles[other])) {
+            return std::nullopt;
+        }
+    }
+    return held;
+}
+
+/// Step 2: the one title with the recorded identifier, where that was no place, or at the recorded address,
+/// whose name shares a word or a number with the recorded one.
+std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
+                                                                const TitleEvidence& evidence) const
+{
+    std::set<ItemIndex> candidates;
+    if (!evidence.place && !evidence.identifier.empty()) {
+        for (const ItemIndex index : index_.with_identifier(kind, evidence.identifier)) {
+            if (!other_stream_under_identifier(evidence, catalog_.list(kind)[index])) {
+                candidates.insert(index);
+            }
+        }
+    }
+    if (!evidence.address.empty() && !evidence.shared_address) {
+        std::vector<ItemIndex> found = index_.with_address(kind, evidence.address, true);
+        if (found.empty()) {
+            found = index_.with_address(kind, evidence.address, false);
+        }
+        candidates.insert(found.begin(), found.end());
+    }
+    if (candidates.size() != 1) {
+        return std::nullopt;
+    }
+    const Position found{kind, *candidates.begin()};
+    return share_a_word(evidence.name, name_of(catalog_.item(found))) ? std::optional(found) : std::nullopt;
+}
+
+/// Step 3, where no title holds the recorded identifier or address: the one version of the work that the
+/// recorded cover or `added` time singles out, where it bears the whole recorded name and year; else the one
+/// title of the whole recorded name and year, cover and `added` time, where no other title is a version of
+/// its work and the entry showed in the list before beside no namesake: nothing else tells it from one that
+/// came later.
+std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
+                                                              const TitleEvidence& evidence) const
+{
+    const WorkKey work = work_of(kind, evidence.name);
+    // Where its own identifier or its address is still listed, its title is there under another name.
+    if ((!evidence.place && !evidence.identifier.empty()
+         && !index_.with_identifier(kind, evidence.identifier).empty())
+        || (!evidence.address.empty() && !evidence.shared_address
+            && !index_.with_address(kind, evidence.address, false).empty())) {
+        return std::nullopt;
+    }
+    const std::string name = folded(evidence.name);
+    const ItemList& titles = catalog_.list(kind);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    // No work is made of a name of no letter a to z: of such a name, a title whose name begins with it, or
+    // that it begins with, is taken for a version of its work ("Матрица (1999) [HD]" of "Матрица (1999)").
+    if (work.name == 0 && std::ranges::any_of(titles, [&](const CatalogItem& title) {
+            const std::string other = folded(name_of(title));
+            return other != name && !other.empty() && (other.starts_with(name) || name.starts_with(other));
+        })) {
+        return std::nullopt;
+    }
+    const std::vector<ItemIndex> versions =
+        work.name != 0 ? index_.of_work(kind, work.name) : index_.named(kind, evidence.name);
+    const auto whole_name = [&](const CatalogItem& title) {
+        return title.year == evidence.year && folded(name_of(title)) == name;
+    };
+    // At another address, a playlist's namesake is another stream.
+    const auto other_stream = [&](const CatalogItem& title) {
+        return !evidence.address.empty() && !title.stream_url.empty()
+               && address_without_query(title.stream_url) != address_without_query(evidence.address);
+    };
+    // A recorded cover or time added that one version of the work alone bears tells it from the others.
+    std::vector<ItemIndex> singled;
+    for (const ItemIndex index : versions) {
+        const CatalogItem& title = titles[index];
+        // One stream in two groups is told by its group.
+        const bool same_stream_group = !evidence.category.empty()
+                                       && same_address(evidence.address, title.stream_url)
+                                       && category_of(title) == evidence.category;
+        if (!other_stream(title)
+            && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
+                || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
+            singled.push_back(index);
+        }
+    }
+    if (singled.size() == 1) {
+        return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
+                                                   : std::nullopt;
+    }
+    // By the name alone, only where the entry's title was there to be told from a namesake that came later.
+    if (!evidence.shown || evidence.namesake_listed) {
+        return std::nullopt;
+    }
+    std::optional<ItemIndex> found;
+    for (const ItemIndex index : versions) {
+        const CatalogItem& title = titles[index];
+        if (title.logo_url == evidence.cover && title.added_at == evidence.added && !other_stream(title)
+            && whole_name(title)) {
+            if (found) {
+                return std::nullopt;
+            }
+            found = index;
+        }
+    }
+    if (!found) {
+        return std::nullopt;
+    }
+    // Remakes of other years are other works; a version without a year may be of any.
+    const std::int32_t year = titles.facts(*found).version.work.year;
+    const bool other_version = std::ranges::any_of(versions, [&](ItemIndex index) {
+        const std::int32_t other = titles.facts(index).version.work.year;
+        return index != *found && (other == year || other == 0 || year == 0);
+    });
+    return other_version ? std::nullopt : std::optional(Position{kind, *found});
+}
+
+/// Against a title that an identifier or an address names: another title of the kind bears the recorded
+/// whole name and year where this one does not, or, of those that bear them, another agrees in its cover or
+/// its time added where this one disagrees. The two witnesses disagree, and the entry shows nowhere.
+bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidence) const
+{
+    const std::string name = folded(evidence.name);
+    if (name.empty()) {
+        return false;
+    }
+    const ItemList& titles = catalog_.list(matched.kind);
+    const CatalogItem& title = titles[matched.index];
+    const auto whole_name = [&](const CatalogItem& other) {
+        return other.year == evidence.year && folded(name_of(other)) == name;
+    };
+    const auto agrees = [](std::string_view present, std::string_view recorded) {
+        return !present.empty() && !recorded.empty() && present == recorded;
+    };
+    const auto disagrees = [](std::string_view present, std::string_view recorded) {
+        return !present.empty() && !recorded.empty() && present != recorded;
+    };
+    const bool named_so = whole_name(title);
+    // Those of the whole recorded name, also where no work is made of it (of no letter a to z).
+    for (const ItemIndex index : index_.named(matched.kind, evidence.name)) {
+        const CatalogItem& other = titles[index];
+        if (index == matched.index || !whole_name(other)) {
+            continue;
+        }
+        if (!named_so || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
+            || (agrees(other.added_at, evidence.added) && disagrees(title.added_at, evidence.added))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::int32_t> place_episode(const Catalog& catalog, Position series, std::string_view part,
+                                          const EpisodeEvidence& evidence, bool shown_before)
+{
+    const CatalogItem& record = catalog.item(series);
+    const auto& episodes = record.episode_items;
+    const auto agrees = [&](const EpisodeItem& episode) {
+        const std::string_view identifier = episode.id.or_else(episode.provider_id);
+        if (!evidence.identifier.empty() || !evidence.address.empty()) {
+            return (!evidence.identifier.empty() && identifier == evidence.identifier)
+                   || same_address(evidence.address, episode.stream_url);
+        }
+        return folded(episode.title) == folded(evidence.name);
+    };
+    std::vector<std::int32_t> named;
+    std::vector<std::int32_t> by_evidence;
+    std::vector<std::int32_t> by_name;
+    for (std::size_t index = 0; index < episodes.size(); ++index) {
+        const EpisodeItem& episode = episodes[index];
+        const auto at = static_cast<std::int32_t>(index);
+        if (episode_part(record, episode) == part) {
+            named.push_back(at);
+        }
+        const std::string_view identifier = episode.id.or_else(episode.provider_id);
+        if ((!evidence.identifier.empty() && identifier == evidence.identifier)
+            || same_address(evidence.address, episode.stream_url)) {
+            by_evidence.push_back(at);
+        }
+        const EpisodeNumbers numbers = episode_numbers(episode);
+        if (numbers.season == evidence.season && numbers.number == evidence.number
+            && folded(episode.title) == folded(evidence.name)) {
+            by_name.push_back(at);
+        }
+    }
+    // The same three steps within the series.
+    if (named.size() == 1 && agrees(episodes[static_cast<std::size_t>(named.front())])) {
+        return named.front();
+    }
+    if (by_evidence.size() == 1
+        && share_a_word(evidence.name, episodes[static_cast<std::size_t>(by_evidence.front())].title)) {
+        return by_evidence.front();
+    }
+    // As for a title: an episode that showed nowhere in the list before may have left, and another been
+    // renamed to its name and number since.
+    if (by_name.size() == 1 && shown_before) {
+        return by_name.front();
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+/// One stored entry and where its evidence places it.
+struct Placement {
+    std::string key;                    ///< as stored
+    std::optional<std::string> present; ///< nothing for nowhere
+    bool named = false;                 ///< its key names a title of the list
+    const TitleEvidence* stored = nullptr;
+    TitleEvidence shown; ///< the evidence of where it shows
+};
+
+/// Moves an entry onto another key only where no entry is stored under that key and no other entry of the
+/// store is placed there: a move never merges two records.
+void settle_claims(std::vector<Placement>& placements)
+{
+    std::set<std::string_view> held;
+    std::map<std::string_view, int> movers;
+    for (const Placement& placement : placements) {
+        held.insert(placement.key);
+        if (placement.present && *placement.present != placement.key) {
+            ++movers[*placement.present];
+        }
+    }
+    for (Placement& placement : placements) {
+        if (placement.present && *placement.present != placement.key
+            && (held.contains(*placement.present) || movers[*placement.present] > 1)) {
+            placement.present.reset();
+        }
+    }
+}
+
+/// What the placements change, in the form of `RenamedEntries`.
+template <typename Moved, typename Withheld>
+void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntries& renamed, Moved moved,
+            Withheld withheld)
+{
+    settle_claims(placements);
+    const auto evidence_key = [&](std::string_view key) { return EvidenceKey{store, std::string(key)}; };
+    for (Placement& placement : placements) {
+        if (!placement.present) {
+            if (placement.named) {
+                withheld(placement.key);
+            }
+            if (placement.stored != nullptr && placement.stored->shown) {
+                TitleEvidence unshown = *placement.stored;
+                unshown.shown = false;
+                renamed.evidence.record(evidence_key(placement.key), std::move(unshown));
+            }
+            continue;
+        }
+        if (*placement.present != placement.key) {
+            moved(placement.key, *placement.present);
+            if (placement.stored != nullptr) {
+                renamed.evidence.erased.push_back(evidence_key(placement.key));
+            }
+        } else if (placement.stored != nullptr && *placement.stored == placement.shown) {
+            continue;
+        }
+        renamed.evidence.record(evidence_key(*placement.present), std::move(placement.shown));
+    }
+}
+
+/// Places one progress entry of a film or a series' episode.
+Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identities, const TitleIndex& index,
+                         std::string_view key, const KeyParts& parts, const TitleEvidence* stored)
+{
+    const Catalog& catalog = index.catalog();
+    Placement placement{.key = std::string(key), .stored = stored};
+    const std::optional<Position> named = identities.find(parts.kind, parts.identifier);
+    placement.named = named.has_value();
+    // Stored by an earlier version, or brought by a sync: the title that its key names is its evidence.
+    TitleEvidence evidence;
+    if (stored != nullptr) {
+        evidence = *stored;
+    } else if (named) {
+        evidence = evidence_of(index, *named);
+        if (parts.episode) {
+            const CatalogItem& series = catalog.item(*named);
+            for (std::size_t episode = 0; episode < series.episode_items.size(); ++episode) {
+                if (episode_part(series, series.episode_items[episode]) == *parts.episode) {
+                    evidence.episode = episode_evidence(series.episode_items[episode]);
+                }
+            }
+        }
+    } else {
+        return placement;
+    }
+    const std::optional<Position> title = placer.title(parts.kind, parts.identifier, evidence);
+    if (!title) {
+        return placement;
+    }
+    const CatalogItem& record = catalog.item(*title);
+    if (!parts.episode) {
+        placement.present = movie_progress_key(record);
+        placement.shown = evidence_of(index, *title);
+        return placement;
+    }
+    // An Xtream series lists its episodes only once its details come: its episode stays as it is until then.
+    if (record.episode_items.empty() || !evidence.episode) {
+        placement.present = episode_key(record, *parts.episode);
+        placement.shown = evidence_of(index, *title);
+        placement.shown.episode = evidence.episode;
+        return placement;
+    }
+    const std::optional<std::int32_t> episode =
+        place_episode(catalog, *title, *parts.episode, *evidence.episode, evidence.shown);
+    if (episode) {
+        const Position at{title->kind, title->index, *episode};
+        placement.present = episode_key(record, episode_part(record, *catalog.episode(at)));
+        placement.shown = evidence_of(index, at);
+    }
+    return placement;
+}
+
+} // namespace
+
+RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleIndex& index,
+                                    const ProgressRecords& progress, const Favorites& favorites,
+                                    const EntryEvidence& evidence)
+{
+    const Catalog& catalog = index.catalog();
+    const EntryPlacer placer(identities, index);
+    RenamedEntries renamed;
+    const auto stored_for = [&](const EvidenceKey& key) {
+        const auto found = evidence.find(key);
+        return found != evidence.end() ? &found->second : nullptr;
+    };
+
+    std::vector<Placement> placements;
+    for (const auto& [key, record] : progress) {
+        if (const auto parts = parts_of(key)) {
+            placements.push_back(place_progress(placer, identities, index, key, *parts,
+                                                stored_for(EvidenceKey::progress(key))));
+        }
+    }
+    gather(
+        placements, LibraryStore::Progress, renamed,
+        [&](const std::string& former, const std::string& present) {
+            renamed.progress.emplace(former, present);
+        },
+        [&](const std::string& key) { renamed.withheld_progress.push_back(key); });
+
+    placements.clear();
+    std::vector<std::string_view> types;
     for (const Favorite& favorite : favorites) {
         const auto kind = kind_of_type(favorite.type);
         if (!kind) {
             continue;
         }
-        const auto title = finder.title(*kind, favorite.id);
-        if (title && catalog.item(*title).id.view() != favorite.id) {
-            renamed.favorites.push_back({.type = favorite.type,
-                                         .former_id = favorite.id,
-                                         .id = std::string(catalog.item(*title).id)});
-        } else if (!title && identities.find(*kind, favorite.id)) {
-            renamed.withheld_favorites.push_back(
-                {.type = favorite.type, .former_id = favorite.id, .id = favorite.id});
+        // The key of a favourite for the claims is its type and identifier.
+        Placement placement{.key = EvidenceKey::favorite(favorite.type, favorite.id).key,
+                            .stored = stored_for(EvidenceKey::favorite(favorite.type, favorite.id))};
+        const std::optional<Position> named = identities.find(*kind, favorite.id);
+        placement.named = named.has_value();
+        if (placement.stored != nullptr || named) {
+            const TitleEvidence held =
+                placement.stored != nullptr ? *placement.stored : evidence_of(index, *named);
+            if (const auto title = placer.title(*kind, favorite.id, held)) {
+                placement.present = EvidenceKey::favorite(favorite.type, catalog.item(*title).id).key;
+                placement.shown = evidence_of(index, *title);
+            }
         }
+        placements.push_back(std::move(placement));
+        types.push_back(favorite.type);
     }
+    const auto id_in = [](std::string_view key, std::string_view type) {
+        return std::string(key.substr(type.size() + 1));
+    };
+    std::size_t at = 0;
+    std::map<std::string, std::string_view> type_of_key;
+    for (const Placement& placement : placements) {
+        type_of_key.emplace(placement.key, types[at++]);
+    }
+    gather(
+        placements, LibraryStore::Favorite, renamed,
+        [&](const std::string& former, const std::string& present) {
+            const std::string_view type = type_of_key.at(former);
+            renamed.favorites.push_back(
+                {.type = std::string(type), .former_id = id_in(former, type), .id = id_in(present, type)});
+        },
+        [&](const std::string& key) {
+            const std::string_view type = type_of_key.at(key);
+            const std::string id = id_in(key, type);
+            renamed.withheld_favorites.push_back({.type = std::string(type), .former_id = id, .id = id});
+        });
     return renamed;
 }
 
-std::optional<std::string> present_progress_key(const Catalog& catalog, const IdentityMaps& identities,
-                                                const ListIdentities* former, std::string_view key)
+RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const ProgressRecords& progress,
+                                const EntryEvidence& evidence)
 {
-    return RenamedTitleFinder(catalog, identities, former).present_key(key);
-}
-
-std::map<std::string, std::string> renamed_episodes(const CatalogItem& series,
-                                                    const ProgressRecords& progress)
-{
-    std::map<std::string, std::string> renamed;
-    if (series.episode_items.empty()) {
+    const CatalogItem& record = catalog.item(series);
+    RenamedEntries renamed;
+    if (record.episode_items.empty()) {
         return renamed;
     }
-    const std::string prefix = fmt::format("{}{}:", EPISODE_KEY_PREFIX, identity_of(series).view());
+    const std::string prefix = episode_key(record, "");
+    std::vector<Placement> placements;
     for (auto entry = progress.lower_bound(prefix);
          entry != progress.end() && entry->first.starts_with(prefix); ++entry) {
         const std::string_view part = std::string_view(entry->first).substr(prefix.size());
-        if (std::string present = present_episode(series, part); present != part) {
-            renamed.emplace(entry->first, prefix + present);
+        const auto stored = evidence.find(EvidenceKey::progress(entry->first));
+        Placement placement{.key = entry->first,
+                            .stored = stored != evidence.end() ? &stored->second : nullptr};
+        std::optional<EpisodeEvidence> recorded =
+            placement.stored != nullptr ? placement.stored->episode : std::nullopt;
+        std::optional<std::int32_t> named;
+        for (std::size_t episode = 0; episode < record.episode_items.size(); ++episode) {
+            if (episode_part(record, record.episode_items[episode]) == part) {
+                named = static_cast<std::int32_t>(episode);
+            }
+        }
+        placement.named = named.has_value();
+        if (!recorded && named) {
+            recorded = episode_evidence(record.episode_items[static_cast<std::size_t>(*named)]);
+        }
+        // What only its series was recorded for is kept as it is, not marked as shown nowhere.
+        if (!recorded) {
+            continue;
+        }
+        if (recorded) {
+            const bool shown_before = placement.stored == nullptr || placement.stored->shown;
+            if (const auto episode = place_episode(catalog, series, part, *recorded, shown_before)) {
+                const Position at{series.kind, series.index, *episode};
+                placement.present = episode_key(record, episode_part(record, *catalog.episode(at)));
+                // What the series' evidence says of its identifier stays: this one series tells less.
+                placement.shown = placement.stored != nullptr ? *placement.stored : evidence_of(catalog, at);
+                placement.shown.episode = episode_evidence(*catalog.episode(at));
+                placement.shown.shown = true;
+            }
+        }
+        placements.push_back(std::move(placement));
+    }
+    gather(
+        placements, LibraryStore::Progress, renamed,
+        [&](const std::string& former, const std::string& present) {
+            renamed.progress.emplace(former, present);
+        },
+        [&](const std::string& key) { renamed.withheld_progress.push_back(key); });
+    return renamed;
+}
+
+FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identities,
+                               const TitleIndex& present)
+{
+    const TitleIndex former_index(former);
+    const EntryPlacer placer(identities, present);
+    for (const ItemKind kind : {ItemKind::Movie, ItemKind::Series}) {
+        const ItemList& titles = former.list(kind);
+        auto& moved = moved_[kind == ItemKind::Movie ? 0 : 1];
+        for (ItemIndex index = 0; index < titles.size(); ++index) {
+            const CatalogItem& title = titles[index];
+            const std::string_view identity = identity_of(title);
+            // The same title in both, by the quickest test.
+            if (const auto held = identities.find(kind, identity);
+                held && !title.loose_identity
+                && present.catalog().item(*held).provider_id == title.provider_id
+                && !present.catalog().item(*held).loose_identity) {
+                continue;
+            }
+            const TitleEvidence evidence = evidence_of(former_index, {kind, index});
+            const auto found = placer.title(kind, identity, evidence);
+            const std::string_view now = found ? identity_of(present.catalog().item(*found)).view() : "";
+            if (now != identity) {
+                moved.insert_or_assign(std::string(identity), std::string(now));
+            }
         }
     }
-    return renamed;
+}
+
+std::optional<std::string> FormerListKeys::present(std::string_view key) const
+{
+    const auto parts = parts_of(key);
+    if (!parts) {
+        return std::string(key);
+    }
+    const auto& moved = moved_[parts->kind == ItemKind::Movie ? 0 : 1];
+    const auto found = moved.find(std::string(parts->identifier));
+    if (found == moved.end()) {
+        return std::string(key);
+    }
+    if (found->second.empty()) {
+        return std::nullopt;
+    }
+    return parts->episode ? fmt::format("{}{}:{}", EPISODE_KEY_PREFIX, found->second, *parts->episode)
+                          : fmt::format("{}{}", MOVIE_KEY_PREFIX, found->second);
 }
 
 void move_renamed_progress(ProgressRecords& records, const std::map<std::string, std::string>& moves)
 {
     for (const auto& [former, present] : moves) {
         const auto moved = records.find(former);
-        if (moved == records.end()) {
+        if (moved == records.end() || records.contains(present)) {
             continue;
         }
-        if (const auto [held, is_new] = records.try_emplace(present, moved->second);
-            !is_new && moved->second.updated_at > held->second.updated_at) {
-            held->second = moved->second;
-        }
+        records.emplace(present, moved->second);
         records.erase(moved);
     }
 }
 
 MovedEntries move_renamed_entries(std::string_view source_fingerprint, const RenamedEntries& renamed,
-                                  const WatchProgressStore& progress, const FavoriteStore& favorites)
+                                  const WatchProgressStore& progress, const FavoriteStore& favorites,
+                                  const EntryEvidenceStore& evidence)
 {
     MovedEntries moved;
     const std::scoped_lock lock(LIBRARY_LOCK);
+    bool progress_moved = true;
+    bool favorites_moved = true;
     try {
         progress.move(source_fingerprint, renamed.progress);
         moved.written.progress = renamed.progress;
     } catch (const sqlite::DatabaseError&) {
         moved.failure = std::current_exception();
+        progress_moved = false;
     }
     try {
         if (!renamed.favorites.empty()) {
@@ -414,13 +906,31 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
         }
     } catch (const sqlite::DatabaseError&) {
         moved.failure = std::current_exception();
+        favorites_moved = false;
+    }
+    // The evidence of a store whose move failed stays with the rows it kept.
+    EvidenceWrites writes;
+    const auto kept = [&](const EvidenceKey& key) {
+        return key.store == LibraryStore::Progress ? progress_moved : favorites_moved;
+    };
+    for (const auto& [key, recorded] : renamed.evidence.recorded) {
+        if (kept(key)) {
+            writes.record(key, recorded);
+        }
+    }
+    std::ranges::copy_if(renamed.evidence.erased, std::back_inserter(writes.erased), kept);
+    try {
+        evidence.write(source_fingerprint, writes);
+        moved.written.evidence = std::move(writes);
+    } catch (const std::exception&) { // the store, or the protection of what it holds
+        moved.failure = std::current_exception();
     }
     return moved;
 }
 
-MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const Catalog& catalog,
-                                   const IdentityMaps& identities, const WatchProgressStore& progress,
-                                   const FavoriteStore& favorites, const ListIdentities* former)
+MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const IdentityMaps& identities,
+                                   const TitleIndex& index, const WatchProgressStore& progress,
+                                   const FavoriteStore& favorites, const EntryEvidenceStore& evidence)
 {
     const std::scoped_lock lock(LIBRARY_LOCK);
     std::exception_ptr failure;
@@ -435,8 +945,16 @@ MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const Ca
     };
     const ProgressRecords records = read(progress);
     const Favorites items = read(favorites);
-    const RenamedEntries found = find_renamed_entries(catalog, identities, records, items, former);
-    MovedEntries moved = move_renamed_entries(source_fingerprint, found, progress, favorites);
+    EntryEvidence held = evidence.load_source(source_fingerprint);
+    const RenamedEntries found = find_renamed_entries(identities, index, records, items, held);
+    MovedEntries moved = move_renamed_entries(source_fingerprint, found, progress, favorites, evidence);
+    for (const EvidenceKey& key : moved.written.evidence.erased) {
+        held.erase(key);
+    }
+    for (const auto& [key, recorded] : moved.written.evidence.recorded) {
+        held.insert_or_assign(key, recorded);
+    }
+    moved.evidence = std::move(held);
     // Withheld as found, also where a move failed: withholding writes nothing.
     moved.written.withheld_progress = found.withheld_progress;
     moved.written.withheld_favorites = found.withheld_favorites;

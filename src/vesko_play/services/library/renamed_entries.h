@@ -1,9 +1,10 @@
 #pragma once
 
-/// Follows the titles that the provider renamed: the progress and favourites kept under a former identifier
-/// are moved to the present one, so that a profile without an account keeps them too.
+/// Places each stored favourite and progress on the title that it was saved for, by the evidence recorded
+/// with it, so that an entry follows its title through a rename and never shows on another.
 
 #include "vesko_play/services/catalog/identity_maps.h"
+#include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/watch_progress.h"
 
@@ -12,123 +13,156 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vesko {
 
 class WatchProgressStore;
 
-/// What a published list said of its identifiers, kept for the next list: which of them were a place in it
-/// rather than a name of their title, and which slugs several titles of a kind carried. An entry stored under
-/// a place may stand for another title once the list has changed. A hash for each title known by its place.
-class ListIdentities {
+/// The lookups of a catalogue that the rule needs beyond the title a key names, each made the first time it
+/// is asked for, away from the GUI thread. Safe on any thread. It holds a snapshot of the catalogue, whose
+/// last copy is best not let go on the GUI thread.
+class TitleIndex {
 public:
-    /// The places of `catalog` and its `former_places`, and those of `earlier` that the stores still hold:
-    /// their entries stay unplaced, however many lists come. So do the slugs of `former_namesakes`, and of
-    /// the stored identifiers that `earlier` saw shared and that no title of `catalog` holds.
-    static std::shared_ptr<const ListIdentities> of(const Catalog& catalog, const IdentityMaps& identities,
-                                                    const ListIdentities* earlier,
-                                                    const ProgressRecords& progress,
-                                                    const Favorites& favorites);
+    explicit TitleIndex(Catalog catalog);
+    ~TitleIndex();
+    TitleIndex(const TitleIndex&) = delete;
+    TitleIndex& operator=(const TitleIndex&) = delete;
 
-    [[nodiscard]] bool was_place(ItemKind kind, std::string_view identifier) const;
-    [[nodiscard]] bool slug_shared(ItemKind kind, std::string_view slug) const;
-    /// The stored identifiers that were places in an earlier list and are no place in this one, for
-    /// `Catalog::former_places`.
-    [[nodiscard]] const std::vector<std::string>& former_places() const { return former_places_; }
-    /// The stored identifiers that no title holds and whose slug several titles of an earlier list carried,
-    /// for `Catalog::former_namesakes`.
-    [[nodiscard]] const std::vector<std::string>& former_namesakes() const { return former_namesakes_; }
+    /// The titles of `kind` whose `providerId` is `identifier`, in list order.
+    [[nodiscard]] std::vector<ItemIndex> with_identifier(ItemKind kind, std::string_view identifier) const;
+    /// Those whose address is `address`, or, with `whole` false, whose address without its query is that of
+    /// `address`.
+    [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address,
+                                                      bool whole) const;
+    /// Those of the work of `work_name` (`WorkKey::name`).
+    [[nodiscard]] std::vector<ItemIndex> of_work(ItemKind kind, std::uint64_t work_name) const;
+    /// Those whose whole name, folded, is `folded_name`: for a name that no work is made of (of no letter a
+    /// to z), among such titles alone.
+    [[nodiscard]] std::vector<ItemIndex> named(ItemKind kind, std::string_view name) const;
+
+    [[nodiscard]] const Catalog& catalog() const { return catalog_; }
 
 private:
-    using Hashes = std::array<std::vector<std::uint64_t>, ITEM_KINDS.size()>;
-    Hashes places_;       ///< of identifiers, sorted
-    Hashes shared_slugs_; ///< sorted
-    std::vector<std::string> former_places_;
-    std::vector<std::string> former_namesakes_;
+    struct Tables;
+    const Tables& tables(ItemKind kind) const;
+
+    Catalog catalog_;
+    mutable std::array<std::once_flag, ITEM_KINDS.size()> built_;
+    mutable std::array<std::unique_ptr<Tables>, ITEM_KINDS.size()> tables_;
+};
+
+/// The evidence of the title at `title`, and for an episode's position of its episode too, as the list gives
+/// it now. Without the index, an identifier that several titles share is not told for a place: `note_shared`
+/// tells it, away from the GUI thread.
+[[nodiscard]] TitleEvidence evidence_of(const Catalog& catalog, Position title);
+[[nodiscard]] TitleEvidence evidence_of(const TitleIndex& index, Position title);
+void note_shared(TitleEvidence& evidence, const TitleIndex& index);
+
+/// The title, or the episode, that progress key `key` names in `catalog`. It reads one series at most.
+[[nodiscard]] std::optional<Position>
+position_of_progress_key(const Catalog& catalog, const IdentityMaps& identities, std::string_view key);
+
+/// Where the evidence of an entry places it, step by step as the architecture's table lists them; nothing
+/// for nowhere. Each step places it only where exactly one title of the kind qualifies.
+class EntryPlacer {
+public:
+    EntryPlacer(const IdentityMaps& identities, const TitleIndex& index);
+
+    /// `identifier` is the one in the entry's key, `evidence` what was recorded with it.
+    [[nodiscard]] std::optional<Position> title(ItemKind kind, std::string_view identifier,
+                                                const TitleEvidence& evidence) const;
+
+private:
+    std::optional<Position> named_title_agrees(ItemKind kind, std::string_view identifier,
+                                               const TitleEvidence& evidence) const;
+    std::optional<Position> same_identifier_or_address(ItemKind kind, const TitleEvidence& evidence) const;
+    std::optional<Position> same_whole_name_and_year(ItemKind kind, const TitleEvidence& evidence) const;
+    bool witness_against(Position matched, const TitleEvidence& evidence) const;
+
+    const Catalog& catalog_;
+    const IdentityMaps& identities_;
+    const TitleIndex& index_;
 };
 
 struct RenamedEntries {
     std::map<std::string, std::string> progress; ///< former key, present key
     std::vector<FavoriteRename> favorites;
-    /// Held under the identifier of a title of the list that they may not have been stored for: kept in the
-    /// stores, shown nowhere.
+    /// Held under the identifier of a title of the list that they were not saved for, as far as the evidence
+    /// tells: kept in the stores, shown nowhere.
     std::vector<std::string> withheld_progress;
     std::vector<FavoriteRename> withheld_favorites; ///< `id` and `former_id` alike
+    /// The evidence of each entry as the list shows it, under its present key.
+    EvidenceWrites evidence;
 
     bool empty() const
     {
         return progress.empty() && favorites.empty() && withheld_progress.empty()
-               && withheld_favorites.empty();
+               && withheld_favorites.empty() && evidence.empty();
     }
 };
 
-/// Where an entry stored under `identifier` shows in `catalog`: on a title only where the evidence names that
-/// one title in both lists. An identifier that names a title in both follows it by its digest, to the one
-/// title of its kind that carries it, as long as the two names share a word and no year differs; an
-/// identifier that is a place in either list, or that no title carries any more, follows only a slug that one
-/// title of its kind alone carries in both lists and that spells its whole name. `former` is the list the
-/// entries were last shown with; without it, `catalog` is taken for that list, with its `former_places`.
-class RenamedTitleFinder {
-public:
-    RenamedTitleFinder(const Catalog& catalog, const IdentityMaps& identities, const ListIdentities* former);
-    ~RenamedTitleFinder();
-    RenamedTitleFinder(const RenamedTitleFinder&) = delete;
-    RenamedTitleFinder& operator=(const RenamedTitleFinder&) = delete;
+/// Places every entry of the stores by its evidence. An entry without evidence, stored by an earlier
+/// version or brought by a sync, takes that of the title its key names. An entry that a title holds but that
+/// its evidence places nowhere is withheld; one placed under another key moves there, unless an entry is
+/// stored under that key or another entry of its store is placed there too, and then both stay.
+RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleIndex& index,
+                                    const ProgressRecords& progress, const Favorites& favorites,
+                                    const EntryEvidence& evidence);
 
-    /// Nothing where the entry shows nowhere.
-    std::optional<Position> title(ItemKind kind, std::string_view identifier);
-    /// The key of the progress stored under `key` in `catalog`: itself, another, or nothing.
-    std::optional<std::string> present_key(std::string_view key);
+/// The episode of `series` that an episode's key part `part` and its evidence name, by the same steps
+/// within the series; by its name and number only where it showed in the list before (`shown_before`).
+[[nodiscard]] std::optional<std::int32_t> place_episode(const Catalog& catalog, Position series,
+                                                        std::string_view part,
+                                                        const EpisodeEvidence& evidence, bool shown_before);
+
+/// The same for the progress of the episodes of `series`, once its episodes have come. It reads one series,
+/// and so may run on the GUI thread.
+RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const ProgressRecords& progress,
+                                const EntryEvidence& evidence);
+
+/// The present key of each progress key of an earlier list of the source, for a player opened on that list:
+/// its titles placed in this one by their evidence there. A key that it does not know is the same title in
+/// both. Made away from the GUI thread.
+class FormerListKeys {
+public:
+    FormerListKeys() = default;
+    FormerListKeys(const Catalog& former, const IdentityMaps& identities, const TitleIndex& present);
+
+    /// Nothing where the key's title is nowhere in this list.
+    [[nodiscard]] std::optional<std::string> present(std::string_view key) const;
 
 private:
-    struct Indexes;
-    const Catalog& catalog_;
-    const IdentityMaps& identities_;
-    std::unique_ptr<Indexes> indexes_;
-    const ListIdentities* former_ = nullptr;
+    /// A former `id` of a film or series, and its present one; empty for nowhere.
+    std::array<std::unordered_map<std::string, std::string>, 2> moved_;
 };
 
-/// Moves an entry that names no title of `catalog` where `RenamedTitleFinder` finds its title, and withholds
-/// one that a title holds but that the finder places nowhere. An episode's own part moves where its series'
-/// episodes are listed.
-RenamedEntries find_renamed_entries(const Catalog& catalog, const IdentityMaps& identities,
-                                    const ProgressRecords& progress, const Favorites& favorites,
-                                    const ListIdentities* former = nullptr);
-
-/// The key under which `catalog` shows what was saved under progress key `key`: `key` where it names a title
-/// there, the key of the title that it named before a rename by the rule of `find_renamed_entries`, and none
-/// where it names no title. For a key that a player took from `former`, the list before.
-std::optional<std::string> present_progress_key(const Catalog& catalog, const IdentityMaps& identities,
-                                                const ListIdentities* former, std::string_view key);
-
-/// The progress of episodes of `series` kept under a former identifier, as former key and present key, by
-/// the same rule. For a series whose episodes came after the catalogue.
-std::map<std::string, std::string> renamed_episodes(const CatalogItem& series,
-                                                    const ProgressRecords& progress);
-
-/// The same moves in memory, as the store makes them: where both keys hold progress, the one written last
-/// stays. `FavoriteStore::renamed` does this for favourites.
+/// The same moves in memory, as the store makes them: a move onto a key that holds a record leaves both.
 void move_renamed_progress(ProgressRecords& records, const std::map<std::string, std::string>& moves);
 
 struct MovedEntries {
     RenamedEntries written;     ///< without the part of a store whose move failed; with all that is withheld
-    std::exception_ptr failure; ///< a `sqlite::DatabaseError`, when either failed
+    std::exception_ptr failure; ///< a `sqlite::DatabaseError`, when any failed
+    /// The evidence of the source as the move read it and left it, saves queued before it included.
+    std::optional<EntryEvidence> evidence;
 };
 
-/// Rewrites both stores under the library lock, each in one transaction. A store whose move failed keeps its
-/// former rows, and the other's move stands.
+/// Rewrites the stores under the library lock, each in one transaction. A store whose move failed keeps its
+/// former rows, and the others' stand.
 MovedEntries move_renamed_entries(std::string_view source_fingerprint, const RenamedEntries& renamed,
-                                  const WatchProgressStore& progress, const FavoriteStore& favorites);
+                                  const WatchProgressStore& progress, const FavoriteStore& favorites,
+                                  const EntryEvidenceStore& evidence);
 
-/// Reads both stores, finds what of them names no title of `catalog` by the rule of `find_renamed_entries`
-/// and moves it, all under the library lock, so that no save falls between the reading and the moving. A
-/// store that cannot be read moves nothing.
-MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const Catalog& catalog,
-                                   const IdentityMaps& identities, const WatchProgressStore& progress,
-                                   const FavoriteStore& favorites, const ListIdentities* former = nullptr);
+/// Reads the stores, places what they hold by `find_renamed_entries` and moves it, all under the library
+/// lock, so that no save falls between the reading and the moving. A store that cannot be read moves
+/// nothing.
+MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const IdentityMaps& identities,
+                                   const TitleIndex& index, const WatchProgressStore& progress,
+                                   const FavoriteStore& favorites, const EntryEvidenceStore& evidence);
 
 } // namespace vesko

@@ -39,13 +39,7 @@ constexpr std::string_view MOVE = R"(
     INSERT INTO watch_progress
     SELECT source_fingerprint, ?, position_ms, duration_ms, completed, updated_at, replay_intent
     FROM watch_progress WHERE source_fingerprint = ? AND content_key = ?
-    ON CONFLICT (source_fingerprint, content_key) DO UPDATE SET
-        position_ms = excluded.position_ms,
-        duration_ms = excluded.duration_ms,
-        completed = excluded.completed,
-        updated_at = excluded.updated_at,
-        replay_intent = excluded.replay_intent
-    WHERE excluded.updated_at > watch_progress.updated_at)";
+    ON CONFLICT (source_fingerprint, content_key) DO NOTHING)";
 
 constexpr std::string_view REMOVE =
     "DELETE FROM watch_progress WHERE source_fingerprint = ? AND content_key = ?";
@@ -142,8 +136,10 @@ void WatchProgressStore::move(std::string_view source_fingerprint,
     sqlite::Statement copy = database.prepare(MOVE);
     sqlite::Statement remove = database.prepare(REMOVE);
     for (const auto& [former, present] : moves) {
-        copy.bind(present, source, former).run();
-        remove.bind(source, former).run();
+        // Onto a key that holds an entry, neither moves: merging them would lose one.
+        if (copy.bind(present, source, former).run() > 0) {
+            remove.bind(source, former).run();
+        }
     }
     transaction.commit();
 }

@@ -40,7 +40,7 @@ public:
     void save_synced(std::string_view source_fingerprint, const SyncedProgress& entries) const;
 
     /// Puts each entry kept under a former key of `moves` under its present key, in one transaction. Where
-    /// the present key has an entry already, the one written last stays.
+    /// the present key has an entry already, both stay where they are.
     void move(std::string_view source_fingerprint, const std::map<std::string, std::string>& moves) const;
 
     void remove(std::string_view source_fingerprint, std::string_view content_key) const;

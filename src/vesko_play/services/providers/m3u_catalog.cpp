@@ -93,9 +93,11 @@ public:
         }
         const std::string identity = fmt::format("{}|{}", draft.identity, draft.distinction);
         item.id = stable_identifier(kind_, identity, item.title);
-        // A film's or channel's address names its stream; a series' group names nothing of its own.
+        // A film's or channel's address names its stream, unless the identity was the address already: then
+        // this is the second entry at it, known by its place among them. A series' group names nothing of its
+        // own.
         if (kind_ != "series") {
-            item.loose_identity = {};
+            item.loose_identity = draft.identity == draft.distinction ? Flag(true) : Flag();
         }
         // Entries that are equal in that too are numbered, by their place among them.
         while (!claim(item.id)) {

@@ -10,6 +10,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace vesko::xtream {
 namespace {
 
@@ -26,6 +31,40 @@ std::vector<CatalogItem> adapt_records(ProviderValue reply, Adapt adapt)
         }
     });
     return items;
+}
+
+/// Two titles of one name whose identifiers' short digests agree would share a key, and so each other's
+/// favourite and progress: each of them is given the key of its whole digest instead. Titles of one
+/// identifier keep the key they share.
+void tell_apart_shared_keys(std::vector<CatalogItem>& items, std::string_view kind)
+{
+    struct Holders {
+        std::size_t first = 0;
+        bool several = false; ///< titles of more than one identifier bear the key
+    };
+    std::unordered_map<std::string_view, Holders> holders;
+    holders.reserve(items.size());
+    bool any = false;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const auto [found, first] = holders.try_emplace(items[index].id.view(), Holders{.first = index});
+        if (!first && items[found->second.first].provider_id != items[index].provider_id) {
+            found->second.several = any = true;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    std::vector<std::size_t> shared;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (holders.at(items[index].id.view()).several) {
+            shared.push_back(index);
+        }
+    }
+    holders.clear(); // it points into the keys about to change
+    for (const std::size_t index : shared) {
+        CatalogItem& item = items[index];
+        item.id = distinct_identifier(kind, item.provider_id.view(), item.title.or_else(item.name));
+    }
 }
 
 SharedText category_of(ProviderValue record, const CategoryMap& categories)
@@ -134,12 +173,16 @@ CategoryMap category_map(ProviderValue reply)
 std::vector<MovieItem> movie_items(ProviderValue reply, const CategoryMap& categories,
                                    const XtreamSession& access)
 {
-    return adapt_records(reply, [&](ProviderValue record) { return movie_item(record, categories, access); });
+    auto items =
+        adapt_records(reply, [&](ProviderValue record) { return movie_item(record, categories, access); });
+    tell_apart_shared_keys(items, "movie");
+    return items;
 }
 
 std::vector<SeriesItem> series_items(ProviderValue reply, const CategoryMap& categories)
 {
     auto items = adapt_records(reply, [&](ProviderValue record) { return series_item(record, categories); });
+    tell_apart_shared_keys(items, "series");
     decorate_content_genres(items);
     return items;
 }
@@ -147,8 +190,10 @@ std::vector<SeriesItem> series_items(ProviderValue reply, const CategoryMap& cat
 std::vector<ChannelItem> channel_items(ProviderValue reply, const CategoryMap& categories,
                                        const XtreamSession& access)
 {
-    return adapt_records(reply,
-                         [&](ProviderValue record) { return channel_item(record, categories, access); });
+    auto items =
+        adapt_records(reply, [&](ProviderValue record) { return channel_item(record, categories, access); });
+    tell_apart_shared_keys(items, "channel");
+    return items;
 }
 
 std::string source_name(ProviderValue authentication, std::string_view base_url)

@@ -1,0 +1,226 @@
+#include "vesko_play/services/library/entry_evidence.h"
+
+#include "vesko_play/platform/data_protection.h"
+#include "vesko_play/services/library/library_lock.h"
+#include "vesko_play/support/json.h"
+#include "vesko_play/support/sqlite.h"
+#include "vesko_play/support/text.h"
+#include "vesko_play/support/value.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+#include <utility>
+
+namespace vesko {
+namespace {
+
+constexpr const char* SCHEMA = R"(
+    CREATE TABLE IF NOT EXISTS entry_evidence (
+        source_fingerprint TEXT NOT NULL,
+        store TEXT NOT NULL,
+        entry_key TEXT NOT NULL,
+        evidence BLOB NOT NULL,
+        PRIMARY KEY (source_fingerprint, store, entry_key)))";
+
+constexpr std::string_view SELECT_SOURCE =
+    "SELECT store, entry_key, evidence FROM entry_evidence WHERE source_fingerprint = ?";
+constexpr std::string_view RECORD = "INSERT OR REPLACE INTO entry_evidence VALUES (?, ?, ?, ?)";
+constexpr std::string_view ERASE =
+    "DELETE FROM entry_evidence WHERE source_fingerprint = ? AND store = ? AND entry_key = ?";
+
+/// As the file names them.
+constexpr std::string_view PROGRESS_STORE = "progress";
+constexpr std::string_view FAVORITES_STORE = "favorites";
+
+std::string_view store_name(LibraryStore store)
+{
+    return store == LibraryStore::Progress ? PROGRESS_STORE : FAVORITES_STORE;
+}
+
+std::optional<LibraryStore> store_named(std::string_view name)
+{
+    if (name == PROGRESS_STORE) {
+        return LibraryStore::Progress;
+    }
+    if (name == FAVORITES_STORE) {
+        return LibraryStore::Favorite;
+    }
+    return std::nullopt;
+}
+
+constexpr std::array<std::string_view, ITEM_KINDS.size()> KIND_NAMES{"movie", "series", "channel"};
+
+std::string to_text(const TitleEvidence& evidence)
+{
+    Json json = {{"kind", KIND_NAMES[static_cast<std::size_t>(evidence.kind)]},
+                 {"identifier", evidence.identifier},
+                 {"place", evidence.place},
+                 {"address", evidence.address},
+                 {"sharedAddress", evidence.shared_address},
+                 {"name", evidence.name},
+                 {"year", evidence.year},
+                 {"cover", evidence.cover},
+                 {"added", evidence.added},
+                 {"category", evidence.category},
+                 {"shown", evidence.shown},
+                 {"namesakeListed", evidence.namesake_listed}};
+    if (evidence.episode) {
+        json["episode"] = {{"identifier", evidence.episode->identifier},
+                           {"address", evidence.episode->address},
+                           {"season", evidence.episode->season},
+                           {"number", evidence.episode->number},
+                           {"name", evidence.episode->name}};
+    }
+    return dump_json(json);
+}
+
+std::string text_member(const Json& object, const char* name)
+{
+    const auto found = object.find(name);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::int64_t integer_member(const Json& object, const char* name, std::int64_t otherwise)
+{
+    const auto found = object.find(name);
+    return found != object.end() && found->is_number_integer() ? found->get<std::int64_t>() : otherwise;
+}
+
+bool flag_member(const Json& object, const char* name, bool otherwise)
+{
+    const auto found = object.find(name);
+    return found != object.end() && found->is_boolean() ? found->get<bool>() : otherwise;
+}
+
+/// Nothing for a text that a later version may have written otherwise: such an entry is placed as one
+/// without evidence.
+std::optional<TitleEvidence> from_text(std::string_view text)
+{
+    const std::optional<Json> json = parse_json(text);
+    if (!json || !json->is_object()) {
+        return std::nullopt;
+    }
+    const auto kind = std::ranges::find(KIND_NAMES, text_member(*json, "kind"));
+    if (kind == KIND_NAMES.end()) {
+        return std::nullopt;
+    }
+    TitleEvidence evidence{.kind = ITEM_KINDS[static_cast<std::size_t>(kind - KIND_NAMES.begin())],
+                           .identifier = text_member(*json, "identifier"),
+                           .place = flag_member(*json, "place", false),
+                           .address = text_member(*json, "address"),
+                           .shared_address = flag_member(*json, "sharedAddress", false),
+                           .name = text_member(*json, "name"),
+                           .year = integer_member(*json, "year", 0),
+                           .cover = text_member(*json, "cover"),
+                           .added = text_member(*json, "added"),
+                           .category = text_member(*json, "category"),
+                           .shown = flag_member(*json, "shown", true),
+                           .namesake_listed = flag_member(*json, "namesakeListed", false)};
+    if (const auto episode = json->find("episode"); episode != json->end() && episode->is_object()) {
+        evidence.episode = EpisodeEvidence{.identifier = text_member(*episode, "identifier"),
+                                           .address = text_member(*episode, "address"),
+                                           .season = integer_member(*episode, "season", 1),
+                                           .number = integer_member(*episode, "number", 1),
+                                           .name = text_member(*episode, "name")};
+    }
+    return evidence;
+}
+
+sqlite::Database connect(const std::filesystem::path& file)
+{
+    sqlite::Database database(file);
+    database.execute_script(SCHEMA);
+    return database;
+}
+
+} // namespace
+
+EvidenceKey EvidenceKey::favorite(std::string_view type, std::string_view id)
+{
+    // A type word holds no colon, so the two stay apart.
+    return {LibraryStore::Favorite, fmt::format("{}:{}", type, id)};
+}
+
+void EvidenceWrites::append(EvidenceWrites more)
+{
+    recorded.insert(recorded.end(), std::make_move_iterator(more.recorded.begin()),
+                    std::make_move_iterator(more.recorded.end()));
+    erased.insert(erased.end(), std::make_move_iterator(more.erased.begin()),
+                  std::make_move_iterator(more.erased.end()));
+}
+
+std::string_view address_without_query(std::string_view address)
+{
+    return address.substr(0, address.find_first_of("?#"));
+}
+
+EntryEvidenceStore::EntryEvidenceStore(std::filesystem::path file, platform::DataProtection& protection)
+    : path_(std::move(file)), protection_(protection)
+{}
+
+EntryEvidence EntryEvidenceStore::load_source(std::string_view source_fingerprint) const
+{
+    if (text::is_blank(source_fingerprint)) {
+        return {};
+    }
+    try {
+        const std::scoped_lock lock(LIBRARY_LOCK);
+        sqlite::Database database = connect(path_);
+        EntryEvidence found;
+        for (auto row = database.query(SELECT_SOURCE, text::trim(source_fingerprint)); row.next();) {
+            const auto store = store_named(row.text(0));
+            std::optional<TitleEvidence> evidence;
+            try {
+                evidence = store ? from_text(protection_.unprotect(row.text(2))) : std::nullopt;
+            } catch (const std::exception&) {
+                // Protected for another user, or damaged: the entry is placed as one without evidence.
+            }
+            if (evidence) {
+                found.insert_or_assign(EvidenceKey{*store, row.text(1)}, std::move(*evidence));
+            }
+        }
+        return found;
+    } catch (const sqlite::DatabaseError&) {
+        return {};
+    }
+}
+
+void EntryEvidenceStore::write(std::string_view source_fingerprint, const EvidenceWrites& writes) const
+{
+    const std::string_view source = text::trim(source_fingerprint);
+    if (source.empty() || writes.empty()) {
+        return;
+    }
+    // Protected before the lock is taken: it may wait for the vault.
+    std::vector<std::string> texts;
+    texts.reserve(writes.recorded.size());
+    for (const auto& [key, evidence] : writes.recorded) {
+        texts.push_back(protection_.protect(to_text(evidence)));
+    }
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    sqlite::Database database = connect(path_);
+    sqlite::Transaction transaction(database);
+    sqlite::Statement erase = database.prepare(ERASE);
+    for (const EvidenceKey& key : writes.erased) {
+        erase.bind(source, store_name(key.store), key.key).run();
+    }
+    sqlite::Statement record = database.prepare(RECORD);
+    for (std::size_t at = 0; at < texts.size(); ++at) {
+        const EvidenceKey& key = writes.recorded[at].first;
+        record.bind(source, store_name(key.store), key.key, sqlite::Blob{texts[at]}).run();
+    }
+    transaction.commit();
+}
+
+void EntryEvidenceStore::clear_source(std::string_view source_fingerprint) const
+{
+    if (text::is_blank(source_fingerprint)) {
+        return;
+    }
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    connect(path_).execute("DELETE FROM entry_evidence WHERE source_fingerprint = ?",
+                           text::trim(source_fingerprint));
+}
+
+} // namespace vesko

@@ -1,0 +1,110 @@
+#pragma once
+
+/// What a favourite or a progress was saved for: the facts of its title as the list gave them, kept beside
+/// the stores in a file of their own, so that the stores keep their format and an older version still reads
+/// them. A stream's address may hold the provider's password, so each record is kept protected.
+
+#include "vesko_play/services/catalog/catalog.h"
+
+#include <compare>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vesko {
+
+namespace platform {
+class DataProtection;
+}
+
+/// The store that an entry is kept in.
+enum class LibraryStore : std::uint8_t { Progress, Favorite };
+
+struct EpisodeEvidence {
+    std::string identifier; ///< its `id`, else its `providerId`
+    std::string address;
+    std::int64_t season = 1;
+    std::int64_t number = 1;
+    std::string name;
+
+    friend bool operator==(const EpisodeEvidence&, const EpisodeEvidence&) = default;
+};
+
+struct TitleEvidence {
+    ItemKind kind = ItemKind::Movie;
+    std::string identifier; ///< the provider's own, in full: a stream id, a place, or a guide id's digest
+    /// The identifier is a place in the list (`num`, or one shared by several titles), not a name of its
+    /// own.
+    bool place = false;
+    std::string address;
+    bool shared_address = false; ///< several titles of the kind were at the address: it named none of them
+    std::string name;
+    std::int64_t year = 0;
+    std::string cover;
+    std::string added;
+    std::string category;
+    std::optional<EpisodeEvidence> episode;
+    /// The entry showed on its title in the last list that it was placed in.
+    bool shown = true;
+    /// Another title of that list bore the same name, cover and `added` time: a namesake that the next list
+    /// lists alone may be that one.
+    bool namesake_listed = false;
+
+    friend bool operator==(const TitleEvidence&, const TitleEvidence&) = default;
+};
+
+/// An entry of one source: a progress key, or a favourite's type and id.
+struct EvidenceKey {
+    LibraryStore store = LibraryStore::Progress;
+    std::string key;
+
+    static EvidenceKey progress(std::string_view key) { return {LibraryStore::Progress, std::string(key)}; }
+    static EvidenceKey favorite(std::string_view type, std::string_view id);
+
+    friend auto operator<=>(const EvidenceKey&, const EvidenceKey&) = default;
+};
+
+using EntryEvidence = std::map<EvidenceKey, TitleEvidence>;
+
+/// What to write of the evidence of one source, in one transaction.
+struct EvidenceWrites {
+    std::vector<std::pair<EvidenceKey, TitleEvidence>> recorded;
+    std::vector<EvidenceKey> erased;
+
+    [[nodiscard]] bool empty() const { return recorded.empty() && erased.empty(); }
+    void record(EvidenceKey key, TitleEvidence evidence)
+    {
+        recorded.emplace_back(std::move(key), std::move(evidence));
+    }
+    void append(EvidenceWrites more);
+};
+
+/// The text of an address before its query, which often holds a session token.
+[[nodiscard]] std::string_view address_without_query(std::string_view address);
+
+/// Usable from any thread. With a blank fingerprint nothing is read or stored. Writes throw
+/// `sqlite::DatabaseError` and then change nothing.
+class EntryEvidenceStore {
+public:
+    static constexpr std::string_view FILE_NAME = "entry-evidence.sqlite3";
+
+    /// Nothing is opened or created yet. `protection` must outlive the store.
+    EntryEvidenceStore(std::filesystem::path file, platform::DataProtection& protection);
+
+    /// Evidence that cannot be read comes back empty: entries without it are placed as an earlier version
+    /// placed them.
+    EntryEvidence load_source(std::string_view source_fingerprint) const;
+    void write(std::string_view source_fingerprint, const EvidenceWrites& writes) const;
+    void clear_source(std::string_view source_fingerprint) const;
+
+private:
+    std::filesystem::path path_;
+    platform::DataProtection& protection_;
+};
+
+} // namespace vesko

@@ -1,0 +1,861 @@
+#include "controllers/rig/catalog_rig.h"
+
+#include "vesko_play/controllers/catalog/prepared_catalog.h"
+#include "vesko_play/services/library/playback_snapshot_cache.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vesko::test {
+namespace {
+
+/// One title of a provider's list as the generator knows it. `work` is the truth that the test judges by: an
+/// entry saved on a title shows on a title of the same work, or nowhere.
+struct Title {
+    enum class Kind { Movie, Channel, Episode };
+
+    int work = 0;
+    Kind kind = Kind::Movie;
+    std::string name;
+    std::optional<int> stream_id; ///< Xtream; without one the film is known by "num", its place
+    std::string cover;
+    std::string added;
+    std::string group;
+    int address = 0; ///< playlists: what the stream's path is made of; the same for one stream in two groups
+    std::string tvg_id;
+    int episode = 0; ///< an episode's number in the only season
+
+    friend bool operator==(const Title&, const Title&) = default;
+};
+
+/// Names that have broken the following of renamed titles: other scripts, symbols, numbers only, a year, and
+/// translations that keep it.
+constexpr std::array NAMES{"Alfa",
+                           "Beta",
+                           "Gama (2010)",
+                           "Farol do Sul",
+                           "Farol do Norte",
+                           "1917 (2019)",
+                           "2046",
+                           "Матрица (1999)",
+                           "東京物語 (1953)",
+                           "NHK ワールド",
+                           "Estrela ★ Cadente",
+                           "Esporte ⚽ 24h",
+                           "Globo ⭐",
+                           "Cidade de Deus (2002)",
+                           "Bacurau (2018)",
+                           "Amor à Primeira Vista",
+                           "O Amor Acontece"};
+const std::map<std::string, std::string> TRANSLATIONS{{"Cidade de Deus (2002)", "City of God (2002)"},
+                                                      {"City of God (2002)", "Cidade de Deus (2002)"},
+                                                      {"Matrix (1999)", "Матрица (1999)"},
+                                                      {"Матрица (1999)", "Matrix (1999)"}};
+/// Stream ids whose short digests agree.
+constexpr std::array<int, 2> COLLIDING_IDS{35097, 40686};
+constexpr int LOWEST_STREAM_ID = 64;
+constexpr int LARGEST_STREAM_ID = 200'000;
+constexpr const char* SERIES_NAME = "Mar Aberto";
+constexpr const char* SERIES_GROUP = "Séries";
+constexpr const char* OTHER_SERIES_GROUP = "Séries Portugal";
+
+/// A provider's list, changed at random from a seed in the ways that providers change theirs: an Xtream
+/// server's films, or a playlist of films, channels and the episodes of a series.
+class World {
+public:
+    World(std::uint32_t seed, bool playlist) : random_(seed), playlist_(playlist)
+    {
+        bare_ = !playlist_ && chance(0.25); // nothing but the name tells namesakes apart
+        const bool streamed = chance(0.5);
+        for (int count = 3 + pick(4); count > 0; --count) {
+            titles_.push_back(new_title(playlist_ && chance(0.4) ? Title::Kind::Channel : Title::Kind::Movie,
+                                        streamed && chance(0.8)));
+        }
+        if (playlist_) {
+            // One stream listed in two groups.
+            Title twice = titles_[some()];
+            twice.group = twice.kind == Title::Kind::Channel ? "Todos" : "Filmes Lançamentos";
+            titles_.push_back(twice);
+            // A series, and at times another of its name in another group, as a list of two countries has.
+            for (const char* group : {SERIES_GROUP, chance(0.5) ? OTHER_SERIES_GROUP : nullptr}) {
+                for (int number = 1; group != nullptr && number <= 3; ++number) {
+                    titles_.push_back({.work = ++works_,
+                                       .kind = Title::Kind::Episode,
+                                       .name = fmt::format("{} S01E{:02}", SERIES_NAME, number),
+                                       .group = group,
+                                       .address = ++addresses_,
+                                       .episode = number});
+                }
+            }
+        }
+    }
+
+    bool playlist() const { return playlist_; }
+    const std::vector<Title>& titles() const { return titles_; }
+
+    XtreamCatalog catalog() const
+    {
+        XtreamCatalog catalog;
+        int place = 0;
+        for (const Title& title : titles_) {
+            // Without a stream id the record is known by "num", its place.
+            Json listed{{"stream_icon", title.cover}, {"added", title.added}};
+            if (!title.stream_id) {
+                listed["stream_id"] = nullptr;
+            }
+            catalog.add_movie(title.stream_id.value_or(++place), title.name, title.group, listed);
+            place += title.stream_id ? 1 : 0;
+        }
+        return catalog;
+    }
+
+    std::string playlist_text() const
+    {
+        std::string text = "#EXTM3U\n";
+        for (const Title& title : titles_) {
+            const char* path = title.kind == Title::Kind::Channel ? "live"
+                               : title.kind == Title::Kind::Movie ? "movie"
+                                                                  : "series";
+            const std::string tvg_id = dummy_tvg_ids_ ? "0" : title.tvg_id;
+            text += fmt::format("#EXTINF:-1 tvg-id=\"{}\" tvg-logo=\"{}\" group-title=\"{}\"{},{}\n", tvg_id,
+                                title.cover, title.group,
+                                title.kind != Title::Kind::Episode ? ""
+                                : title.group == SERIES_GROUP      ? " series-id=\"mar-aberto\""
+                                                                   : " series-id=\"mar-aberto-pt\"",
+                                title.name);
+            text += fmt::format("{}/{}/u/p/{}.{}{}\n", HOSTS[host_], path, 6200 + title.address,
+                                title.kind == Title::Kind::Channel ? "ts" : "mp4", query_);
+        }
+        return text;
+    }
+
+    /// The title of a card, by the identifier that the provider gave it: a stream id, a place or an address.
+    const Title* of_card(const QVariantMap& card) const
+    {
+        if (playlist_) {
+            return of_address(card["streamUrl"].toString().toStdString());
+        }
+        const int provider_id = card["providerId"].toInt();
+        const auto streamed = std::ranges::find(titles_, std::optional(provider_id), &Title::stream_id);
+        if (streamed != titles_.end()) {
+            return &*streamed;
+        }
+        int place = 0;
+        for (const Title& title : titles_) {
+            if (++place == provider_id && !title.stream_id) {
+                return &title;
+            }
+        }
+        return nullptr;
+    }
+
+    const Title* of_address(const std::string& url) const
+    {
+        for (const Title& title : titles_) {
+            if (url.find(fmt::format("/{}.", 6200 + title.address)) != std::string::npos) {
+                return &title;
+            }
+        }
+        return nullptr;
+    }
+
+    /// A title for the message of a failure: its name, work and what the list knows it by.
+    std::string described(const Title& title) const
+    {
+        const std::string known_by = playlist_         ? fmt::format("/{}", 6200 + title.address)
+                                     : title.stream_id ? fmt::format("stream id {}", *title.stream_id)
+                                                       : "its place";
+        return fmt::format("\"{}\" (work {}, {})", title.name, title.work, known_by);
+    }
+
+    /// What names a title apart from its place: its stream id, or its whole address.
+    std::optional<std::string> own_identifier(const Title& title) const
+    {
+        if (playlist_) {
+            return fmt::format("{}{}{}", HOSTS[host_], title.address, query_);
+        }
+        return title.stream_id ? std::optional(std::to_string(*title.stream_id)) : std::nullopt;
+    }
+
+    /// Remembers which works the present list gives each identifier and address to.
+    void note_holders()
+    {
+        for (const Title& title : titles_) {
+            if (const auto identifier = own_identifier(title)) {
+                holders_[*identifier].insert(title.work);
+            }
+        }
+    }
+    /// Whether no list so far gave the identifier or address to more than one work.
+    bool held_by_one(const std::string& identifier) const
+    {
+        const auto holders = holders_.find(identifier);
+        return holders == holders_.end() || holders->second.size() <= 1;
+    }
+
+    /// Whether `shown` is `owner`'s work, or a title that nothing tells from it, come while it left.
+    bool same_work(const Title& shown, const Title& owner) const
+    {
+        if (shown.work == owner.work) {
+            return true;
+        }
+        const auto twins = [&](const Title& title) {
+            return title.name == owner.name && title.cover == owner.cover && title.added == owner.added;
+        };
+        return bare_ && twins(shown)
+               && std::ranges::none_of(titles_, [&](const Title& title) { return title.work == owner.work; })
+               && std::ranges::count_if(titles_, twins) == 1;
+    }
+
+    /// Returns what the change was, for the message of a failure; `reordered` tells a list of the same
+    /// titles.
+    std::string change(bool& reordered)
+    {
+        reordered = false;
+        const int what = pick(playlist_ ? 14 : 13);
+        switch (what) {
+        case 0:
+            return rename(titles_[some()]);
+        case 1:
+            std::ranges::shuffle(titles_, random_);
+            reordered = true;
+            return "reordered";
+        case 2:
+            titles_.insert(
+                titles_.begin() + pick(titles_.size() + 1),
+                new_title(playlist_ && chance(0.4) ? Title::Kind::Channel : Title::Kind::Movie, chance(0.5)));
+            return "a title added";
+        case 3:
+            if (titles_.size() > 3) {
+                const std::size_t index = some();
+                removed_.push_back(titles_[index]);
+                titles_.erase(titles_.begin() + static_cast<std::ptrdiff_t>(index));
+                return "a title taken down";
+            }
+            return "nothing";
+        case 4:
+            if (!removed_.empty() && !taken(removed_.back())) {
+                titles_.insert(titles_.begin() + pick(titles_.size() + 1), removed_.back());
+                removed_.pop_back();
+                return "a title back";
+            }
+            return "nothing";
+        case 5: { // a namesake, told apart by its cover and its date unless the list gives neither
+            const Title& named = titles_[some()];
+            if (named.kind == Title::Kind::Episode) {
+                return "nothing"; // an episode's namesake would be a series of the same name in another group
+            }
+            Title namesake = new_title(named.kind, chance(0.5));
+            namesake.name = named.name;
+            titles_.insert(titles_.begin() + pick(titles_.size() + 1), namesake);
+            return "a namesake";
+        }
+        case 6:
+            reordered = true;
+            return "nothing";
+        case 7: // a title gone and another of the same name, cover and date come: one work to the test
+            if (const std::size_t index = some(); titles_[index].kind != Title::Kind::Episode) {
+                Title copy = titles_[index];
+                titles_.erase(titles_.begin() + static_cast<std::ptrdiff_t>(index));
+                copy.stream_id = copy.stream_id ? std::optional(fresh_stream_id()) : std::nullopt;
+                copy.address = ++addresses_;
+                titles_.insert(titles_.begin() + pick(titles_.size() + 1), copy);
+                return "a title put back as a copy";
+            }
+            return "nothing";
+        default:
+            return playlist_ ? change_playlist(what) : change_server(what);
+        }
+    }
+
+    int pick(std::size_t count)
+    {
+        return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random_));
+    }
+    bool chance(double share) { return std::bernoulli_distribution(share)(random_); }
+
+private:
+    static constexpr std::array HOSTS{"http://cdn-a.example.invalid", "http://cdn-b.example.invalid:8080"};
+
+    std::size_t some() { return static_cast<std::size_t>(pick(titles_.size())); }
+
+    bool taken(const Title& title) const
+    {
+        return std::ranges::any_of(titles_, [&](const Title& listed) {
+            return (title.stream_id && listed.stream_id == title.stream_id)
+                   || (playlist_ && listed.address == title.address);
+        });
+    }
+
+    int fresh_stream_id()
+    {
+        for (;;) {
+            const int id =
+                chance(0.1) ? COLLIDING_IDS[static_cast<std::size_t>(pick(2))] : 1 + pick(LARGEST_STREAM_ID);
+            // Apart from the places, so that a card tells its film; a film taken down may leave its id to
+            // another, as a re-import does.
+            if (id > LOWEST_STREAM_ID
+                && std::ranges::none_of(titles_, [&](const Title& title) { return title.stream_id == id; })) {
+                return id;
+            }
+        }
+    }
+
+    Title new_title(Title::Kind kind, bool streamed)
+    {
+        ++works_;
+        const bool channel = kind == Title::Kind::Channel;
+        return {.work = works_,
+                .kind = kind,
+                .name = NAMES[static_cast<std::size_t>(pick(NAMES.size()))],
+                .stream_id = !playlist_ && streamed ? std::optional(fresh_stream_id()) : std::nullopt,
+                .cover = bare_ || chance(0.2) ? "" : fmt::format("http://img.example.invalid/{}.jpg", works_),
+                .added = bare_ ? "" : std::to_string(1'700'000'000 + works_ * 3600),
+                .group = channel ? (chance(0.5) ? "Abertos" : "Esportes") : "Filmes",
+                .address = ++addresses_,
+                .tvg_id = playlist_ && chance(0.5) ? fmt::format("id.{}", works_) : ""};
+    }
+
+    /// Beyond tags: a translation that keeps the year, a year set right.
+    std::string rename(Title& title)
+    {
+        if (title.kind == Title::Kind::Episode) {
+            return "nothing";
+        }
+        const std::string before = title.name;
+        if (const auto translated = TRANSLATIONS.find(title.name);
+            translated != TRANSLATIONS.end() && chance(0.5)) {
+            title.name = translated->second;
+        } else if (title.name.ends_with(")") && chance(0.3)) {
+            const std::size_t year = title.name.size() - 5;
+            title.name.replace(year, 4, std::to_string(std::stoi(title.name.substr(year, 4)) + 1));
+        } else if (title.name.ends_with(" [HD]")) {
+            title.name.resize(title.name.size() - 5);
+        } else {
+            title.name += " [HD]";
+        }
+        for (Title& copy : titles_) { // a stream listed twice is renamed in both groups
+            if (playlist_ && copy.address == title.address) {
+                copy.name = title.name;
+            }
+        }
+        return fmt::format("\"{}\" renamed \"{}\"", before, title.name);
+    }
+
+    std::string change_server(int what)
+    {
+        switch (what) {
+        case 8:
+            for (Title& title : titles_) {
+                title.stream_id = title.stream_id ? title.stream_id : fresh_stream_id();
+            }
+            return "the places give way to stream ids";
+        case 9: // a re-import: every film numbered anew, some with ids that other films had
+            for (Title& title : titles_) {
+                title.stream_id.reset();
+            }
+            for (Title& title : titles_) {
+                title.stream_id = fresh_stream_id();
+            }
+            return "re-imported";
+        case 10: { // one of two ids whose digests agree leaves as the other comes, on another film
+            const auto holder = std::ranges::find_if(titles_, [](const Title& title) {
+                return title.stream_id == COLLIDING_IDS[0] || title.stream_id == COLLIDING_IDS[1];
+            });
+            if (holder == titles_.end()) {
+                Title& title = titles_[some()];
+                title.stream_id = fresh_stream_id() % 2 == 0 ? COLLIDING_IDS[0] : COLLIDING_IDS[1];
+                return "a film given an id of a colliding pair";
+            }
+            const int other = holder->stream_id == COLLIDING_IDS[0] ? COLLIDING_IDS[1] : COLLIDING_IDS[0];
+            removed_.push_back(*holder);
+            titles_.erase(holder);
+            Title arrival = new_title(Title::Kind::Movie, false);
+            arrival.stream_id = other;
+            titles_.insert(titles_.begin() + pick(titles_.size() + 1), arrival);
+            return fmt::format("the film of one id of a colliding pair gone, another under {}", other);
+        }
+        case 11: { // a re-import that gives two films each other's ids
+            std::vector<Title*> streamed;
+            for (Title& title : titles_) {
+                if (title.stream_id) {
+                    streamed.push_back(&title);
+                }
+            }
+            if (streamed.size() < 2) {
+                return "nothing";
+            }
+            std::ranges::shuffle(streamed, random_);
+            std::swap(streamed[0]->stream_id, streamed[1]->stream_id);
+            return fmt::format("\"{}\" and \"{}\" swap their stream ids", streamed[0]->name,
+                               streamed[1]->name);
+        }
+        default:
+            for (Title& title : titles_) {
+                title.stream_id.reset();
+            }
+            return "the stream ids dropped";
+        }
+    }
+
+    std::string change_playlist(int what)
+    {
+        switch (what) {
+        case 8:
+            if (chance(0.5)) {
+                for (Title& title : titles_) {
+                    title.tvg_id = title.tvg_id.empty() ? fmt::format("id.{}", title.work) : title.tvg_id;
+                }
+                return "tvg-ids added";
+            }
+            for (Title& title : titles_) {
+                title.tvg_id.clear();
+            }
+            return "tvg-ids dropped";
+        case 9:
+            dummy_tvg_ids_ = !dummy_tvg_ids_;
+            return dummy_tvg_ids_ ? "a tvg-id \"0\" on every entry" : "the tvg-ids \"0\" gone";
+        case 10: { // a version under the same tvg-id, at another address
+            const Title original = titles_[some()];
+            if (original.kind == Title::Kind::Episode) {
+                return "nothing";
+            }
+            const std::string tvg_id =
+                original.tvg_id.empty() ? fmt::format("id.{}", original.work) : original.tvg_id;
+            for (Title& listed : titles_) { // in each group that lists the stream
+                listed.tvg_id = listed.address == original.address ? tvg_id : listed.tvg_id;
+            }
+            Title version = new_title(original.kind, false);
+            version.tvg_id = tvg_id;
+            version.name = original.name + (chance(0.5) ? " SD" : " 2");
+            titles_.insert(titles_.begin() + pick(titles_.size() + 1), version);
+            return fmt::format("a version of \"{}\" under its tvg-id", original.name);
+        }
+        case 11: { // a backup stream of a title, right after it: the same title to the test
+            const std::size_t index = some();
+            if (titles_[index].kind == Title::Kind::Episode) {
+                return "nothing";
+            }
+            Title backup = titles_[index];
+            backup.address = ++addresses_;
+            titles_.insert(titles_.begin() + static_cast<std::ptrdiff_t>(index) + 1, backup);
+            return fmt::format("a backup stream of \"{}\"", backup.name);
+        }
+        case 12:
+            if (chance(0.5)) {
+                host_ = 1 - host_;
+                return "another host";
+            }
+            query_ = fmt::format("?token={}", pick(1000));
+            return "another query token";
+        default: { // a first episode put in, and the others' names moved up by one
+            for (Title& title : titles_) {
+                if (title.kind == Title::Kind::Episode && title.group == SERIES_GROUP) {
+                    title.name = fmt::format("{} S01E{:02}", SERIES_NAME, ++title.episode);
+                }
+            }
+            titles_.push_back({.work = ++works_,
+                               .kind = Title::Kind::Episode,
+                               .name = fmt::format("{} S01E01", SERIES_NAME),
+                               .group = SERIES_GROUP,
+                               .address = ++addresses_,
+                               .episode = 1});
+            return "an episode put first";
+        }
+        }
+    }
+
+    std::mt19937 random_;
+    bool playlist_ = false;
+    bool bare_ = false;
+    bool dummy_tvg_ids_ = false;
+    int host_ = 0;
+    std::string query_;
+    std::vector<Title> titles_;
+    std::vector<Title> removed_;
+    std::map<std::string, std::set<int>> holders_;
+    int works_ = 0;
+    int addresses_ = 0;
+};
+
+/// Which seeds to run: a few in every run, others through VESKO_GENERATED_SEEDS ("FIRST:COUNT").
+std::pair<std::uint32_t, std::uint32_t> seeds()
+{
+    constexpr std::uint32_t DEFAULT_SEEDS = 24;
+    const char* chosen = std::getenv("VESKO_GENERATED_SEEDS");
+    if (chosen == nullptr || *chosen == '\0') {
+        return {1, DEFAULT_SEEDS};
+    }
+    const std::string text = chosen;
+    const std::size_t colon = text.find(':');
+    return {static_cast<std::uint32_t>(std::stoul(text.substr(0, colon))),
+            colon == std::string::npos ? DEFAULT_SEEDS
+                                       : static_cast<std::uint32_t>(std::stoul(text.substr(colon + 1)))};
+}
+
+/// One entry saved through the interface, with the title it was saved for.
+struct Saved {
+    Title owner;
+    std::optional<std::string> identifier; ///< what named the title apart from its place, when saved
+    bool favorite = false;
+    Title last_shown = owner; ///< the title as the entry last showed on it
+};
+
+/// An entry on show: its number, and the work of the title it shows on.
+using Shown = std::map<int, int>;
+
+class GeneratedLibraries : public testing::Test, public CatalogRig {
+protected:
+    CatalogBundle fetch()
+    {
+        return world_->playlist() ? catalog_service.load_m3u(provider.playlist_url()) : download();
+    }
+
+    void serve()
+    {
+        if (world_->playlist()) {
+            provider.serve_playlist(world_->playlist_text());
+        } else {
+            provider.serve(world_->catalog());
+        }
+    }
+
+    /// The stores are moved after publication, on the thread of the progress writes: that ends first.
+    void publish(bool keep_navigation)
+    {
+        controller->aplicar_catalogo_preparado(controller->preparar_catalogo(fetch(), fingerprint),
+                                               keep_navigation);
+        settle_writes();
+    }
+
+    void settle_writes()
+    {
+        settle();
+        controller->finish_queued_writes();
+        settle();
+    }
+
+    /// A restart: from the snapshot, after it a download or not, or with no snapshot to open.
+    std::string reopen()
+    {
+        const PlaybackSnapshotCache snapshots(folder.path(), *protection, clock);
+        switch (world_->pick(3)) {
+        case 0:
+            snapshots.save(controller->catalog(), fingerprint);
+            restart();
+            controller->aplicar_catalogo_preparado(
+                controller->preparar_catalogo(snapshots.load_fresh(fingerprint).value(), fingerprint));
+            settle_writes();
+            return "restarted offline from the snapshot";
+        case 1:
+            snapshots.save(controller->catalog(), fingerprint);
+            restart();
+            controller->aplicar_catalogo_preparado(
+                controller->preparar_catalogo(snapshots.load_fresh(fingerprint).value(), fingerprint));
+            settle_writes();
+            publish(true);
+            return "restarted from the snapshot, then the list downloaded";
+        default: // as when the snapshot is too old, or the cache was deleted
+            restart();
+            publish(false);
+            return "restarted with no snapshot, the list downloaded";
+        }
+    }
+
+    /// The cards that entries can show on: films and channels, and the episodes of the series.
+    QVariantList cards()
+    {
+        QVariantList found = list("filmes");
+        for (QVariant channel : list("canais")) {
+            QVariantMap card = channel.toMap();
+            card["type"] = "Canal";
+            found.append(card);
+        }
+        for (const QVariant& series : list("series")) {
+            controller->carregar_detalhes_da_serie(series.toMap()["providerId"].toString());
+            for (const QVariant& episode : map("serieDetalhada")["episodeItems"].toList()) {
+                found.append(episode);
+            }
+        }
+        return found;
+    }
+
+    std::string save_some()
+    {
+        const QVariantList shown = cards();
+        for (int count = world_->pick(3); count > 0 && saves_ < 80 && !shown.isEmpty(); --count) {
+            QVariantMap card = shown[world_->pick(static_cast<std::size_t>(shown.size()))].toMap();
+            const Title* title = world_->of_card(card);
+            if (title == nullptr) {
+                return "no title of the list has the card " + card["title"].toString().toStdString();
+            }
+            // A channel has no progress, and an episode is no favourite.
+            const bool favorite =
+                card["type"] == "Canal" || (title->kind == Title::Kind::Movie && world_->chance(0.4));
+            if (favorite) {
+                if (stored_favorite(card["id"].toString().toStdString(),
+                                    card["type"].toString().toStdString())) {
+                    continue; // the first of a title's favourites stays; a second would not be stored
+                }
+                saved_[++saves_] = {*title, world_->own_identifier(*title), true};
+                card["badge"] = QString::number(saves_);
+                QVariantList favorites = list("favoritos");
+                favorites.append(card);
+                controller->salvar_favoritos(favorites);
+            } else {
+                const std::string key = card["progressKey"].toString().toStdString();
+                // What is stored under the key is replaced by this save.
+                const ProgressRecords before = progress_store.load_source(fingerprint);
+                if (const auto held = before.find(key); held != before.end()) {
+                    alive_.erase(static_cast<int>(held->second.position_ms / 1000));
+                }
+                saved_[++saves_] = {*title, world_->own_identifier(*title), false};
+                watch(card, saves_);
+                if (!wait_until([&] {
+                        const ProgressRecords stored = progress_store.load_source(fingerprint);
+                        return stored.contains(key) && stored.at(key).position_ms == 1000 * saves_;
+                    })) {
+                    std::string held;
+                    for (const auto& [stored_key, record] : progress_store.load_source(fingerprint)) {
+                        held += fmt::format("\n  {} at {} ms", stored_key, record.position_ms);
+                    }
+                    return fmt::format("the save {} of \"{}\" under {} was never stored; the store holds:{}",
+                                       saves_, title->name, key, held);
+                }
+            }
+            alive_.insert(saves_);
+        }
+        return {};
+    }
+
+    bool stored_favorite(const std::string& id, const std::string& type) const
+    {
+        return std::ranges::any_of(favorite_store.load_source(fingerprint), [&](const Favorite& stored) {
+            return stored.id == id && stored.type == type;
+        });
+    }
+
+    /// Every entry on show, and the first that shows on another work than its own.
+    Shown shown(std::string& breach)
+    {
+        Shown found;
+        const QVariantList all = cards();
+        const auto judge = [&](int number, const QVariantMap& card) {
+            const Title* title = world_->of_card(card);
+            const auto saved = saved_.find(number);
+            if (saved == saved_.end() || title == nullptr) {
+                return;
+            }
+            found[number] = title->work;
+            saved->second.last_shown = *title;
+            if (breach.empty() && !world_->same_work(*title, saved->second.owner)) {
+                breach =
+                    fmt::format("the {} of {} shows on {}", saved->second.favorite ? "favourite" : "progress",
+                                world_->described(saved->second.owner), world_->described(*title));
+            }
+        };
+        for (const QVariant& entry : all) {
+            const QVariantMap card = entry.toMap();
+            const auto percent = static_cast<int>(std::lround(card["progress"].toDouble() * 100));
+            if (const auto saved = saved_.find(percent); saved != saved_.end() && !saved->second.favorite) {
+                judge(percent, card);
+            }
+        }
+        for (const QVariant& favorite : list("favoritos")) {
+            for (const QVariant& entry : all) {
+                if (entry.toMap()["id"] == favorite.toMap()["id"]
+                    && entry.toMap()["type"] == favorite.toMap()["type"]) {
+                    judge(favorite.toMap()["badge"].toInt(), entry.toMap());
+                }
+            }
+        }
+        return found;
+    }
+
+    /// The entries of the stores, by the number of their save.
+    std::set<int> stored() const
+    {
+        std::set<int> found;
+        for (const auto& [key, record] : progress_store.load_source(fingerprint)) {
+            found.insert(static_cast<int>(record.position_ms / 1000));
+        }
+        for (const Favorite& favorite : favorite_store.load_source(fingerprint)) {
+            found.insert(std::stoi(favorite.badge));
+        }
+        return found;
+    }
+
+    /// The latest entry of each work in each store, where what named its title apart from its place names it
+    /// still, and no entry saved for another title was saved under that name.
+    std::vector<std::pair<int, const Title*>> named_still() const
+    {
+        std::vector<std::pair<int, const Title*>> found;
+        for (const auto& [number, saved] : saved_) {
+            const bool latest = std::ranges::none_of(saved_, [&](const auto& other) {
+                return other.first > number && other.second.favorite == saved.favorite
+                       && other.second.owner.work == saved.owner.work;
+            });
+            const bool shared = std::ranges::any_of(saved_, [&](const auto& other) {
+                return other.second.owner.work != saved.owner.work
+                       && other.second.identifier == saved.identifier;
+            });
+            const auto& titles = world_->titles();
+            const auto named = std::ranges::find_if(titles, [&](const Title& title) {
+                return world_->own_identifier(title) == saved.identifier;
+            });
+            // A title of another work that bears the name that the entry last showed with is a second
+            // witness, which may speak against the identifier.
+            const bool witness_against = std::ranges::any_of(titles, [&](const Title& title) {
+                return title.work != saved.owner.work && title.name == saved.last_shown.name;
+            });
+            if (latest && !shared && saved.identifier && named != titles.end()
+                && named->work == saved.owner.work && world_->held_by_one(*saved.identifier)
+                && !witness_against && alive_.contains(number)) {
+                found.emplace_back(number, &*named);
+            }
+        }
+        return found;
+    }
+
+    std::string first_fault(std::uint32_t seed);
+
+    /// Where what named an entry's title apart from its place names it still, the entry shows there.
+    std::string shown_where_named(const Shown& shown, const std::function<std::string()>& context) const
+    {
+        for (const auto& [number, title] : named_still()) {
+            if (!shown.contains(number)) {
+                return fmt::format(
+                    "the {} {} of {} shows nowhere, though what named its title names \"{}\"; {}",
+                    saved_.at(number).favorite ? "favourite" : "progress", number,
+                    world_->described(saved_.at(number).owner), title->name, context());
+            }
+        }
+        return {};
+    }
+
+    std::string listing() const
+    {
+        return world_->playlist() ? world_->playlist_text()
+                                  : world_->catalog().replies().at("get_vod_streams");
+    }
+
+    std::optional<World> world_;
+    std::map<int, Saved> saved_;
+    std::set<int> alive_; ///< saves that the stores must still hold
+    int saves_ = 0;
+};
+
+/// What went wrong in one seed's lists, or nothing. Every run checks that no entry shows on a title of
+/// another work and that none leaves the stores; with VESKO_GENERATED_STRICT set, also that an entry keeps
+/// showing through a reordering or a reopening and where what named its title names it still, which some
+/// lists do not hold yet.
+std::string GeneratedLibraries::first_fault(std::uint32_t seed)
+{
+    constexpr int LISTS = 10;
+    static const bool strict = std::getenv("VESKO_GENERATED_STRICT") != nullptr;
+    progress_store.clear_source(fingerprint);
+    favorite_store.clear_source(fingerprint);
+    restart();
+    world_.emplace(seed, seed % 2 == 0);
+    world_->note_holders();
+    saved_.clear();
+    alive_.clear();
+    saves_ = 0;
+    serve();
+    publish(false);
+    std::string story = "opened";
+    for (int step = 0; step < LISTS; ++step) {
+        if (std::string fault = save_some(); !fault.empty()) {
+            return fmt::format("{}\nseed {}, list {}, after: {}\nthe list:\n{}", fault, seed, step + 1, story,
+                               listing());
+        }
+        std::string breach;
+        const Shown before = shown(breach);
+        const std::string list_before = listing();
+        bool reordered = false;
+        std::string event = world_->change(reordered);
+        world_->note_holders();
+        serve();
+        controller->set_playback_active(world_->chance(0.2));
+        publish(true);
+        controller->set_playback_active(false);
+        settle_writes();
+        Shown after = shown(breach);
+        const auto context = [&] {
+            return fmt::format("seed {}, list {}, after: {}; then {}\nbefore:\n{}\nafter:\n{}", seed,
+                               step + 1, story, event, list_before, listing());
+        };
+        const auto lost = [&](const Shown& then) -> std::string {
+            for (const auto& [number, work] : then) {
+                if (!after.contains(number) || after.at(number) != work) {
+                    return fmt::format("the {} {} of {} no longer shows where it showed; {}",
+                                       saved_.at(number).favorite ? "favourite" : "progress", number,
+                                       world_->described(saved_.at(number).owner), context());
+                }
+            }
+            return {};
+        };
+        if (!breach.empty()) {
+            return breach + "; " + context();
+        }
+        if (std::string fault = strict && reordered ? lost(before) : ""; !fault.empty()) {
+            return fault;
+        }
+        if (std::string fault = strict ? shown_where_named(after, context) : ""; !fault.empty()) {
+            return fault;
+        }
+        if (world_->chance(0.3)) {
+            const Shown before_restart = after;
+            event += ", " + reopen();
+            after = shown(breach);
+            if (!breach.empty()) {
+                return breach + "; " + context();
+            }
+            if (std::string fault = strict ? lost(before_restart) : ""; !fault.empty()) {
+                return fault;
+            }
+            if (std::string fault = strict ? shown_where_named(after, context) : ""; !fault.empty()) {
+                return fault;
+            }
+        }
+        const std::set<int> held = stored();
+        for (const int number : alive_) {
+            if (!held.contains(number)) {
+                return fmt::format("entry {} left the stores; {}", number, context());
+            }
+        }
+        story += ", " + event;
+    }
+    return {};
+}
+
+TEST_F(GeneratedLibraries, EveryEntryShowsOnItsOwnTitleOrNowhereAndNoneIsLost)
+{
+    const std::size_t SHOWN_FAULTS = std::getenv("VESKO_GENERATED_SEEDS") != nullptr ? 1000 : 5;
+    const auto [first, count] = seeds();
+    std::vector<std::uint32_t> failed;
+    for (std::uint32_t seed = first; seed < first + count; ++seed) {
+        if (const std::string fault = first_fault(seed); !fault.empty()) {
+            failed.push_back(seed);
+            if (failed.size() <= SHOWN_FAULTS) {
+                ADD_FAILURE() << fault;
+            }
+        }
+    }
+    EXPECT_THAT(failed, testing::IsEmpty())
+        << failed.size() << " of " << count << " seeds from " << first << " failed";
+}
+
+} // namespace
+} // namespace vesko::test

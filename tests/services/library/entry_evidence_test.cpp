@@ -1,0 +1,86 @@
+#include "fakes/memory_vault.h"
+#include "testing/temp_dir.h"
+
+#include "vesko_play/platform/data_protection.h"
+#include "vesko_play/services/library/entry_evidence.h"
+#include "vesko_play/support/files.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vesko::test {
+namespace {
+
+using testing::IsEmpty;
+
+class EvidenceStore : public testing::Test {
+protected:
+    static TitleEvidence evidence_of(const char* name)
+    {
+        return {.kind = ItemKind::Movie,
+                .identifier = "m3u:0f",
+                .place = true,
+                .address = "http://tv.test/u/s3gr3do/7.mp4?token=1",
+                .name = name,
+                .year = 2014,
+                .cover = "http://img.test/7.jpg",
+                .added = "1700000000",
+                .category = "Filmes",
+                .episode = EpisodeEvidence{.identifier = "e7",
+                                           .address = "http://tv.test/e",
+                                           .season = 2,
+                                           .number = 5,
+                                           .name = "Piloto"},
+                .shown = false,
+                .namesake_listed = true};
+    }
+
+    TempDir folder;
+    MemoryVault vault;
+    std::unique_ptr<platform::DataProtection> protection = platform::open_data_protection(vault);
+    std::filesystem::path file = folder / EntryEvidenceStore::FILE_NAME;
+    EntryEvidenceStore store{file, *protection};
+};
+
+TEST_F(EvidenceStore, WhatIsRecordedComesBackBySourceAndStoreAndGoesWhenErasedOrCleared)
+{
+    EvidenceWrites writes;
+    writes.record(EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)"));
+    writes.record(EvidenceKey::favorite("Filme", "a"), evidence_of("Outro nome"));
+    store.write("f", writes);
+    store.write("g", {.recorded = {{EvidenceKey::progress("movie:a"), evidence_of("Da outra fonte")}}});
+
+    EXPECT_EQ(store.load_source("f"),
+              (EntryEvidence{{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")},
+                             {EvidenceKey::favorite("Filme", "a"), evidence_of("Outro nome")}}));
+    store.write("f", {.erased = {EvidenceKey::progress("movie:a")}});
+    EXPECT_EQ(store.load_source("f"),
+              (EntryEvidence{{EvidenceKey::favorite("Filme", "a"), evidence_of("Outro nome")}}));
+    store.clear_source("f");
+    EXPECT_THAT(store.load_source("f"), IsEmpty());
+    EXPECT_EQ(store.load_source("g").size(), 1U) << "another source keeps its own";
+}
+
+TEST_F(EvidenceStore, TheFileHoldsNoAddressNoNameAndNoPassword)
+{
+    store.write("f", {.recorded = {{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")}}});
+    const std::string content = files::read(file);
+    for (const char* secret : {"s3gr3do", "tv.test", "Estrada Velha", "img.test"}) {
+        EXPECT_EQ(content.find(secret), std::string::npos) << secret;
+    }
+}
+
+TEST_F(EvidenceStore, EvidenceThatCannotBeOpenedReadsAsNone)
+{
+    store.write("f", {.recorded = {{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")}}});
+    // Another user's key, as after the vault was lost: the entries are placed as ones of an earlier version.
+    MemoryVault other_vault;
+    const std::unique_ptr<platform::DataProtection> other = platform::open_data_protection(other_vault);
+    EXPECT_THAT(EntryEvidenceStore(file, *other).load_source("f"), IsEmpty());
+    EXPECT_EQ(store.load_source("f").size(), 1U) << "and it stays, for the key that opens it";
+}
+
+} // namespace
+} // namespace vesko::test
