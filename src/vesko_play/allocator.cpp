@@ -6,8 +6,9 @@
 ///
 /// Huge pages are allowed only while a `BulkAllocation` is held. The ranges that jemalloc gives back stay
 /// marked for huge pages, and the kernel's background collapsing fills them again, whole, while the program
-/// waits, so that its memory grew by hundreds of megabytes in ten idle minutes. With the process's flag set, the
-/// kernel neither collapses its memory nor faults huge pages into it; those already made stay until freed.
+/// waits, so that its memory grew by hundreds of megabytes in ten idle minutes. With the process's flag set,
+/// the kernel neither collapses its memory nor faults huge pages into it; those already made stay until
+/// freed.
 
 #include <jemalloc/jemalloc.h>
 #include <sys/prctl.h>
