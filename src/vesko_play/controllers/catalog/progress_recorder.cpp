@@ -33,12 +33,14 @@ std::int64_t safe_non_negative_int(const Json& value)
 /// Evidence that cannot be recorded costs the entry its certainty at the next list, where it is placed as an
 /// entry of an earlier version: the save itself stands.
 void record_saved_evidence(const EntryEvidenceStore& store, std::string_view source,
-                           std::vector<std::pair<EvidenceKey, TitleEvidence>> saved, const TitleIndex& index)
+                           const std::vector<std::pair<EvidenceKey, TitleEvidence>>& saved,
+                           const TitleIndex& index)
 {
     EvidenceWrites writes;
-    for (auto& [key, evidence] : saved) {
+    for (const auto& [key, recorded] : saved) {
+        TitleEvidence evidence = recorded;
         note_shared(evidence, index);
-        writes.record(std::move(key), std::move(evidence));
+        writes.record(key, std::move(evidence));
     }
     try {
         store.write(source, writes);
@@ -180,11 +182,12 @@ void ProgressRecorder::store(const std::string& source, const ProgressReport& re
     if (restart) {
         unstored_restarts_.emplace(source, report.key);
     }
+    std::shared_ptr<const TitleIndex> index = evidence ? index_ : nullptr;
     write(
         "progress",
         [store = &context_.dependencies.progress_store,
-         evidence_store = &context_.dependencies.evidence_store, index = evidence ? index_ : nullptr, source,
-         report, completed, restart, evidence = std::move(evidence)]() mutable {
+         evidence_store = &context_.dependencies.evidence_store, index = std::move(index), source, report,
+         completed, restart, evidence = std::move(evidence)]() mutable {
             store->save(source, report.key, report.position_ms, report.duration_ms, completed, restart);
             if (evidence && index) {
                 record_saved_evidence(*evidence_store, source,
@@ -420,7 +423,7 @@ void ProgressRecorder::record_evidence(std::vector<std::pair<EvidenceKey, TitleE
         "evidence",
         [store = &context_.dependencies.evidence_store, index = index_, fingerprint,
          saved = std::move(saved)]() mutable {
-            record_saved_evidence(*store, fingerprint, std::move(saved), *index);
+            record_saved_evidence(*store, fingerprint, saved, *index);
             index.reset();
         },
         [](bool) {});

@@ -57,11 +57,11 @@ private:
     mutable std::array<std::unique_ptr<Tables>, ITEM_KINDS.size()> tables_;
 };
 
-/// The evidence of the title at `title`, and for an episode's position of its episode too, as the list gives
-/// it now. Without the index, an identifier that several titles share is not told for a place: `note_shared`
-/// tells it, away from the GUI thread.
-[[nodiscard]] TitleEvidence evidence_of(const Catalog& catalog, Position title);
-[[nodiscard]] TitleEvidence evidence_of(const TitleIndex& index, Position title);
+/// The evidence of the title at `position`, and for an episode's position of its episode too, as the list
+/// gives it now. Without the index, an identifier that several titles share is not told for a place:
+/// `note_shared` tells it, away from the GUI thread.
+[[nodiscard]] TitleEvidence evidence_of(const Catalog& catalog, Position position);
+[[nodiscard]] TitleEvidence evidence_of(const TitleIndex& index, Position position);
 void note_shared(TitleEvidence& evidence, const TitleIndex& index);
 
 /// The title, or the episode, that progress key `key` names in `catalog`. It reads one series at most.
