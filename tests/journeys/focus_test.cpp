@@ -366,6 +366,9 @@ TEST_F(Focus, EscFromASeriesResumedFromItsContinueCardGoesBackToThePageItWasResu
         app.click(section);
         app.await_focus(QString(page) + "/" + focused);
         const QString card = QString(page) + "/resumeShelf/card:Maré Alta";
+        // The row is made again once the progress of the last play is stored: the way down leads to it only
+        // once it is there.
+        app.await(card);
         app.press_until_focus(way, card);
         app.press(Qt::Key_Return);
         watch_a_moment();
