@@ -599,8 +599,9 @@ struct Placement {
 /// store is placed there: a move never merges two records.
 void settle_claims(std::vector<Placement>& placements)
 {
-    std::set<std::string_view> held;
-    std::map<std::string_view, int> movers;
+    // Owned keys: a move refused below drops the text that the views of a claim would point into.
+    std::set<std::string, std::less<>> held;
+    std::map<std::string, int, std::less<>> movers;
     for (const Placement& placement : placements) {
         held.insert(placement.key);
         if (placement.present && *placement.present != placement.key) {
