@@ -297,13 +297,7 @@ TEST_F(Focus, BackOnThePickerTheFocusIsOnTheProfileOrButtonThatWasLeft)
         app.await_focus_shown(button);
     }
 
-    app.click("profile:profile-2");
-    app.fill("profileNameField", "Bia");
-    app.fill("serverField", QString::fromStdString(provider.url()));
-    app.fill("usernameField", XtreamServer::USERNAME);
-    app.fill("passwordField", XtreamServer::PASSWORD);
-    app.click("submitButton");
-    app.await("homePage");
+    create_profile(2, "Bia");
     app.press(Qt::Key_Escape);
     app.press_until_focus(Qt::Key_Up, "switchProfileButton");
     app.press(Qt::Key_Return);

@@ -74,10 +74,10 @@ std::string Journey::download(std::string_view kind, std::string_view file) cons
         .body;
 }
 
-void Journey::create_profile()
+void Journey::create_profile(int slot, const QString& name)
 {
-    app.click("profile:profile-1");
-    app.fill("profileNameField", "Ana");
+    app.click(QStringLiteral("profile:profile-%1").arg(slot));
+    app.fill("profileNameField", name);
     app.fill("serverField", QString::fromStdString(provider.url()));
     app.fill("usernameField", XtreamServer::USERNAME);
     app.fill("passwordField", XtreamServer::PASSWORD);

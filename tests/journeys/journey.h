@@ -38,7 +38,8 @@ protected:
     /// player waits: ask beforehand. That of films and episodes is ready from the start.
     std::string download(std::string_view kind, std::string_view file) const;
 
-    void create_profile();
+    /// Makes a profile on the stand-in provider in the picker's slot `slot` (1 to 6) and waits for its home.
+    void create_profile(int slot = 1, const QString& name = QStringLiteral("Ana"));
     /// Of the provider's playlist.
     void create_playlist_profile();
     void open_profile();
