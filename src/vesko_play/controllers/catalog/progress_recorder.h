@@ -67,8 +67,14 @@ public:
                                std::shared_ptr<const FormerListKeys> former_keys, EntryEvidence evidence);
     /// Whether the open list says which identifiers name titles: only then is evidence recorded.
     bool records_evidence() const { return index_ != nullptr; }
+    /// Records what the entries on show that have none were saved for, and what a progress written since its
+    /// evidence was (by a sync) was saved for: the titles of the open list that their keys name, where they
+    /// show. `favorites` are those stored.
+    void record_evidence_of_unrecorded(const Favorites& favorites);
     /// Records, after the writes queued so far, what these entries were saved for.
     void record_evidence(std::vector<std::pair<EvidenceKey, TitleEvidence>> saved);
+    /// Whether what is recorded for `key`, as far as this list knows, was taken from the title of `evidence`.
+    bool recorded_for(const EvidenceKey& key, const TitleEvidence& evidence) const;
     /// The evidence of the title of the open list that shows `key`, as far as the GUI thread can tell it.
     std::optional<TitleEvidence> evidence_of_key(std::string_view key) const;
 

@@ -624,6 +624,13 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
     settle_claims(placements);
     const auto evidence_key = [&](std::string_view key) { return EvidenceKey{store, std::string(key)}; };
     for (Placement& placement : placements) {
+        // Its evidence is there, but unread: it stays under its key, and nothing is written over it.
+        if (placement.stored != nullptr && placement.stored->unknown) {
+            if (placement.present != placement.key && placement.named) {
+                withheld(placement.key);
+            }
+            continue;
+        }
         if (!placement.present) {
             if (placement.named) {
                 withheld(placement.key);
@@ -647,6 +654,28 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
     }
 }
 
+/// Whether an entry whose recorded evidence cannot be read may show on the title that its key names, whose
+/// evidence `named` is: only where the key's identifier is the title's own. A place may have been given to
+/// another title since.
+bool trusted_unread(const TitleEvidence* stored, const TitleEvidence& named)
+{
+    return stored == nullptr || !stored->unknown || !named.place;
+}
+
+/// The evidence recorded for a progress entry; `unknown` where the record was saved after it, for a title
+/// whose evidence could not be written with it.
+const TitleEvidence* progress_evidence(const EntryEvidence& evidence, const std::string& key,
+                                       const ProgressRecord& record)
+{
+    static const TitleEvidence SAVED_SINCE{.unknown = true};
+    const auto found = evidence.find(EvidenceKey::progress(key));
+    if (found == evidence.end()) {
+        return nullptr;
+    }
+    const bool saved_since = found->second.saved_at != 0 && record.updated_at > found->second.saved_at;
+    return saved_since ? &SAVED_SINCE : &found->second;
+}
+
 /// Places one progress entry of a film or a series' episode.
 Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identities, const TitleIndex& index,
                          std::string_view key, const KeyParts& parts, const TitleEvidence* stored)
@@ -657,7 +686,7 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
     placement.named = named.has_value();
     // Stored by an earlier version, or brought by a sync: the title that its key names is its evidence.
     TitleEvidence evidence;
-    if (stored != nullptr) {
+    if (stored != nullptr && !stored->unknown) {
         evidence = *stored;
     } else if (named) {
         evidence = evidence_of(index, *named);
@@ -670,6 +699,9 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
             }
         }
     } else {
+        return placement;
+    }
+    if (!trusted_unread(stored, evidence)) {
         return placement;
     }
     const std::optional<Position> title = placer.title(parts.kind, parts.identifier, evidence);
@@ -716,8 +748,10 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
     std::vector<Placement> placements;
     for (const auto& [key, record] : progress) {
         if (const auto parts = parts_of(key)) {
-            placements.push_back(place_progress(placer, identities, index, key, *parts,
-                                                stored_for(EvidenceKey::progress(key))));
+            Placement placement = place_progress(placer, identities, index, key, *parts,
+                                                 progress_evidence(evidence, key, record));
+            placement.shown.saved_at = record.updated_at;
+            placements.push_back(std::move(placement));
         }
     }
     gather(
@@ -739,10 +773,12 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
                             .stored = stored_for(EvidenceKey::favorite(favorite.type, favorite.id))};
         const std::optional<Position> named = identities.find(*kind, favorite.id);
         placement.named = named.has_value();
-        if (placement.stored != nullptr || named) {
-            const TitleEvidence held =
-                placement.stored != nullptr ? *placement.stored : evidence_of(index, *named);
-            if (const auto title = placer.title(*kind, favorite.id, held)) {
+        const bool readable = placement.stored != nullptr && !placement.stored->unknown;
+        if (readable || named) {
+            const TitleEvidence held = readable ? *placement.stored : evidence_of(index, *named);
+            if (const auto title = trusted_unread(placement.stored, held)
+                                       ? placer.title(*kind, favorite.id, held)
+                                       : std::nullopt) {
                 placement.present = EvidenceKey::favorite(favorite.type, catalog.item(*title).id).key;
                 placement.shown = evidence_of(index, *title);
             }
@@ -786,6 +822,8 @@ RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const P
     for (auto entry = progress.lower_bound(prefix);
          entry != progress.end() && entry->first.starts_with(prefix); ++entry) {
         const std::string_view part = std::string_view(entry->first).substr(prefix.size());
+        // The history in memory is stamped otherwise than the store: a record saved since its evidence is
+        // told where the store is read.
         const auto stored = evidence.find(EvidenceKey::progress(entry->first));
         Placement placement{.key = entry->first,
                             .stored = stored != evidence.end() ? &stored->second : nullptr};
@@ -946,7 +984,13 @@ MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const Id
     };
     const ProgressRecords records = read(progress);
     const Favorites items = read(favorites);
-    EntryEvidence held = evidence.load_source(source_fingerprint);
+    EntryEvidence held;
+    try {
+        held = evidence.load_source(source_fingerprint);
+    } catch (const sqlite::DatabaseError&) {
+        failure = std::current_exception();
+        held = unknown_evidence(records, items);
+    }
     const RenamedEntries found = find_renamed_entries(identities, index, records, items, held);
     MovedEntries moved = move_renamed_entries(source_fingerprint, found, progress, favorites, evidence);
     for (const EvidenceKey& key : moved.written.evidence.erased) {
