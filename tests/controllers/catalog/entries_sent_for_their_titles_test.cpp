@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vesko::test {
 namespace {
@@ -84,6 +85,52 @@ TEST_F(EntriesSentForTheirTitles, AnEntryFromTheAccountStaysWithItsTitleWhenTheL
     there.settle();
 
     EXPECT_EQ(with_cover(there, second)["progress"], 0.0);
+}
+
+// The same for a favourite that the account brings.
+TEST_F(EntriesSentForTheirTitles, AFavouriteFromTheAccountStaysWithItsTitleWhenTheListIsNumberedAnew)
+{
+    const auto twins = [](const std::string& one, const std::string& other) {
+        const auto listed = [](const std::string& cover) {
+            return Json{{"stream_id", nullptr},
+                        {"stream_icon", cover},
+                        {"added", cover.ends_with("1.jpg") ? "1700000001" : "1700000002"}};
+        };
+        XtreamCatalog catalog;
+        catalog.add_movie(1, "Gama (2010)", "Drama", listed(one));
+        catalog.add_movie(2, "Gama (2010)", "Drama", listed(other));
+        return catalog;
+    };
+    const auto with_cover = [](const AccountRig& computer, const std::string& cover) {
+        for (const QVariant& entry : computer.list("filmes")) {
+            if (entry.toMap().value("logoUrl").toString().toStdString() == cover) {
+                return entry.toMap();
+            }
+        }
+        return QVariantMap();
+    };
+    const auto favourite_ids = [](const AccountRig& computer) {
+        std::vector<QString> ids;
+        for (const QVariant& card : computer.list("favoritos")) {
+            ids.push_back(card.toMap()["id"].toString());
+        }
+        return ids;
+    };
+    const std::string first = "http://img.test/gama-1.jpg";
+    const std::string second = "http://img.test/gama-2.jpg";
+    here.open(twins(first, second));
+    there.open(twins(first, second));
+    here.controller->salvar_favoritos({with_cover(here, first)});
+    here.sync();
+    there.sync();
+    ASSERT_THAT(favourite_ids(there), testing::ElementsAre(with_cover(there, first)["id"].toString()));
+
+    there.provider.serve(twins(second, first));
+    there.refresh();
+    there.settle();
+
+    EXPECT_THAT(favourite_ids(there),
+                testing::Not(testing::Contains(with_cover(there, second)["id"].toString())));
 }
 
 } // namespace
