@@ -469,7 +469,7 @@ TEST(RenamedEntries, EntriesOfAnEarlierVersionTakeTheEvidenceOfTheTitleTheirKeyN
     }
 }
 
-TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
+TEST(RenamedEntries, AnEpisodeShowsNowhereWhereItsAddressAndItsNameAndNumberNameTwoEpisodes)
 {
     using Episodes = std::vector<std::pair<int, int>>; // number, address
     const auto series = [](const Episodes& episodes) {
@@ -488,7 +488,12 @@ TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
         std::optional<std::int32_t> shown; ///< where it shows after the last list
     };
     const Case cases[] = {
-        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, 2},
+        // Numbered anew at its address, where no other episode bears its former number.
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6201}, {3, 6202}}}, 1},
+        // Its address and its name and number now name two episodes, as when the addresses are dealt anew:
+        // either could be it.
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, std::nullopt},
+        {{{1, 6201}, {2, 6202}, {3, 6203}}, 0, {{{1, 6203}, {2, 6202}, {3, 6201}}}, std::nullopt},
         // Its episode taken down, then another renamed to its name and number: that one is not it.
         {{{1, 6201}, {2, 6202}, {3, 6203}},
          2,

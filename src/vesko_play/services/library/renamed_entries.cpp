@@ -102,10 +102,17 @@ std::string episode_key(const CatalogItem& series, std::string_view part)
     return fmt::format("{}{}:{}", EPISODE_KEY_PREFIX, identity_of(series).view(), part);
 }
 
+/// The provider's identifier of an episode in full, where it gives one: its `id` is made of a short digest of
+/// it.
+std::string_view own_identifier(const EpisodeItem& episode)
+{
+    return episode.provider_id.or_else(episode.id);
+}
+
 EpisodeEvidence episode_evidence(const EpisodeItem& episode)
 {
     const EpisodeNumbers numbers = episode_numbers(episode);
-    return {.identifier = std::string(episode.id.or_else(episode.provider_id)),
+    return {.identifier = std::string(own_identifier(episode)),
             .address = std::string(episode.stream_url),
             .season = numbers.season,
             .number = numbers.number,
@@ -577,24 +584,28 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
     const CatalogItem& record = catalog.item(series);
     const auto& episodes = record.episode_items;
     const auto agrees = [&](const EpisodeItem& episode) {
-        const std::string_view identifier = episode.id.or_else(episode.provider_id);
         if (!evidence.identifier.empty() || !evidence.address.empty()) {
-            return (!evidence.identifier.empty() && identifier == evidence.identifier)
+            return (!evidence.identifier.empty() && own_identifier(episode) == evidence.identifier)
                    || same_address(evidence.address, episode.stream_url);
         }
         return folded(episode.title) == folded(evidence.name);
     };
+    const auto bears_recorded = [&](const EpisodeItem& episode) {
+        const EpisodeNumbers numbers = episode_numbers(episode);
+        return numbers.season == evidence.season && numbers.number == evidence.number
+               && folded(episode.title) == folded(evidence.name);
+    };
     std::vector<std::int32_t> named;
     std::vector<std::int32_t> by_evidence;
     std::vector<std::int32_t> by_name;
+    std::vector<std::int32_t> bearers; ///< of the recorded name and number, at any stream
     for (std::size_t index = 0; index < episodes.size(); ++index) {
         const EpisodeItem& episode = episodes[index];
         const auto at = static_cast<std::int32_t>(index);
         if (episode_part(record, episode) == part) {
             named.push_back(at);
         }
-        const std::string_view identifier = episode.id.or_else(episode.provider_id);
-        if ((!evidence.identifier.empty() && identifier == evidence.identifier)
+        if ((!evidence.identifier.empty() && own_identifier(episode) == evidence.identifier)
             || same_address(evidence.address, episode.stream_url)) {
             by_evidence.push_back(at);
         }
@@ -602,23 +613,33 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
         // listed again under it, say, which took its number from it.
         const bool other_stream = !evidence.address.empty() && !episode.stream_url.empty()
                                   && stream_path(evidence.address) != stream_path(episode.stream_url);
-        const EpisodeNumbers numbers = episode_numbers(episode);
-        if (numbers.season == evidence.season && numbers.number == evidence.number
-            && folded(episode.title) == folded(evidence.name) && !other_stream) {
-            by_name.push_back(at);
+        if (bears_recorded(episode)) {
+            bearers.push_back(at);
+            if (!other_stream) {
+                by_name.push_back(at);
+            }
         }
     }
+    // As for a title, a second witness against a match by identifier or address: another episode bears the
+    // recorded name and number where the matched one does not. Ids dealt anew, or an episode put in before
+    // it, look alike here: either could be, so it shows on neither.
+    const auto witnessed = [&](std::int32_t matched) {
+        const auto& episode = episodes[static_cast<std::size_t>(matched)];
+        const bool against = !bears_recorded(episode) && !bearers.empty();
+        return against ? std::nullopt : std::optional(matched);
+    };
     // The same three steps within the series.
     if (named.size() == 1 && agrees(episodes[static_cast<std::size_t>(named.front())])) {
-        return named.front();
+        return witnessed(named.front());
     }
     if (by_evidence.size() == 1
         && share_a_word(evidence.name, episodes[static_cast<std::size_t>(by_evidence.front())].title)) {
-        return by_evidence.front();
+        return witnessed(by_evidence.front());
     }
-    // As for a title: an episode that showed nowhere in the list before may have left, and another been
-    // renamed to its name and number since.
-    if (by_name.size() == 1 && shown_before) {
+    // Where its identifier or address is listed, its episode is there under another name. As for a title,
+    // an episode that showed nowhere in the list before may have left, and another been renamed to its name
+    // and number since.
+    if (by_evidence.empty() && by_name.size() == 1 && shown_before) {
         return by_name.front();
     }
     return std::nullopt;
