@@ -423,6 +423,22 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")})},
          ItemKind::Movie,
          {{0, -1}, {1, -1}}},
+        // The stream id is a version's now, which bears another cover, while the cover and time added of the
+        // title saved on are another version's.
+        {"versions of one work told apart by cover given each other's stream ids",
+         {films({pictured(streamed(25400, "Farol do Sul"), "http://img/1.jpg", "1"),
+                 pictured(streamed(31000, "2046"), "http://img/2.jpg", "2")}),
+          films({pictured(streamed(104342, "Farol do Sul [HD]"), "http://img/1.jpg", "1"),
+                 pictured(streamed(25400, "Farol do Sul"), "http://img/3.jpg", "3"),
+                 pictured(streamed(104343, "2046 [HD]"), "http://img/2.jpg", "2"),
+                 pictured(streamed(31000, "2046"), "http://img/4.jpg", "4")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
+        {"a film known by its name alone, then another of that name",
+         {films({{{"name", "Alfa"}, {"stream_icon", "http://img/a.jpg"}, {"added", "1700000000"}}}),
+          films({{{"name", "Alfa"}, {"stream_icon", "http://img/b.jpg"}, {"added", "1800000000"}}})},
+         ItemKind::Movie,
+         {{0, -1}}},
         {"an address whose host and query token changed, under its guide id",
          {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
          ItemKind::Movie,
@@ -458,7 +474,7 @@ TEST(RenamedEntries, EntriesOfAnEarlierVersionTakeTheEvidenceOfTheTitleTheirKeyN
     }
 }
 
-TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
+TEST(RenamedEntries, AnEpisodeShowsNowhereWhereItsAddressAndItsNameAndNumberNameTwoEpisodes)
 {
     using Episodes = std::vector<std::pair<int, int>>; // number, address
     const auto series = [](const Episodes& episodes) {
@@ -477,12 +493,19 @@ TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
         std::optional<std::int32_t> shown; ///< where it shows after the last list
     };
     const Case cases[] = {
-        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, 2},
+        // Numbered anew at its address, where no other episode bears its former number.
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6201}, {3, 6202}}}, 1},
+        // Its address and its name and number now name two episodes, as when the addresses are dealt anew:
+        // either could be it.
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, std::nullopt},
+        {{{1, 6201}, {2, 6202}, {3, 6203}}, 0, {{{1, 6203}, {2, 6202}, {3, 6201}}}, std::nullopt},
         // Its episode taken down, then another renamed to its name and number: that one is not it.
         {{{1, 6201}, {2, 6202}, {3, 6203}},
          2,
          {{{1, 6201}, {2, 6202}}, {{1, 6200}, {2, 6201}, {3, 6202}}},
          std::nullopt},
+        // An episode of its name and number listed before it at another stream is the one kept of the two.
+        {{{1, 6212}, {2, 6208}}, 0, {{{1, 6207}, {1, 6212}, {2, 6208}}}, std::nullopt},
     };
     for (const Case& row : cases) {
         Library library;

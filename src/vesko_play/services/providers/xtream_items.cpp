@@ -78,10 +78,11 @@ std::string text_as_sent(ProviderValue value)
     return value.is_null() ? std::string() : value.text_form();
 }
 
-/// `num` is the record's place in the list, which moves whenever the provider adds a title before it.
-bool numbered_by_place(ProviderValue record, std::string_view id_key)
+/// Without an identifier of its own a record is known by `num`, its place in the list, which moves whenever
+/// the provider adds a title before it, or else by its name, which names no title by itself either.
+bool without_own_identifier(ProviderValue record, std::string_view id_key)
 {
-    return record[id_key].is_empty() && !record["num"].is_empty();
+    return record[id_key].is_empty();
 }
 
 /// What films and series read alike.
@@ -92,7 +93,7 @@ CatalogItem titled_item(ProviderValue record, std::string_view kind, std::string
     item.title = record["name"].trimmed_or(unnamed);
     item.provider_id = record.first_present(id_key, "num").text_or(item.title);
     item.id = stable_identifier(kind, item.provider_id, item.title);
-    if (numbered_by_place(record, id_key)) {
+    if (without_own_identifier(record, id_key)) {
         item.loose_identity = true;
     }
     set_colors(item, item.provider_id);
@@ -148,7 +149,7 @@ ChannelItem channel_item(ProviderValue record, const CategoryMap& categories, co
     ChannelItem channel = new_channel(name, identifier);
     channel.id = stable_identifier("channel", identifier, name);
     channel.provider_id = identifier;
-    if (numbered_by_place(record, "stream_id")) {
+    if (without_own_identifier(record, "stream_id")) {
         channel.loose_identity = true;
     }
     channel.epg_channel_id = record["epg_channel_id"].text_or();
