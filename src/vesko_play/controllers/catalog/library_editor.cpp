@@ -90,12 +90,14 @@ void LibraryEditor::reset_local_data(std::function<void(ResetOutcome)> finished)
         "reset",
         [outcome, fingerprint, favorites = &context_.dependencies.favorite_store,
          progress = &context_.dependencies.progress_store, evidence = &context_.dependencies.evidence_store] {
-            // First: evidence left behind would stand for an entry that a sync brings back.
-            evidence->clear_source(fingerprint);
+            // Set aside first, erased last: evidence left behind would stand for an entry that a sync brings
+            // back, and an entry that a failed erase leaves must not be placed by it either.
+            evidence->set_aside_source(fingerprint);
             favorites->clear_source(fingerprint);
             *outcome = ResetOutcome::FavoritesOnly;
             progress->clear_source(fingerprint);
             *outcome = ResetOutcome::Everything;
+            evidence->clear_source(fingerprint);
         },
         [this, outcome, fingerprint, erased_at = history_.revision(), finished = std::move(finished)] {
             if (context_.state.fingerprint() == fingerprint) {

@@ -250,4 +250,14 @@ void EntryEvidenceStore::clear_source(std::string_view source_fingerprint) const
                            text::trim(source_fingerprint));
 }
 
+void EntryEvidenceStore::set_aside_source(std::string_view source_fingerprint) const
+{
+    if (text::is_blank(source_fingerprint)) {
+        return;
+    }
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    connect(path_).execute("UPDATE entry_evidence SET evidence = ? WHERE source_fingerprint = ?",
+                           sqlite::Blob{UNKNOWN}, text::trim(source_fingerprint));
+}
+
 } // namespace vesko
