@@ -61,8 +61,8 @@ public:
     /// under a former key since moves too, and the stores and the evidence follow once every write started so
     /// far has ended, with whatever the stores then hold. Until the next catalogue, a report of a player
     /// opened on an earlier list is taken for its title's present key, by `former_keys`. `index` is nothing
-    /// for a list that does not say which identifiers name titles: it places nothing, and records no
-    /// evidence.
+    /// for a list that does not say which identifiers name titles: it places nothing, and records only the
+    /// evidence of the entries that have none, from the titles their keys name, each identifier a place.
     void follow_renamed_titles(const RenamedEntries& found, std::shared_ptr<const TitleIndex> index,
                                std::shared_ptr<const FormerListKeys> former_keys, EntryEvidence evidence);
     /// Whether the open list says which identifiers name titles: only then is evidence recorded.

@@ -112,8 +112,10 @@ struct RenamedEntries {
 };
 
 /// Places every entry of the stores by its evidence. An entry without evidence, stored by an earlier
-/// version or brought by a sync, takes that of the title its key names. An entry that a title holds but that
-/// its evidence places nowhere is withheld; one placed under another key moves there, unless an entry is
+/// version or brought by a sync, takes that of the title its key names. One whose evidence is `unknown`, or
+/// older than its progress record, stays under its key where the key's identifier is the title's own, shows
+/// nowhere where it is a place, and has nothing written over its evidence. An entry that a title holds but
+/// that its evidence places nowhere is withheld; one placed under another key moves there, unless an entry is
 /// stored under that key or another entry of its store is placed there too, and then both stay.
 RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleIndex& index,
                                     const ProgressRecords& progress, const Favorites& favorites,
