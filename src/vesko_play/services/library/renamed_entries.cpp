@@ -53,6 +53,12 @@ bool share_a_word(std::string_view one, std::string_view other)
     });
 }
 
+/// A recorded fact, such as a cover, that the list gives too, and otherwise.
+bool differs(std::string_view present, std::string_view recorded)
+{
+    return !present.empty() && !recorded.empty() && present != recorded;
+}
+
 /// The work that a title of this name is a version of, by the catalogue's own rule.
 WorkKey work_of(ItemKind kind, std::string_view name)
 {
@@ -433,6 +439,21 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     return held;
 }
 
+/// The titles whose own identifier, not a place, is `identifier`: a place that bears the number of a stream
+/// id names whatever stands there.
+std::vector<ItemIndex> EntryPlacer::own_holders(ItemKind kind, std::string_view identifier) const
+{
+    std::vector<ItemIndex> found = index_.with_identifier(kind, identifier);
+    // A playlist's `looseIdentity` is of what its key was made of; its identifier is a place where shared.
+    if (found.size() > 1) {
+        found.clear();
+    } else if (catalog_.source_type != PLAYLIST_SOURCE) {
+        std::erase_if(found,
+                      [&](ItemIndex index) { return catalog_.list(kind)[index].loose_identity.value(); });
+    }
+    return found;
+}
+
 /// Step 2: the one title with the recorded identifier, where that was no place, or at the recorded address,
 /// whose name shares a word or a number with the recorded one.
 std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
@@ -440,7 +461,7 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
 {
     std::set<ItemIndex> candidates;
     if (!evidence.place && !evidence.identifier.empty()) {
-        for (const ItemIndex index : index_.with_identifier(kind, evidence.identifier)) {
+        for (const ItemIndex index : own_holders(kind, evidence.identifier)) {
             if (!other_stream_under_identifier(evidence, catalog_.list(kind)[index])) {
                 candidates.insert(index);
             }
@@ -470,8 +491,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
 {
     const WorkKey work = work_of(kind, evidence.name);
     // Where its own identifier or its address is still listed, its title is there under another name.
-    if ((!evidence.place && !evidence.identifier.empty()
-         && !index_.with_identifier(kind, evidence.identifier).empty())
+    if ((!evidence.place && !evidence.identifier.empty() && !own_holders(kind, evidence.identifier).empty())
         || (!evidence.address.empty() && !evidence.shared_address
             && !index_.with_address(kind, evidence.address, false).empty())) {
         return std::nullopt;
@@ -558,9 +578,6 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
     const auto agrees = [](std::string_view present, std::string_view recorded) {
         return !present.empty() && !recorded.empty() && present == recorded;
     };
-    const auto disagrees = [](std::string_view present, std::string_view recorded) {
-        return !present.empty() && !recorded.empty() && present != recorded;
-    };
     const bool named_so = whole_name(title);
     // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
     for (const ItemIndex index : index_.versions(matched.kind, evidence.name)) {
@@ -570,8 +587,8 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
             continue;
         }
         if ((whole_name(other) && !named_so)
-            || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
-            || (agrees(other.added_at, evidence.added) && disagrees(title.added_at, evidence.added))) {
+            || (agrees(other.logo_url, evidence.cover) && differs(title.logo_url, evidence.cover))
+            || (agrees(other.added_at, evidence.added) && differs(title.added_at, evidence.added))) {
             return true;
         }
     }
