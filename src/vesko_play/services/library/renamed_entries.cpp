@@ -517,6 +517,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
                && address_without_query(title.stream_url) != address_without_query(evidence.address);
     };
     // A recorded cover or time added that one version of the work alone bears tells it from the others.
+    // A version of another cover or time added than the recorded one is another film, whatever else it
+    // shares: panels add films in batches of one time.
     std::vector<ItemIndex> singled;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
@@ -524,7 +526,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         const bool same_stream_group = !evidence.category.empty()
                                        && same_address(evidence.address, title.stream_url)
                                        && category_of(title) == evidence.category;
-        if (!other_stream(title)
+        if (!other_stream(title) && !differs(title.logo_url, evidence.cover)
+            && !differs(title.added_at, evidence.added)
             && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
                 || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
             singled.push_back(index);
