@@ -53,6 +53,12 @@ bool share_a_word(std::string_view one, std::string_view other)
     });
 }
 
+/// A recorded fact, such as a cover, that the list gives too, and otherwise.
+bool differs(std::string_view present, std::string_view recorded)
+{
+    return !present.empty() && !recorded.empty() && present != recorded;
+}
+
 /// The work that a title of this name is a version of, by the catalogue's own rule.
 WorkKey work_of(ItemKind kind, std::string_view name)
 {
@@ -154,6 +160,7 @@ struct TitleIndex::Tables {
     Entries identifiers;
     Entries addresses;
     Entries bases; ///< addresses without their query
+    Entries covers;
     Entries works;
     /// Folded, of the titles whose work is of no name, in the order of their bytes.
     std::vector<std::pair<std::string, ItemIndex>> unworked_names;
@@ -199,13 +206,17 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
                 made->addresses.emplace_back(digest_of(title.stream_url), index);
                 made->bases.emplace_back(digest_of(address_without_query(title.stream_url)), index);
             }
+            if (!title.logo_url.empty()) {
+                made->covers.emplace_back(digest_of(title.logo_url), index);
+            }
             if (const std::uint64_t work = titles.facts(index).version.work.name; work != 0) {
                 made->works.emplace_back(work, index);
             } else {
                 made->unworked_names.emplace_back(folded(name_of(title)), index);
             }
         }
-        for (Tables::Entries* entries : {&made->identifiers, &made->addresses, &made->bases, &made->works}) {
+        for (Tables::Entries* entries :
+             {&made->identifiers, &made->addresses, &made->bases, &made->covers, &made->works}) {
             std::ranges::sort(*entries);
         }
         std::ranges::sort(made->unworked_names);
@@ -231,6 +242,13 @@ std::vector<ItemIndex> TitleIndex::with_address(ItemKind kind, std::string_view 
         const std::string_view held = catalog_.list(kind)[index].stream_url;
         return (whole ? held : address_without_query(held)) != wanted;
     });
+    return found;
+}
+
+std::vector<ItemIndex> TitleIndex::with_cover(ItemKind kind, std::string_view cover) const
+{
+    std::vector<ItemIndex> found = Tables::find(tables(kind).covers, digest_of(cover));
+    std::erase_if(found, [&](ItemIndex index) { return catalog_.list(kind)[index].logo_url != cover; });
     return found;
 }
 
@@ -364,10 +382,10 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
     if (evidence.kind != kind) {
         return std::nullopt;
     }
-    if (auto found = named_title_agrees(kind, identifier, evidence)) {
+    if (const auto found = named_title_agrees(kind, identifier, evidence)) {
         return witness_against(*found, evidence) ? std::nullopt : found;
     }
-    if (auto found = same_identifier_or_address(kind, evidence)) {
+    if (const auto found = same_identifier_or_address(kind, evidence)) {
         return witness_against(*found, evidence) ? std::nullopt : found;
     }
     return same_whole_name_and_year(kind, evidence);
@@ -433,6 +451,21 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     return held;
 }
 
+/// The titles whose own identifier, not a place, is `identifier`: a place that bears the number of a stream
+/// id names whatever stands there.
+std::vector<ItemIndex> EntryPlacer::own_holders(ItemKind kind, std::string_view identifier) const
+{
+    std::vector<ItemIndex> found = index_.with_identifier(kind, identifier);
+    // A playlist's `looseIdentity` is of what its key was made of; its identifier is a place where shared.
+    if (found.size() > 1) {
+        found.clear();
+    } else if (catalog_.source_type != PLAYLIST_SOURCE) {
+        std::erase_if(found,
+                      [&](ItemIndex index) { return catalog_.list(kind)[index].loose_identity.value(); });
+    }
+    return found;
+}
+
 /// Step 2: the one title with the recorded identifier, where that was no place, or at the recorded address,
 /// whose name shares a word or a number with the recorded one.
 std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
@@ -440,7 +473,7 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
 {
     std::set<ItemIndex> candidates;
     if (!evidence.place && !evidence.identifier.empty()) {
-        for (const ItemIndex index : index_.with_identifier(kind, evidence.identifier)) {
+        for (const ItemIndex index : own_holders(kind, evidence.identifier)) {
             if (!other_stream_under_identifier(evidence, catalog_.list(kind)[index])) {
                 candidates.insert(index);
             }
@@ -470,8 +503,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
 {
     const WorkKey work = work_of(kind, evidence.name);
     // Where its own identifier or its address is still listed, its title is there under another name.
-    if ((!evidence.place && !evidence.identifier.empty()
-         && !index_.with_identifier(kind, evidence.identifier).empty())
+    if ((!evidence.place && !evidence.identifier.empty() && !own_holders(kind, evidence.identifier).empty())
         || (!evidence.address.empty() && !evidence.shared_address
             && !index_.with_address(kind, evidence.address, false).empty())) {
         return std::nullopt;
@@ -497,6 +529,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
                && address_without_query(title.stream_url) != address_without_query(evidence.address);
     };
     // A recorded cover or time added that one version of the work alone bears tells it from the others.
+    // A version of another cover or time added than the recorded one is another film, whatever else it
+    // shares: panels add films in batches of one time.
     std::vector<ItemIndex> singled;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
@@ -504,7 +538,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         const bool same_stream_group = !evidence.category.empty()
                                        && same_address(evidence.address, title.stream_url)
                                        && category_of(title) == evidence.category;
-        if (!other_stream(title)
+        if (!other_stream(title) && !differs(title.logo_url, evidence.cover)
+            && !differs(title.added_at, evidence.added)
             && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
                 || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
             singled.push_back(index);
@@ -542,24 +577,26 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
 }
 
 /// Against a title that an identifier or an address names: another title of the kind bears the recorded
-/// whole name and year where this one does not, or, of the versions of its work, another agrees in its cover
-/// or its time added where this one disagrees. The two witnesses disagree, and the entry shows nowhere.
+/// cover, or the recorded whole name and year, where this one does not, or, of the versions of its work,
+/// another agrees in its time added where this one disagrees. The two witnesses disagree, and the entry shows
+/// nowhere.
 bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidence) const
 {
+    const ItemList& titles = catalog_.list(matched.kind);
+    const CatalogItem& title = titles[matched.index];
+    // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
+    // is the one the entry was saved for, or a sign that the list has been dealt anew.
+    if (!evidence.cover.empty() && title.logo_url != evidence.cover
+        && std::ranges::any_of(index_.with_cover(matched.kind, evidence.cover),
+                               [&](ItemIndex index) { return index != matched.index; })) {
+        return true;
+    }
     const std::string name = folded(evidence.name);
     if (name.empty()) {
         return false;
     }
-    const ItemList& titles = catalog_.list(matched.kind);
-    const CatalogItem& title = titles[matched.index];
     const auto whole_name = [&](const CatalogItem& other) {
         return other.year == evidence.year && folded(name_of(other)) == name;
-    };
-    const auto agrees = [](std::string_view present, std::string_view recorded) {
-        return !present.empty() && !recorded.empty() && present == recorded;
-    };
-    const auto disagrees = [](std::string_view present, std::string_view recorded) {
-        return !present.empty() && !recorded.empty() && present != recorded;
     };
     const bool named_so = whole_name(title);
     // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
@@ -569,9 +606,12 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
             || (other.year != evidence.year && other.year != 0 && evidence.year != 0)) {
             continue;
         }
-        if ((whole_name(other) && !named_so)
-            || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
-            || (agrees(other.added_at, evidence.added) && disagrees(title.added_at, evidence.added))) {
+        // A namesake of the whole name agrees in a cover, or a time added, that is recorded as none as well.
+        const bool namesake = whole_name(other);
+        if ((namesake && !named_so)
+            || (namesake && other.logo_url == evidence.cover && title.logo_url != evidence.cover)
+            || ((namesake || !other.added_at.empty()) && other.added_at == evidence.added
+                && title.added_at != evidence.added && (namesake || !title.added_at.empty()))) {
             return true;
         }
     }

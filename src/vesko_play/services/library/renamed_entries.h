@@ -40,6 +40,8 @@ public:
     /// `address`.
     [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address,
                                                       bool whole) const;
+    /// Those whose cover's address is `cover`.
+    [[nodiscard]] std::vector<ItemIndex> with_cover(ItemKind kind, std::string_view cover) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
     [[nodiscard]] std::vector<ItemIndex> of_work(ItemKind kind, std::uint64_t work_name) const;
     /// Those whose whole name, folded, is that of `name`: for a name that no work is made of (of no letter a
@@ -88,6 +90,7 @@ private:
     std::optional<Position> same_identifier_or_address(ItemKind kind, const TitleEvidence& evidence) const;
     std::optional<Position> same_whole_name_and_year(ItemKind kind, const TitleEvidence& evidence) const;
     bool witness_against(Position matched, const TitleEvidence& evidence) const;
+    std::vector<ItemIndex> own_holders(ItemKind kind, std::string_view identifier) const;
 
     const Catalog& catalog_;
     const IdentityMaps& identities_;

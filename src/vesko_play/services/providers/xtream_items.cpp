@@ -34,10 +34,15 @@ std::vector<CatalogItem> adapt_records(ProviderValue reply, Adapt adapt)
 }
 
 /// Two titles of one name whose identifiers' short digests agree would share a key, and so each other's
-/// favourite and progress: each of them is given the key of its whole digest instead. Titles of one
-/// identifier keep the key they share.
+/// favourite and progress: each of them is given the key of its whole digest instead. So are a title at a
+/// place and one whose stream id is the number of that place. Titles of one identifier keep the key they
+/// share.
 void tell_apart_shared_keys(std::vector<CatalogItem>& items, std::string_view kind)
 {
+    const auto identity = [](const CatalogItem& item) {
+        return item.loose_identity ? fmt::format("num:{}", item.provider_id.view())
+                                   : std::string(item.provider_id);
+    };
     struct Holders {
         std::size_t first = 0;
         bool several = false; ///< titles of more than one identifier bear the key
@@ -47,7 +52,7 @@ void tell_apart_shared_keys(std::vector<CatalogItem>& items, std::string_view ki
     bool any = false;
     for (std::size_t index = 0; index < items.size(); ++index) {
         const auto [found, first] = holders.try_emplace(items[index].id.view(), Holders{.first = index});
-        if (!first && items[found->second.first].provider_id != items[index].provider_id) {
+        if (!first && identity(items[found->second.first]) != identity(items[index])) {
             found->second.several = any = true;
         }
     }
@@ -63,7 +68,7 @@ void tell_apart_shared_keys(std::vector<CatalogItem>& items, std::string_view ki
     holders.clear(); // it points into the keys about to change
     for (const std::size_t index : shared) {
         CatalogItem& item = items[index];
-        item.id = distinct_identifier(kind, item.provider_id.view(), item.title.or_else(item.name));
+        item.id = distinct_identifier(kind, identity(item), item.title.or_else(item.name));
     }
 }
 
