@@ -64,6 +64,21 @@ TEST_F(EvidenceStore, WhatIsRecordedComesBackBySourceAndStoreAndGoesWhenErasedOr
     EXPECT_EQ(store.load_source("g").size(), 1U) << "another source keeps its own";
 }
 
+TEST_F(EvidenceStore, ClearingOneStoreOfASourceKeepsTheOthers)
+{
+    EvidenceWrites writes;
+    writes.record(EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)"));
+    writes.record(EvidenceKey::favorite("Filme", "a"), evidence_of("Estrada Velha (2014)"));
+    store.write("f", writes);
+    store.write("g", writes);
+
+    store.clear_source("f", LibraryStore::Favorite);
+
+    EXPECT_EQ(store.load_source("f"),
+              (EntryEvidence{{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")}}));
+    EXPECT_EQ(store.load_source("g").size(), 2U);
+}
+
 TEST_F(EvidenceStore, TheFileHoldsNoAddressNoNameAndNoPassword)
 {
     store.write("f", {.recorded = {{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")}}});

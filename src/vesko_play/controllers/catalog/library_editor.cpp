@@ -90,14 +90,15 @@ void LibraryEditor::reset_local_data(std::function<void(ResetOutcome)> finished)
         "reset",
         [outcome, fingerprint, favorites = &context_.dependencies.favorite_store,
          progress = &context_.dependencies.progress_store, evidence = &context_.dependencies.evidence_store] {
-            // Set aside first, erased last: evidence left behind would stand for an entry that a sync brings
-            // back, and an entry that a failed erase leaves must not be placed by it either.
-            evidence->set_aside_source(fingerprint);
+            // Each store's evidence goes once the store is erased: what a failed erase keeps is still placed
+            // by what it was saved for. Evidence left by a failure after it is that of the entry a sync may
+            // bring back under its key.
             favorites->clear_source(fingerprint);
             *outcome = ResetOutcome::FavoritesOnly;
+            evidence->clear_source(fingerprint, LibraryStore::Favorite);
             progress->clear_source(fingerprint);
             *outcome = ResetOutcome::Everything;
-            evidence->clear_source(fingerprint);
+            evidence->clear_source(fingerprint, LibraryStore::Progress);
         },
         [this, outcome, fingerprint, erased_at = history_.revision(), finished = std::move(finished)] {
             if (context_.state.fingerprint() == fingerprint) {

@@ -240,24 +240,21 @@ void EntryEvidenceStore::write(std::string_view source_fingerprint, const Eviden
     transaction.commit();
 }
 
-void EntryEvidenceStore::clear_source(std::string_view source_fingerprint) const
+void EntryEvidenceStore::clear_source(std::string_view source_fingerprint,
+                                      std::optional<LibraryStore> store) const
 {
     if (text::is_blank(source_fingerprint)) {
         return;
     }
     const std::scoped_lock lock(LIBRARY_LOCK);
-    connect(path_).execute("DELETE FROM entry_evidence WHERE source_fingerprint = ?",
-                           text::trim(source_fingerprint));
-}
-
-void EntryEvidenceStore::set_aside_source(std::string_view source_fingerprint) const
-{
-    if (text::is_blank(source_fingerprint)) {
-        return;
+    sqlite::Database database = connect(path_);
+    if (store) {
+        database.execute("DELETE FROM entry_evidence WHERE source_fingerprint = ? AND store = ?",
+                         text::trim(source_fingerprint), store_name(*store));
+    } else {
+        database.execute("DELETE FROM entry_evidence WHERE source_fingerprint = ?",
+                         text::trim(source_fingerprint));
     }
-    const std::scoped_lock lock(LIBRARY_LOCK);
-    connect(path_).execute("UPDATE entry_evidence SET evidence = ? WHERE source_fingerprint = ?",
-                           sqlite::Blob{UNKNOWN}, text::trim(source_fingerprint));
 }
 
 } // namespace vesko

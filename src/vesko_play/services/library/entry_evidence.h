@@ -118,10 +118,9 @@ public:
     /// of an earlier version.
     EntryEvidence load_source(std::string_view source_fingerprint) const;
     void write(std::string_view source_fingerprint, const EvidenceWrites& writes) const;
-    void clear_source(std::string_view source_fingerprint) const;
-    /// Marks every record of the source `unknown`, as before its entries are erased: an erase that stops
-    /// half-way leaves none of them placed by what it was saved for.
-    void set_aside_source(std::string_view source_fingerprint) const;
+    /// The records of one store of the source, or with none, of both.
+    void clear_source(std::string_view source_fingerprint,
+                      std::optional<LibraryStore> store = std::nullopt) const;
 
 private:
     std::filesystem::path path_;
