@@ -363,7 +363,8 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
                                                   *evidence);
             index.reset(); // here, should it be the catalogue's last holder
         },
-        [this, moved, generation = context_.state.generation()](bool) {
+        [this, moved, generation = context_.state.generation(), withheld_progress = found.withheld_progress,
+         withheld_favorites = found.withheld_favorites](bool) {
             if (moved->failure) {
                 LOG.write(LogLevel::Warning,
                           "O histórico e os favoritos de títulos renomeados não puderam ser movidos.",
@@ -373,9 +374,45 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
                 if (moved->evidence) {
                     evidence_ = std::move(*moved->evidence);
                 }
+                if (!moved->failure) {
+                    release_placed_since(moved->written, withheld_progress, withheld_favorites);
+                }
                 show_moves(moved->written);
             }
         });
+}
+
+/// What the preparation withheld, from stores read before the saves queued until the move, and the move's
+/// own placement no longer withholds, was saved since for the title that its key names: it shows again.
+void ProgressRecorder::release_placed_since(const RenamedEntries& written,
+                                            const std::vector<std::string>& withheld_progress,
+                                            const std::vector<FavoriteRename>& withheld_favorites)
+{
+    std::vector<std::string> progress;
+    std::ranges::copy_if(withheld_progress, std::back_inserter(progress), [&](const std::string& key) {
+        return std::ranges::find(written.withheld_progress, key) == written.withheld_progress.end();
+    });
+    Favorites favorites;
+    for (const FavoriteRename& withheld : withheld_favorites) {
+        if (std::ranges::none_of(written.withheld_favorites, [&](const FavoriteRename& still) {
+                return still.type == withheld.type && still.id == withheld.id;
+            })) {
+            favorites.push_back({.id = withheld.id, .type = withheld.type});
+        }
+    }
+    const std::string& fingerprint = context_.state.fingerprint();
+    if (!progress.empty()) {
+        history_.release(progress, context_.dependencies.progress_store.load_source(fingerprint));
+        rows_.continue_watching.rebuild();
+        context_.announce(Change::ContinueWatching);
+        context_.announce(Change::Pages);
+        context_.announce(Change::Search);
+    }
+    if (!favorites.empty()) {
+        rows_.favorites.release(favorites);
+        rows_.favorites.show(context_.dependencies.favorite_store.load_source(fingerprint));
+        context_.announce(Change::Favorites);
+    }
 }
 
 void ProgressRecorder::show_moves(const RenamedEntries& written)

@@ -102,6 +102,9 @@ private:
     /// Nothing where the title of a player's key is nowhere in the open list.
     std::optional<std::string> present_key(std::string_view key);
     bool player_of_earlier_list(std::string_view key) const;
+    void release_placed_since(const RenamedEntries& written,
+                              const std::vector<std::string>& withheld_progress,
+                              const std::vector<FavoriteRename>& withheld_favorites);
     void show_moves(const RenamedEntries& written);
     void show_removal(std::string_view key);
     void tell_unsaved();
