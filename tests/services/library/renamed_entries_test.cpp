@@ -537,6 +537,11 @@ TEST(RenamedEntries, AnEpisodeShowsNowhereWhereItsAddressAndItsNameAndNumberName
          2,
          {{{1, 6201}, {2, 6202}}, {{1, 6200}, {2, 6201}, {3, 6202}}},
          std::nullopt},
+        // Its episode taken down, then its address given to another.
+        {{{1, 6201}, {2, 6202}, {3, 6203}},
+         2,
+         {{{1, 6201}, {2, 6202}}, {{1, 6203}, {2, 6202}}},
+         std::nullopt},
         // An episode of its name and number listed before it at another stream is the one kept of the two.
         {{{1, 6212}, {2, 6208}}, 0, {{{1, 6207}, {1, 6212}, {2, 6208}}}, std::nullopt},
     };

@@ -674,10 +674,11 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
     }
     // As for a title, a second witness against a match by identifier or address: another episode bears the
     // recorded name and number where the matched one does not. Ids dealt anew, or an episode put in before
-    // it, look alike here: either could be, so it shows on neither.
+    // it, look alike here: either could be, so it shows on neither. And one that showed nowhere in the list
+    // before, whose episode may have left and its id gone to another, comes back only as it was.
     const auto witnessed = [&](std::int32_t matched) {
         const auto& episode = episodes[static_cast<std::size_t>(matched)];
-        const bool against = !bears_recorded(episode) && !bearers.empty();
+        const bool against = !bears_recorded(episode) && (!bearers.empty() || !shown_before);
         return against ? std::nullopt : std::optional(matched);
     };
     // The same three steps within the series.
