@@ -458,6 +458,20 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({pictured(streamed(1, "Gama"), "http://img/2.jpg", ""), streamed(2, "Gama")})},
          ItemKind::Movie,
          {{0, -1}, {1, -1}}},
+        // Shown nowhere after the translation: its former name and stream id on a film with a cover are
+        // another's.
+        {"a film translated, then its former name and stream id given to a film of a cover",
+         {films({streamed(33177, "Rio Alfa")}), films({streamed(33177, "Tradução 79")}),
+          films({streamed(35097, "Tradução 79"),
+                 pictured(streamed(33177, "Rio Alfa"), "http://img/7.jpg", "")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a film taken down and brought back as it was",
+         {films({pictured(streamed(33177, "Rio Alfa"), "http://img/7.jpg", "7")}),
+          films({streamed(2, "Beta")}),
+          films({streamed(2, "Beta"), pictured(streamed(33177, "Rio Alfa"), "http://img/7.jpg", "7")})},
+         ItemKind::Movie,
+         {{0, 1}}},
         {"an address whose host and query token changed, under its guide id",
          {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
          ItemKind::Movie,
@@ -522,6 +536,11 @@ TEST(RenamedEntries, AnEpisodeShowsNowhereWhereItsAddressAndItsNameAndNumberName
         {{{1, 6201}, {2, 6202}, {3, 6203}},
          2,
          {{{1, 6201}, {2, 6202}}, {{1, 6200}, {2, 6201}, {3, 6202}}},
+         std::nullopt},
+        // Its episode taken down, then its address given to another.
+        {{{1, 6201}, {2, 6202}, {3, 6203}},
+         2,
+         {{{1, 6201}, {2, 6202}}, {{1, 6203}, {2, 6202}}},
          std::nullopt},
         // An episode of its name and number listed before it at another stream is the one kept of the two.
         {{{1, 6212}, {2, 6208}}, 0, {{{1, 6207}, {1, 6212}, {2, 6208}}}, std::nullopt},

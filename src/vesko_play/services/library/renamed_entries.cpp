@@ -382,11 +382,23 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
     if (evidence.kind != kind) {
         return std::nullopt;
     }
+    // An entry that showed nowhere in the list before cannot tell that its title did not leave meanwhile and
+    // another take its identifier: it comes back by it only where all else recorded agrees too.
+    const auto placed = [&](Position found) -> std::optional<Position> {
+        const CatalogItem& title = catalog_.item(found);
+        const bool all_agree = folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year
+                               && title.logo_url == evidence.cover && title.added_at == evidence.added
+                               && category_of(title) == evidence.category;
+        if (witness_against(found, evidence) || (!evidence.shown && !all_agree)) {
+            return std::nullopt;
+        }
+        return found;
+    };
     if (const auto found = named_title_agrees(kind, identifier, evidence)) {
-        return witness_against(*found, evidence) ? std::nullopt : found;
+        return placed(*found);
     }
     if (const auto found = same_identifier_or_address(kind, evidence)) {
-        return witness_against(*found, evidence) ? std::nullopt : found;
+        return placed(*found);
     }
     return same_whole_name_and_year(kind, evidence);
 }
@@ -662,10 +674,11 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
     }
     // As for a title, a second witness against a match by identifier or address: another episode bears the
     // recorded name and number where the matched one does not. Ids dealt anew, or an episode put in before
-    // it, look alike here: either could be, so it shows on neither.
+    // it, look alike here: either could be, so it shows on neither. And one that showed nowhere in the list
+    // before, whose episode may have left and its id gone to another, comes back only as it was.
     const auto witnessed = [&](std::int32_t matched) {
         const auto& episode = episodes[static_cast<std::size_t>(matched)];
-        const bool against = !bears_recorded(episode) && !bearers.empty();
+        const bool against = !bears_recorded(episode) && (!bearers.empty() || !shown_before);
         return against ? std::nullopt : std::optional(matched);
     };
     // The same three steps within the series.
