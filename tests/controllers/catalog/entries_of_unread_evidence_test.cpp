@@ -48,7 +48,7 @@ protected:
                                    [&](const QVariant& card) { return card.toMap()["id"] == film["id"]; });
     }
 
-    /// A directory at the evidence's path, which SQLite cannot open; `mend` puts the file back.
+    /// A directory at the evidence's path, which SQLite cannot open; `mend_evidence` puts the file back.
     void spoil_evidence()
     {
         std::filesystem::rename(folder / EntryEvidenceStore::FILE_NAME, folder / "set-aside");
