@@ -46,6 +46,33 @@ TEST_F(EntriesSentForTheirTitles, AnEntryShownNowhereIsNotSentForTheTitleNowUnde
     EXPECT_THAT(there.titles("favoritos"), IsEmpty());
 }
 
+// The other way: what the account holds for the film now under that key is not written over the entry kept
+// there for the film that left.
+TEST_F(EntriesSentForTheirTitles, WhatTheAccountHoldsForTheTitleUnderAWithheldKeyKeepsOffIt)
+{
+    const auto listing = [](int id) { return XtreamCatalog().add_movie(id, "Xis", "Drama"); };
+    here.open(listing(35097));
+    here.watch(here.card("filmes", 35097), 40);
+    ASSERT_TRUE(wait_until([&] { return here.progress_store.load_source(here.fingerprint).size() == 1; }));
+    const std::string key = here.card("filmes", 35097)["progressKey"].toString().toStdString();
+    here.sync();
+    here.provider.serve(listing(40686));
+    here.refresh();
+    here.settle();
+    ASSERT_EQ(here.card("filmes", 40686)["progress"], 0.0) << "shown nowhere here";
+
+    there.open(listing(40686));
+    there.watch(there.card("filmes", 40686), 70);
+    ASSERT_TRUE(wait_until([&] { return there.progress_store.load_source(there.fingerprint).size() == 1; }));
+    there.sync();
+    here.sync();
+
+    EXPECT_EQ(here.progress_store.load_source(here.fingerprint)[key].position_ms,
+              here.progress_store.load_source(here.fingerprint)[key].duration_ms * 4 / 10)
+        << "the first film's 40% stays";
+    EXPECT_EQ(here.card("filmes", 40686)["progress"], 0.0);
+}
+
 // An entry that the account brings is written under the key of the title that it names in the list of
 // today, and is first shown there. Numbered by place, two namesakes then change places.
 TEST_F(EntriesSentForTheirTitles, AnEntryFromTheAccountStaysWithItsTitleWhenTheListIsNumberedAnew)
