@@ -544,6 +544,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     // A version of another cover or time added than the recorded one is another film, whatever else it
     // shares: panels add films in batches of one time.
     std::vector<ItemIndex> singled;
+    std::vector<ItemIndex> in_group; ///< of those, the listings of the recorded stream in the recorded group
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
         // One stream in two groups is told by its group.
@@ -555,7 +556,14 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
             && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
                 || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
             singled.push_back(index);
+            if (same_stream_group) {
+                in_group.push_back(index);
+            }
         }
+    }
+    // The listings of one stream bear one cover: its group tells which it was saved on.
+    if (singled.size() > 1 && in_group.size() == 1) {
+        singled = in_group;
     }
     if (singled.size() == 1) {
         return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
