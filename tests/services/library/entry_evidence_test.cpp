@@ -4,6 +4,7 @@
 #include "vesko_play/platform/data_protection.h"
 #include "vesko_play/services/library/entry_evidence.h"
 #include "vesko_play/support/files.h"
+#include "vesko_play/support/sqlite.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -63,6 +64,21 @@ TEST_F(EvidenceStore, WhatIsRecordedComesBackBySourceAndStoreAndGoesWhenErasedOr
     EXPECT_EQ(store.load_source("g").size(), 1U) << "another source keeps its own";
 }
 
+TEST_F(EvidenceStore, ClearingOneStoreOfASourceKeepsTheOthers)
+{
+    EvidenceWrites writes;
+    writes.record(EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)"));
+    writes.record(EvidenceKey::favorite("Filme", "a"), evidence_of("Estrada Velha (2014)"));
+    store.write("f", writes);
+    store.write("g", writes);
+
+    store.clear_source("f", LibraryStore::Favorite);
+
+    EXPECT_EQ(store.load_source("f"),
+              (EntryEvidence{{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")}}));
+    EXPECT_EQ(store.load_source("g").size(), 2U);
+}
+
 TEST_F(EvidenceStore, TheFileHoldsNoAddressNoNameAndNoPassword)
 {
     store.write("f", {.recorded = {{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")}}});
@@ -72,14 +88,27 @@ TEST_F(EvidenceStore, TheFileHoldsNoAddressNoNameAndNoPassword)
     }
 }
 
-TEST_F(EvidenceStore, EvidenceThatCannotBeOpenedReadsAsNone)
+// What cannot be read is not what was never recorded: an entry without evidence is one of an earlier version,
+// and would take the evidence of whatever title its key names now.
+TEST_F(EvidenceStore, EvidenceThatCannotBeReadIsToldFromNone)
 {
-    store.write("f", {.recorded = {{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")}}});
-    // Another user's key, as after the vault was lost: the entries are placed as ones of an earlier version.
+    store.write("f", {.recorded = {{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")},
+                                   {EvidenceKey::progress("movie:b"), {.unknown = true}}}});
+    // Another user's key, as after the vault was lost.
     MemoryVault other_vault;
     const std::unique_ptr<platform::DataProtection> other = platform::open_data_protection(other_vault);
-    EXPECT_THAT(EntryEvidenceStore(file, *other).load_source("f"), IsEmpty());
-    EXPECT_EQ(store.load_source("f").size(), 1U) << "and it stays, for the key that opens it";
+    EXPECT_EQ(EntryEvidenceStore(file, *other).load_source("f"),
+              (EntryEvidence{{EvidenceKey::progress("movie:a"), {.unknown = true}},
+                             {EvidenceKey::progress("movie:b"), {.unknown = true}}}))
+        << "a record set aside needs no key";
+    EXPECT_EQ(store.load_source("f").at(EvidenceKey::progress("movie:a")),
+              evidence_of("Estrada Velha (2014)"))
+        << "and it stays, for the key that opens it";
+
+    const std::filesystem::path aside = folder / "aside";
+    std::filesystem::rename(file, aside);
+    std::filesystem::create_directory(file); // a file that cannot be opened
+    EXPECT_THROW(static_cast<void>(store.load_source("f")), sqlite::DatabaseError);
 }
 
 } // namespace

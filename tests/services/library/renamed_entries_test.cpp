@@ -169,16 +169,18 @@ struct Line {
     const char* title = "";
     const char* group = "";
     const char* type = "movie";
+    const char* logo = "";
 };
 
 std::string playlist_text(std::initializer_list<Line> lines)
 {
     std::string text;
     for (const Line& line : lines) {
-        text += fmt::format("#EXTINF:-1 type=\"{}\"{}{},{}\nhttp://h/{}\n", line.type,
+        text += fmt::format("#EXTINF:-1 type=\"{}\"{}{}{},{}\nhttp://h/{}\n", line.type,
                             *line.guide_id == '\0' ? "" : fmt::format(" tvg-id=\"{}\"", line.guide_id),
                             *line.group == '\0' ? "" : fmt::format(" group-title=\"{}\"", line.group),
-                            line.title, line.address);
+                            *line.logo == '\0' ? "" : fmt::format(" tvg-logo=\"{}\"", line.logo), line.title,
+                            line.address);
     }
     return text;
 }
@@ -353,6 +355,15 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"id.5", "c", "Farol do Norte", "Esportes", "live"}})},
          ItemKind::Channel,
          {{0, 1}}},
+        {"one film of a guide id and a cover in two groups, then a dummy guide id on every entry",
+         {playlist({{"id.1", "n", "NHK ワールド"},
+                    {"id.3", "g", "Globo ⭐", "Filmes", "movie", "http://img/3.jpg"},
+                    {"id.3", "g", "Globo ⭐", "Filmes Lançamentos", "movie", "http://img/3.jpg"}}),
+          playlist({{"0", "n", "NHK ワールド"},
+                    {"0", "g", "Globo ⭐", "Filmes", "movie", "http://img/3.jpg"},
+                    {"0", "g", "Globo ⭐", "Filmes Lançamentos", "movie", "http://img/3.jpg"}})},
+         ItemKind::Movie,
+         {{1, 1}, {2, 2}}},
         {"a series of one name in two groups, opened again",
          {playlist({{"", "us1", "The Office S01E01", "Series US", "series"},
                     {"", "uk1", "The Office S01E01", "Series UK", "series"}}),
@@ -423,6 +434,55 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")})},
          ItemKind::Movie,
          {{0, -1}, {1, -1}}},
+        // The stream id is a version's now, which bears another cover, while the cover and time added of the
+        // title saved on are another version's.
+        {"versions of one work told apart by cover given each other's stream ids",
+         {films({pictured(streamed(25400, "Farol do Sul"), "http://img/1.jpg", "1"),
+                 pictured(streamed(31000, "2046"), "http://img/2.jpg", "2")}),
+          films({pictured(streamed(104342, "Farol do Sul [HD]"), "http://img/1.jpg", "1"),
+                 pictured(streamed(25400, "Farol do Sul"), "http://img/3.jpg", "3"),
+                 pictured(streamed(104343, "2046 [HD]"), "http://img/2.jpg", "2"),
+                 pictured(streamed(31000, "2046"), "http://img/4.jpg", "4")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
+        {"a stream id found again only in a place that bears its number",
+         {films({streamed(7, "Amor de Mãe (2019)")}), films({placed(7, "Amor Bandido (1979)")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a film of another cover added at the same time as the one that left",
+         {films({pictured(streamed(5, "Gama (2010)"), "http://img/1.jpg", "1700000000")}),
+          films({pictured(streamed(6, "Gama (2010)"), "http://img/2.jpg", "1700000000")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a film known by its name alone, then another of that name",
+         {films({{{"name", "Alfa"}, {"stream_icon", "http://img/a.jpg"}, {"added", "1700000000"}}}),
+          films({{{"name", "Alfa"}, {"stream_icon", "http://img/b.jpg"}, {"added", "1800000000"}}})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"the recorded cover on a title of another name, the stream id on a namesake without it",
+         {films({pictured(streamed(94040, "Rio"), "http://img/4.jpg", "")}),
+          films({pictured(streamed(184980, "Rio Grande"), "http://img/4.jpg", ""), streamed(94040, "Rio")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"namesakes, one without a cover, given each other's stream ids",
+         {films({streamed(1, "Gama"), pictured(streamed(2, "Gama"), "http://img/2.jpg", "")}),
+          films({pictured(streamed(1, "Gama"), "http://img/2.jpg", ""), streamed(2, "Gama")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
+        // Shown nowhere after the translation: its former name and stream id on a film with a cover are
+        // another's.
+        {"a film translated, then its former name and stream id given to a film of a cover",
+         {films({streamed(33177, "Rio Alfa")}), films({streamed(33177, "Tradução 79")}),
+          films({streamed(35097, "Tradução 79"),
+                 pictured(streamed(33177, "Rio Alfa"), "http://img/7.jpg", "")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a film taken down and brought back as it was",
+         {films({pictured(streamed(33177, "Rio Alfa"), "http://img/7.jpg", "7")}),
+          films({streamed(2, "Beta")}),
+          films({streamed(2, "Beta"), pictured(streamed(33177, "Rio Alfa"), "http://img/7.jpg", "7")})},
+         ItemKind::Movie,
+         {{0, 1}}},
         {"an address whose host and query token changed, under its guide id",
          {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
          ItemKind::Movie,
@@ -458,7 +518,7 @@ TEST(RenamedEntries, EntriesOfAnEarlierVersionTakeTheEvidenceOfTheTitleTheirKeyN
     }
 }
 
-TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
+TEST(RenamedEntries, AnEpisodeShowsNowhereWhereItsAddressAndItsNameAndNumberNameTwoEpisodes)
 {
     using Episodes = std::vector<std::pair<int, int>>; // number, address
     const auto series = [](const Episodes& episodes) {
@@ -477,12 +537,24 @@ TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
         std::optional<std::int32_t> shown; ///< where it shows after the last list
     };
     const Case cases[] = {
-        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, 2},
+        // Numbered anew at its address, where no other episode bears its former number.
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6201}, {3, 6202}}}, 1},
+        // Its address and its name and number now name two episodes, as when the addresses are dealt anew:
+        // either could be it.
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, std::nullopt},
+        {{{1, 6201}, {2, 6202}, {3, 6203}}, 0, {{{1, 6203}, {2, 6202}, {3, 6201}}}, std::nullopt},
         // Its episode taken down, then another renamed to its name and number: that one is not it.
         {{{1, 6201}, {2, 6202}, {3, 6203}},
          2,
          {{{1, 6201}, {2, 6202}}, {{1, 6200}, {2, 6201}, {3, 6202}}},
          std::nullopt},
+        // Its episode taken down, then its address given to another.
+        {{{1, 6201}, {2, 6202}, {3, 6203}},
+         2,
+         {{{1, 6201}, {2, 6202}}, {{1, 6203}, {2, 6202}}},
+         std::nullopt},
+        // An episode of its name and number listed before it at another stream is the one kept of the two.
+        {{{1, 6212}, {2, 6208}}, 0, {{{1, 6207}, {1, 6212}, {2, 6208}}}, std::nullopt},
     };
     for (const Case& row : cases) {
         Library library;

@@ -33,6 +33,7 @@ public:
     /// Leaves these out of the visible entries, wherever the list comes from, until `release` names them.
     /// `fresh` for a new catalogue, which withholds no other.
     void withhold(const std::vector<FavoriteRename>& entries, bool fresh = false);
+    const std::vector<FavoriteRename>& withheld() const { return withheld_; }
     /// The user has chosen these, for the titles that now hold them.
     void release(const Favorites& chosen);
 

@@ -31,6 +31,7 @@ void LibraryEditor::save_favorites(Favorites edited)
         }
     }
     try {
+        set_aside_evidence_of_others(saved);
         show_favorites(context_.dependencies.favorite_store.save_edit(
             context_.state.fingerprint(), rows_.favorites.visible_entries(), std::move(edited),
             rows_.favorites.renames()));
@@ -50,11 +51,29 @@ void LibraryEditor::save_favorites(Favorites edited)
             context_.dependencies.evidence_store.write(context_.state.fingerprint(), writes);
         }
     } catch (const std::exception&) {
-        // A store or a vault that fails: the next list places them as entries of an earlier version, by the
-        // titles their keys name.
+        // A store or a vault that fails: what a key was saved for before, if another title, was set aside,
+        // and the next list shows the favourite only where its key is the title's own.
     }
     progress_.record_evidence(std::move(saved));
     activity_.stored();
+}
+
+/// What a favourite's key was saved for, where another title, goes before the favourite is saved under it:
+/// the save would otherwise find it standing should the new evidence then fail to be written. A save is
+/// refused where it cannot go.
+void LibraryEditor::set_aside_evidence_of_others(
+    const std::vector<std::pair<EvidenceKey, TitleEvidence>>& saved) const
+{
+    if (!progress_.records_evidence()) {
+        return;
+    }
+    EvidenceWrites aside;
+    for (const auto& [key, evidence] : saved) {
+        if (!progress_.recorded_for(key, evidence)) {
+            aside.record(key, {.unknown = true});
+        }
+    }
+    context_.dependencies.evidence_store.write(context_.state.fingerprint(), aside);
 }
 
 void LibraryEditor::reset_local_data(std::function<void(ResetOutcome)> finished)
@@ -71,12 +90,15 @@ void LibraryEditor::reset_local_data(std::function<void(ResetOutcome)> finished)
         "reset",
         [outcome, fingerprint, favorites = &context_.dependencies.favorite_store,
          progress = &context_.dependencies.progress_store, evidence = &context_.dependencies.evidence_store] {
-            // First: evidence left behind would stand for an entry that a sync brings back.
-            evidence->clear_source(fingerprint);
+            // Each store's evidence goes once the store is erased: what a failed erase keeps is still placed
+            // by what it was saved for. Evidence left by a failure after it is that of the entry a sync may
+            // bring back under its key.
             favorites->clear_source(fingerprint);
             *outcome = ResetOutcome::FavoritesOnly;
+            evidence->clear_source(fingerprint, LibraryStore::Favorite);
             progress->clear_source(fingerprint);
             *outcome = ResetOutcome::Everything;
+            evidence->clear_source(fingerprint, LibraryStore::Progress);
         },
         [this, outcome, fingerprint, erased_at = history_.revision(), finished = std::move(finished)] {
             if (context_.state.fingerprint() == fingerprint) {

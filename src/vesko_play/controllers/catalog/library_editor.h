@@ -9,6 +9,8 @@
 #include "vesko_play/controllers/catalog/watch_history.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vesko {
 
@@ -31,6 +33,7 @@ public:
     void reset_local_data(std::function<void(ResetOutcome)> finished);
 
 private:
+    void set_aside_evidence_of_others(const std::vector<std::pair<EvidenceKey, TitleEvidence>>& saved) const;
     void show_favorites(Favorites favorites);
     /// Edits made while the stores were erased stay.
     void show_reset(ResetOutcome outcome, WatchHistory::Revision erased_at);

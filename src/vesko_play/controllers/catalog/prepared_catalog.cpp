@@ -60,6 +60,18 @@ void read_favorites(PreparedCatalog& prepared, const FavoriteStore& store)
     prepared.favorites = store.load_source(prepared.fingerprint);
 }
 
+/// Evidence that cannot be read is not the lack of it, which marks the entries of an earlier version.
+void read_evidence(PreparedCatalog& prepared, const EntryEvidenceStore& store)
+{
+    try {
+        prepared.evidence = store.load_source(prepared.fingerprint);
+    } catch (const sqlite::DatabaseError&) {
+        LOG.write(LogLevel::Warning, "O que cada título salvo identifica não pôde ser lido.",
+                  std::current_exception());
+        prepared.evidence_read = false;
+    }
+}
+
 /// Each stored entry shows where its evidence places it: under the present identifier of a renamed title, or
 /// nowhere. The stores follow once the catalogue is published, after every save queued until then. A list
 /// that does not say which identifiers name titles places nothing.
@@ -147,8 +159,11 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
         },
         [&] { prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint); },
         [&] { read_favorites(prepared, dependencies.favorite_store); },
-        [&] { prepared.evidence = dependencies.evidence_store.load_source(prepared.fingerprint); },
+        [&] { read_evidence(prepared, dependencies.evidence_store); },
     });
+    if (!prepared.evidence_read) {
+        prepared.evidence = unknown_evidence(prepared.progress_records, prepared.favorites);
+    }
     place_entries(prepared, identities_marked, former.get());
     // The last holder of the former list's snapshot, here rather than on the GUI thread.
     former.reset();

@@ -59,8 +59,10 @@ struct PreparedCatalog {
     RenamedEntries renamed;
     /// What each stored entry was saved for, as `renamed` leaves it.
     EntryEvidence evidence;
+    /// False where it could not be read: each entry's is then `unknown`.
+    bool evidence_read = true;
     /// The lookups of this list that placing an entry needs; nothing for a list that does not say which
-    /// identifiers name titles, which places no entry and records no evidence either.
+    /// identifiers name titles, which places no entry.
     std::shared_ptr<const TitleIndex> title_index;
     /// Where the titles of the list on show before stand in this one, for a player opened on it.
     std::shared_ptr<const FormerListKeys> former_keys;

@@ -2,6 +2,8 @@
 
 #include "vesko_play/controllers/qt_convert.h"
 #include "vesko_play/services/library/entry_evidence.h"
+#include "vesko_play/services/library/favorite_store.h"
+#include "vesko_play/services/library/library_lock.h"
 #include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/support/clock.h"
@@ -30,8 +32,9 @@ std::int64_t safe_non_negative_int(const Json& value)
     return std::max<std::int64_t>(0, truncate_to_integer(to_double(value).value_or(0.0)).value_or(0));
 }
 
-/// Evidence that cannot be recorded costs the entry its certainty at the next list, where it is placed as an
-/// entry of an earlier version: the save itself stands.
+/// Evidence that cannot be recorded costs the entry its certainty at the next list, where what was recorded
+/// before is older than the record, and the entry stays under its key as one whose evidence cannot be read:
+/// the save itself stands.
 void record_saved_evidence(const EntryEvidenceStore& store, std::string_view source,
                            const std::vector<std::pair<EvidenceKey, TitleEvidence>>& saved,
                            const TitleIndex& index)
@@ -48,6 +51,40 @@ void record_saved_evidence(const EntryEvidenceStore& store, std::string_view sou
         LOG.write(LogLevel::Warning, "O que um título salvo identifica não pôde ser guardado.",
                   std::current_exception());
     }
+}
+
+/// At the first opening after an upgrade, from a snapshot saved before the titles carried `looseIdentity`,
+/// the entries of the earlier version show on the titles their keys name, and take their evidence there:
+/// each identifier counted a place, which a later list must confirm by name, cover and time added. What
+/// has evidence, or cannot be read, is left as it is.
+void record_evidence_of_earlier_entries(std::string_view source, const Catalog& catalog,
+                                        const IdentityMaps& identities, const WatchProgressStore& progress,
+                                        const FavoriteStore& favorites, const EntryEvidenceStore& evidence)
+{
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    const ProgressRecords records = progress.read_source(source);
+    const Favorites items = favorites.read_source(source);
+    const EntryEvidence held = evidence.load_source(source);
+    EvidenceWrites writes;
+    const auto take = [&](EvidenceKey key, std::optional<Position> title, std::int64_t saved_at) {
+        if (!title || held.contains(key)) {
+            return;
+        }
+        TitleEvidence taken = evidence_of(catalog, *title);
+        taken.place = true;
+        taken.saved_at = saved_at;
+        writes.record(std::move(key), std::move(taken));
+    };
+    for (const auto& [key, record] : records) {
+        take(EvidenceKey::progress(key), position_of_progress_key(catalog, identities, key),
+             record.updated_at);
+    }
+    for (const Favorite& favorite : items) {
+        const std::optional<ItemKind> kind = kind_of_type_word(favorite.type);
+        take(EvidenceKey::favorite(favorite.type, favorite.id),
+             kind ? identities.find(*kind, favorite.id) : std::nullopt, 0);
+    }
+    evidence.write(source, writes);
 }
 
 bool reached_end(const ProgressReport& report)
@@ -183,13 +220,21 @@ void ProgressRecorder::store(const std::string& source, const ProgressReport& re
         unstored_restarts_.emplace(source, report.key);
     }
     std::shared_ptr<const TitleIndex> index = evidence ? index_ : nullptr;
+    if (index) {
+        // Unstamped here: the write stamps it as it stamps the record.
+        evidence_.insert_or_assign(EvidenceKey::progress(report.key), *evidence);
+    }
     write(
         "progress",
         [store = &context_.dependencies.progress_store,
          evidence_store = &context_.dependencies.evidence_store, index = std::move(index), source, report,
          completed, restart, evidence = std::move(evidence)]() mutable {
-            store->save(source, report.key, report.position_ms, report.duration_ms, completed, restart);
+            const std::int64_t saved_at =
+                store->save(source, report.key, report.position_ms, report.duration_ms, completed, restart);
             if (evidence && index) {
+                // Stamped as the record is: should it fail, what the key was saved for before is known to be
+                // older than what it holds.
+                evidence->saved_at = saved_at;
                 record_saved_evidence(*evidence_store, source,
                                       {{EvidenceKey::progress(report.key), *evidence}}, *index);
             }
@@ -294,6 +339,17 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
         }
     }
     if (!index_) {
+        write(
+            "earlier-entries",
+            [fingerprint, catalog = context_.state.catalog(), identities = context_.state.identities(),
+             progress = &context_.dependencies.progress_store,
+             favorites = &context_.dependencies.favorite_store,
+             evidence = &context_.dependencies.evidence_store]() mutable {
+                record_evidence_of_earlier_entries(fingerprint, catalog, identities, *progress, *favorites,
+                                                   *evidence);
+                catalog = {}; // here, should it be the list's last holder
+            },
+            [](bool) {});
         return;
     }
     // Read by the job's end, once the job has written it.
@@ -307,7 +363,8 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
                                                   *evidence);
             index.reset(); // here, should it be the catalogue's last holder
         },
-        [this, moved, generation = context_.state.generation()](bool) {
+        [this, moved, generation = context_.state.generation(), withheld_progress = found.withheld_progress,
+         withheld_favorites = found.withheld_favorites](bool) {
             if (moved->failure) {
                 LOG.write(LogLevel::Warning,
                           "O histórico e os favoritos de títulos renomeados não puderam ser movidos.",
@@ -317,9 +374,45 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
                 if (moved->evidence) {
                     evidence_ = std::move(*moved->evidence);
                 }
+                if (!moved->failure) {
+                    release_placed_since(moved->written, withheld_progress, withheld_favorites);
+                }
                 show_moves(moved->written);
             }
         });
+}
+
+/// What the preparation withheld, from stores read before the saves queued until the move, and the move's
+/// own placement no longer withholds, was saved since for the title that its key names: it shows again.
+void ProgressRecorder::release_placed_since(const RenamedEntries& written,
+                                            const std::vector<std::string>& withheld_progress,
+                                            const std::vector<FavoriteRename>& withheld_favorites)
+{
+    std::vector<std::string> progress;
+    std::ranges::copy_if(withheld_progress, std::back_inserter(progress), [&](const std::string& key) {
+        return std::ranges::find(written.withheld_progress, key) == written.withheld_progress.end();
+    });
+    Favorites favorites;
+    for (const FavoriteRename& withheld : withheld_favorites) {
+        if (std::ranges::none_of(written.withheld_favorites, [&](const FavoriteRename& still) {
+                return still.type == withheld.type && still.id == withheld.id;
+            })) {
+            favorites.push_back({.id = withheld.id, .type = withheld.type});
+        }
+    }
+    const std::string& fingerprint = context_.state.fingerprint();
+    if (!progress.empty()) {
+        history_.release(progress, context_.dependencies.progress_store.load_source(fingerprint));
+        rows_.continue_watching.rebuild();
+        context_.announce(Change::ContinueWatching);
+        context_.announce(Change::Pages);
+        context_.announce(Change::Search);
+    }
+    if (!favorites.empty()) {
+        rows_.favorites.release(favorites);
+        rows_.favorites.show(context_.dependencies.favorite_store.load_source(fingerprint));
+        context_.announce(Change::Favorites);
+    }
 }
 
 void ProgressRecorder::show_moves(const RenamedEntries& written)
@@ -408,6 +501,45 @@ std::optional<TitleEvidence> ProgressRecorder::evidence_of_key(std::string_view 
     }
     const auto title = position_of_progress_key(context_.state.catalog(), context_.state.identities(), key);
     return title ? std::optional(evidence_of(context_.state.catalog(), *title)) : std::nullopt;
+}
+
+void ProgressRecorder::record_evidence_of_unrecorded(const Favorites& favorites)
+{
+    if (!index_) {
+        return;
+    }
+    std::vector<std::pair<EvidenceKey, TitleEvidence>> saved;
+    // What cannot be read, or was saved here since (stamped by its write), is left to its own.
+    for (const auto& [key, record] : history_.records()) {
+        EvidenceKey evidence_key = EvidenceKey::progress(key);
+        const auto recorded = evidence_.find(evidence_key);
+        const bool written_since = recorded != evidence_.end() && !recorded->second.unknown
+                                   && recorded->second.saved_at != 0
+                                   && record.updated_at > recorded->second.saved_at;
+        if (recorded != evidence_.end() && !written_since) {
+            continue;
+        }
+        if (std::optional<TitleEvidence> evidence = evidence_of_key(key)) {
+            evidence->saved_at = record.updated_at;
+            saved.emplace_back(std::move(evidence_key), std::move(*evidence));
+        }
+    }
+    for (const Favorite& favorite : favorites) {
+        EvidenceKey evidence_key = EvidenceKey::favorite(favorite.type, favorite.id);
+        if (evidence_.contains(evidence_key)) {
+            continue;
+        }
+        if (const auto title = context_.state.find(favorite.type, favorite.id)) {
+            saved.emplace_back(std::move(evidence_key), evidence_of(context_.state.catalog(), *title));
+        }
+    }
+    record_evidence(std::move(saved));
+}
+
+bool ProgressRecorder::recorded_for(const EvidenceKey& key, const TitleEvidence& evidence) const
+{
+    const auto recorded = evidence_.find(key);
+    return recorded != evidence_.end() && of_the_same_title(recorded->second, evidence);
 }
 
 void ProgressRecorder::record_evidence(std::vector<std::pair<EvidenceKey, TitleEvidence>> saved)

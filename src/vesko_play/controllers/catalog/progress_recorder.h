@@ -61,14 +61,20 @@ public:
     /// under a former key since moves too, and the stores and the evidence follow once every write started so
     /// far has ended, with whatever the stores then hold. Until the next catalogue, a report of a player
     /// opened on an earlier list is taken for its title's present key, by `former_keys`. `index` is nothing
-    /// for a list that does not say which identifiers name titles: it places nothing, and records no
-    /// evidence.
+    /// for a list that does not say which identifiers name titles: it places nothing, and records only the
+    /// evidence of the entries that have none, from the titles their keys name, each identifier a place.
     void follow_renamed_titles(const RenamedEntries& found, std::shared_ptr<const TitleIndex> index,
                                std::shared_ptr<const FormerListKeys> former_keys, EntryEvidence evidence);
     /// Whether the open list says which identifiers name titles: only then is evidence recorded.
     bool records_evidence() const { return index_ != nullptr; }
+    /// Records what the entries on show that have none were saved for, and what a progress written since its
+    /// evidence was (by a sync) was saved for: the titles of the open list that their keys name, where they
+    /// show. `favorites` are those stored.
+    void record_evidence_of_unrecorded(const Favorites& favorites);
     /// Records, after the writes queued so far, what these entries were saved for.
     void record_evidence(std::vector<std::pair<EvidenceKey, TitleEvidence>> saved);
+    /// Whether what is recorded for `key`, as far as this list knows, was taken from the title of `evidence`.
+    bool recorded_for(const EvidenceKey& key, const TitleEvidence& evidence) const;
     /// The evidence of the title of the open list that shows `key`, as far as the GUI thread can tell it.
     std::optional<TitleEvidence> evidence_of_key(std::string_view key) const;
 
@@ -96,6 +102,9 @@ private:
     /// Nothing where the title of a player's key is nowhere in the open list.
     std::optional<std::string> present_key(std::string_view key);
     bool player_of_earlier_list(std::string_view key) const;
+    void release_placed_since(const RenamedEntries& written,
+                              const std::vector<std::string>& withheld_progress,
+                              const std::vector<FavoriteRename>& withheld_favorites);
     void show_moves(const RenamedEntries& written);
     void show_removal(std::string_view key);
     void tell_unsaved();

@@ -20,13 +20,13 @@ std::optional<LibrarySyncResult> run_sync(const CatalogDependencies& dependencie
                                           std::int64_t removals,
                                           const std::shared_ptr<CatalogService>& provider,
                                           const Catalog& catalog, std::uint64_t moves_seen,
-                                          const std::shared_ptr<SyncIndex>& index)
+                                          const std::shared_ptr<SyncIndex>& index, WithheldEntries withheld)
 {
     ProfileSync protocol(SyncDatabase(dependencies.sync_database), profile.slot, profile.request, removals);
     LibrarySync sync(protocol, dependencies.favorite_store, dependencies.progress_store,
                      [&](const std::string& id) { return provider->load_xtream_series_details(id); });
     try {
-        return sync.run(profile.name, profile.origin, catalog, *index, moves_seen);
+        return sync.run(profile.name, profile.origin, catalog, *index, moves_seen, std::move(withheld));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -45,7 +45,7 @@ bool shows_the_same(const ProgressRecords& left, const ProgressRecords& right)
 } // namespace
 
 SyncScheduler::SyncScheduler(const CatalogContext& context, WatchHistory& history, PersonalRows& rows,
-                             CardUpdater& cards, LocalActivity& activity, const ProgressRecorder& progress)
+                             CardUpdater& cards, LocalActivity& activity, ProgressRecorder& progress)
     : context_(context),
       history_(history),
       rows_(rows),
@@ -109,9 +109,18 @@ void SyncScheduler::sync_library()
         "library-sync",
         std::bind_front(run_sync, context_.dependencies, *profile_, removals,
                         context_.dependencies.catalog_service.detached(), context_.state.catalog(), job.moves,
-                        current_index()),
+                        current_index(), withheld_entries()),
         [this, job](std::optional<LibrarySyncResult> result) { finish(job, std::move(result)); },
         [this, job](const std::exception_ptr&) { finish(job, std::nullopt); });
+}
+
+WithheldEntries SyncScheduler::withheld_entries() const
+{
+    WithheldEntries withheld{.progress = history_.withheld()};
+    for (const FavoriteRename& favorite : rows_.favorites.withheld()) {
+        withheld.favorites.emplace(favorite.type, favorite.id);
+    }
+    return withheld;
 }
 
 void SyncScheduler::sync_soon()
@@ -168,6 +177,8 @@ void SyncScheduler::show(LibrarySyncResult result)
         context_.announce_if(watching_changed, change);
     }
     context_.announce_if(recommendations_ranked, Change::Recommendations);
+    // What the account brought shows now on the titles its keys name: that is what it was saved for.
+    progress_.record_evidence_of_unrecorded(rows_.favorites.entries());
 }
 
 bool SyncScheduler::adopt_episodes(const LoadedEpisodes& loaded)

@@ -31,7 +31,7 @@ struct SyncContext {
 class SyncScheduler {
 public:
     SyncScheduler(const CatalogContext& context, WatchHistory& history, PersonalRows& rows,
-                  CardUpdater& cards, LocalActivity& activity, const ProgressRecorder& progress);
+                  CardUpdater& cards, LocalActivity& activity, ProgressRecorder& progress);
 
     /// Both discard the outcome of a job that is still running.
     void start(SyncContext profile);
@@ -56,6 +56,7 @@ private:
     void sync_library();
     void sync_soon();
     std::shared_ptr<SyncIndex> current_index();
+    WithheldEntries withheld_entries() const;
     void finish(const Job& job, std::optional<LibrarySyncResult> result);
     bool is_current(const Job& job) const;
 
@@ -68,7 +69,7 @@ private:
     PersonalRows& rows_;
     CardUpdater& cards_;
     const LocalActivity& activity_;
-    const ProgressRecorder& progress_;
+    ProgressRecorder& progress_;
 
     std::shared_ptr<const SyncContext> profile_;
     std::shared_ptr<SyncIndex> index_;

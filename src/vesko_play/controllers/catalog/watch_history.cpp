@@ -126,6 +126,15 @@ void WatchHistory::withhold(const std::vector<std::string>& keys)
     }
 }
 
+void WatchHistory::release(const std::vector<std::string>& keys, const ProgressRecords& stored)
+{
+    for (const std::string& key : keys) {
+        if (const auto found = stored.find(key); withheld_.erase(key) > 0 && found != stored.end()) {
+            put(key, found->second);
+        }
+    }
+}
+
 void WatchHistory::move(const std::map<std::string, std::string>& moves)
 {
     if (std::ranges::any_of(moves, [&](const auto& move) { return records_.contains(move.first); })) {

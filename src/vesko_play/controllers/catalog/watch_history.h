@@ -39,6 +39,9 @@ public:
     void replace(const ProgressRecords& records);
     /// Leaves out the records of `keys` as `open` does, in addition to those it left out.
     void withhold(const std::vector<std::string>& keys);
+    const std::set<std::string, std::less<>>& withheld() const { return withheld_; }
+    /// Shows again those of `keys` that are withheld, as `stored` holds them.
+    void release(const std::vector<std::string>& keys, const ProgressRecords& stored);
     /// Puts each record of a former key of `moves` under its present key, as the store does; of two under
     /// one key, which can only be copies of one entry, the one written last stays.
     void move(const std::map<std::string, std::string>& moves);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace vesko {
@@ -49,6 +50,9 @@ std::optional<LibraryStore> store_named(std::string_view name)
     return std::nullopt;
 }
 
+/// The text of a record set aside, kept as it is: it holds nothing that the protection would hide.
+constexpr std::string_view UNKNOWN = "unknown";
+
 constexpr std::array<std::string_view, ITEM_KINDS.size()> KIND_NAMES{"movie", "series", "channel"};
 
 std::string to_text(const TitleEvidence& evidence)
@@ -64,7 +68,8 @@ std::string to_text(const TitleEvidence& evidence)
                  {"added", evidence.added},
                  {"category", evidence.category},
                  {"shown", evidence.shown},
-                 {"namesakeListed", evidence.namesake_listed}};
+                 {"namesakeListed", evidence.namesake_listed},
+                 {"savedAt", evidence.saved_at}};
     if (evidence.episode) {
         json["episode"] = {{"identifier", evidence.episode->identifier},
                            {"address", evidence.episode->address},
@@ -93,8 +98,7 @@ bool flag_member(const Json& object, const char* name, bool otherwise)
     return found != object.end() && found->is_boolean() ? found->get<bool>() : otherwise;
 }
 
-/// Nothing for a text that a later version may have written otherwise: such an entry is placed as one
-/// without evidence.
+/// Nothing for a text that cannot be read, which a later version may have written otherwise.
 std::optional<TitleEvidence> from_text(std::string_view text)
 {
     const std::optional<Json> json = parse_json(text);
@@ -116,7 +120,8 @@ std::optional<TitleEvidence> from_text(std::string_view text)
                            .added = text_member(*json, "added"),
                            .category = text_member(*json, "category"),
                            .shown = flag_member(*json, "shown", true),
-                           .namesake_listed = flag_member(*json, "namesakeListed", false)};
+                           .namesake_listed = flag_member(*json, "namesakeListed", false),
+                           .saved_at = integer_member(*json, "savedAt", 0)};
     if (const auto episode = json->find("episode"); episode != json->end() && episode->is_object()) {
         evidence.episode = EpisodeEvidence{.identifier = text_member(*episode, "identifier"),
                                            .address = text_member(*episode, "address"),
@@ -150,6 +155,28 @@ void EvidenceWrites::append(EvidenceWrites more)
                   std::make_move_iterator(more.erased.end()));
 }
 
+EntryEvidence unknown_evidence(const ProgressRecords& progress, const Favorites& favorites)
+{
+    EntryEvidence unknown;
+    for (const auto& [key, record] : progress) {
+        unknown.emplace(EvidenceKey::progress(key), TitleEvidence{.unknown = true});
+    }
+    for (const Favorite& favorite : favorites) {
+        unknown.emplace(EvidenceKey::favorite(favorite.type, favorite.id), TitleEvidence{.unknown = true});
+    }
+    return unknown;
+}
+
+bool of_the_same_title(const TitleEvidence& left, const TitleEvidence& right)
+{
+    // Whether an identifier is shared is told only where the whole list is at hand.
+    const auto title = [](const TitleEvidence& evidence) {
+        return std::tie(evidence.kind, evidence.identifier, evidence.address, evidence.name, evidence.year,
+                        evidence.cover, evidence.added, evidence.category, evidence.episode);
+    };
+    return !left.unknown && !right.unknown && title(left) == title(right);
+}
+
 std::string_view address_without_query(std::string_view address)
 {
     return address.substr(0, address.find_first_of("?#"));
@@ -164,26 +191,26 @@ EntryEvidence EntryEvidenceStore::load_source(std::string_view source_fingerprin
     if (text::is_blank(source_fingerprint)) {
         return {};
     }
-    try {
-        const std::scoped_lock lock(LIBRARY_LOCK);
-        sqlite::Database database = connect(path_);
-        EntryEvidence found;
-        for (auto row = database.query(SELECT_SOURCE, text::trim(source_fingerprint)); row.next();) {
-            const auto store = store_named(row.text(0));
-            std::optional<TitleEvidence> evidence;
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    sqlite::Database database = connect(path_);
+    EntryEvidence found;
+    for (auto row = database.query(SELECT_SOURCE, text::trim(source_fingerprint)); row.next();) {
+        const auto store = store_named(row.text(0));
+        if (!store) {
+            continue; // of a store that a later version keeps
+        }
+        std::optional<TitleEvidence> evidence;
+        if (row.text(2) != UNKNOWN) {
             try {
-                evidence = store ? from_text(protection_.unprotect(row.text(2))) : std::nullopt;
+                evidence = from_text(protection_.unprotect(row.text(2)));
             } catch (const std::exception&) {
-                // Protected for another user, or damaged: the entry is placed as one without evidence.
-            }
-            if (evidence) {
-                found.insert_or_assign(EvidenceKey{*store, row.text(1)}, std::move(*evidence));
+                // Protected for another user, or damaged: recorded all the same.
             }
         }
-        return found;
-    } catch (const sqlite::DatabaseError&) {
-        return {};
+        found.insert_or_assign(EvidenceKey{*store, row.text(1)},
+                               evidence.value_or(TitleEvidence{.unknown = true}));
     }
+    return found;
 }
 
 void EntryEvidenceStore::write(std::string_view source_fingerprint, const EvidenceWrites& writes) const
@@ -196,7 +223,7 @@ void EntryEvidenceStore::write(std::string_view source_fingerprint, const Eviden
     std::vector<std::string> texts;
     texts.reserve(writes.recorded.size());
     for (const auto& [key, evidence] : writes.recorded) {
-        texts.push_back(protection_.protect(to_text(evidence)));
+        texts.push_back(evidence.unknown ? std::string(UNKNOWN) : protection_.protect(to_text(evidence)));
     }
     const std::scoped_lock lock(LIBRARY_LOCK);
     sqlite::Database database = connect(path_);
@@ -213,14 +240,21 @@ void EntryEvidenceStore::write(std::string_view source_fingerprint, const Eviden
     transaction.commit();
 }
 
-void EntryEvidenceStore::clear_source(std::string_view source_fingerprint) const
+void EntryEvidenceStore::clear_source(std::string_view source_fingerprint,
+                                      std::optional<LibraryStore> store) const
 {
     if (text::is_blank(source_fingerprint)) {
         return;
     }
     const std::scoped_lock lock(LIBRARY_LOCK);
-    connect(path_).execute("DELETE FROM entry_evidence WHERE source_fingerprint = ?",
-                           text::trim(source_fingerprint));
+    sqlite::Database database = connect(path_);
+    if (store) {
+        database.execute("DELETE FROM entry_evidence WHERE source_fingerprint = ? AND store = ?",
+                         text::trim(source_fingerprint), store_name(*store));
+    } else {
+        database.execute("DELETE FROM entry_evidence WHERE source_fingerprint = ?",
+                         text::trim(source_fingerprint));
+    }
 }
 
 } // namespace vesko

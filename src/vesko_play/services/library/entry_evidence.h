@@ -5,6 +5,8 @@
 /// them. A stream's address may hold the provider's password, so each record is kept protected.
 
 #include "vesko_play/services/catalog/catalog.h"
+#include "vesko_play/services/library/favorite_store.h"
+#include "vesko_play/services/library/watch_progress.h"
 
 #include <compare>
 #include <cstdint>
@@ -54,9 +56,19 @@ struct TitleEvidence {
     /// Another title of that list bore the same name, cover and `added` time: a namesake that the next list
     /// lists alone may be that one.
     bool namesake_listed = false;
+    /// A record is kept, but what it says cannot be read (a damaged record, one the protection refuses), or
+    /// it was set aside while its entry is saved anew: the entry may have been saved for any title, and
+    /// nothing else here is known.
+    bool unknown = false;
+    /// For a progress, the time of the record that it was written for (0 where not told): a record saved
+    /// later, whose evidence could not be written with it, may have been saved for another title.
+    std::int64_t saved_at = 0;
 
     friend bool operator==(const TitleEvidence&, const TitleEvidence&) = default;
 };
+
+/// Whether the two were taken from one title as a list gave it, whatever each says of its last placing.
+[[nodiscard]] bool of_the_same_title(const TitleEvidence& left, const TitleEvidence& right);
 
 /// An entry of one source: a progress key, or a favourite's type and id.
 struct EvidenceKey {
@@ -84,11 +96,17 @@ struct EvidenceWrites {
     void append(EvidenceWrites more);
 };
 
+/// For evidence that could not be read at all: a record for each entry of the stores, that says that what it
+/// was saved for is not known.
+[[nodiscard]] EntryEvidence unknown_evidence(const ProgressRecords& progress, const Favorites& favorites);
+
 /// The text of an address before its query, which often holds a session token.
 [[nodiscard]] std::string_view address_without_query(std::string_view address);
 
-/// Usable from any thread. With a blank fingerprint nothing is read or stored. Writes throw
-/// `sqlite::DatabaseError` and then change nothing.
+/// Usable from any thread. With a blank fingerprint nothing is read or stored. Reads and writes throw
+/// `sqlite::DatabaseError`, and writes then change nothing; a write throws what the protection throws too.
+/// A record marked `unknown` is kept as such without the protection, so that setting what a key was saved
+/// for aside never waits for the vault.
 class EntryEvidenceStore {
 public:
     static constexpr std::string_view FILE_NAME = "entry-evidence.sqlite3";
@@ -96,11 +114,13 @@ public:
     /// Nothing is opened or created yet. `protection` must outlive the store.
     EntryEvidenceStore(std::filesystem::path file, platform::DataProtection& protection);
 
-    /// Evidence that cannot be read comes back empty: entries without it are placed as an earlier version
-    /// placed them.
+    /// A record that cannot be read comes back `unknown`: it is not the absence of one, which marks an entry
+    /// of an earlier version.
     EntryEvidence load_source(std::string_view source_fingerprint) const;
     void write(std::string_view source_fingerprint, const EvidenceWrites& writes) const;
-    void clear_source(std::string_view source_fingerprint) const;
+    /// The records of one store of the source, or with none, of both.
+    void clear_source(std::string_view source_fingerprint,
+                      std::optional<LibraryStore> store = std::nullopt) const;
 
 private:
     std::filesystem::path path_;

@@ -53,6 +53,12 @@ bool share_a_word(std::string_view one, std::string_view other)
     });
 }
 
+/// A recorded fact, such as a cover, that the list gives too, and otherwise.
+bool differs(std::string_view present, std::string_view recorded)
+{
+    return !present.empty() && !recorded.empty() && present != recorded;
+}
+
 /// The work that a title of this name is a version of, by the catalogue's own rule.
 WorkKey work_of(ItemKind kind, std::string_view name)
 {
@@ -102,10 +108,17 @@ std::string episode_key(const CatalogItem& series, std::string_view part)
     return fmt::format("{}{}:{}", EPISODE_KEY_PREFIX, identity_of(series).view(), part);
 }
 
+/// The provider's identifier of an episode in full, where it gives one: its `id` is made of a short digest of
+/// it.
+std::string_view own_identifier(const EpisodeItem& episode)
+{
+    return episode.provider_id.or_else(episode.id);
+}
+
 EpisodeEvidence episode_evidence(const EpisodeItem& episode)
 {
     const EpisodeNumbers numbers = episode_numbers(episode);
-    return {.identifier = std::string(episode.id.or_else(episode.provider_id)),
+    return {.identifier = std::string(own_identifier(episode)),
             .address = std::string(episode.stream_url),
             .season = numbers.season,
             .number = numbers.number,
@@ -147,8 +160,10 @@ struct TitleIndex::Tables {
     Entries identifiers;
     Entries addresses;
     Entries bases; ///< addresses without their query
+    Entries covers;
     Entries works;
-    Entries unworked_names; ///< folded, of the titles whose work is of no name
+    /// Folded, of the titles whose work is of no name, in the order of their bytes.
+    std::vector<std::pair<std::string, ItemIndex>> unworked_names;
 
     static std::vector<ItemIndex> find(const Entries& entries, std::uint64_t digest)
     {
@@ -191,17 +206,20 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
                 made->addresses.emplace_back(digest_of(title.stream_url), index);
                 made->bases.emplace_back(digest_of(address_without_query(title.stream_url)), index);
             }
+            if (!title.logo_url.empty()) {
+                made->covers.emplace_back(digest_of(title.logo_url), index);
+            }
             if (const std::uint64_t work = titles.facts(index).version.work.name; work != 0) {
                 made->works.emplace_back(work, index);
             } else {
-                made->unworked_names.emplace_back(digest_of(normalize_text(title.title.or_else(title.name))),
-                                                  index);
+                made->unworked_names.emplace_back(folded(name_of(title)), index);
             }
         }
         for (Tables::Entries* entries :
-             {&made->identifiers, &made->addresses, &made->bases, &made->works, &made->unworked_names}) {
+             {&made->identifiers, &made->addresses, &made->bases, &made->covers, &made->works}) {
             std::ranges::sort(*entries);
         }
+        std::ranges::sort(made->unworked_names);
         tables_[slot] = std::move(made);
     });
     return *tables_[slot];
@@ -227,6 +245,13 @@ std::vector<ItemIndex> TitleIndex::with_address(ItemKind kind, std::string_view 
     return found;
 }
 
+std::vector<ItemIndex> TitleIndex::with_cover(ItemKind kind, std::string_view cover) const
+{
+    std::vector<ItemIndex> found = Tables::find(tables(kind).covers, digest_of(cover));
+    std::erase_if(found, [&](ItemIndex index) { return catalog_.list(kind)[index].logo_url != cover; });
+    return found;
+}
+
 std::vector<ItemIndex> TitleIndex::of_work(ItemKind kind, std::uint64_t work_name) const
 {
     return Tables::find(tables(kind).works, work_name);
@@ -236,11 +261,48 @@ std::vector<ItemIndex> TitleIndex::named(ItemKind kind, std::string_view name) c
 {
     const std::string wanted = folded(name);
     const std::uint64_t work = work_of(kind, name).name;
-    std::vector<ItemIndex> found =
-        work != 0 ? of_work(kind, work) : Tables::find(tables(kind).unworked_names, digest_of(wanted));
-    std::erase_if(found,
-                  [&](ItemIndex index) { return folded(name_of(catalog_.list(kind)[index])) != wanted; });
+    std::vector<ItemIndex> found;
+    if (work != 0) {
+        found = of_work(kind, work);
+        std::erase_if(found,
+                      [&](ItemIndex index) { return folded(name_of(catalog_.list(kind)[index])) != wanted; });
+        return found;
+    }
+    const auto& names = tables(kind).unworked_names;
+    for (auto entry = std::ranges::lower_bound(names, wanted, {}, &std::pair<std::string, ItemIndex>::first);
+         entry != names.end() && entry->first == wanted; ++entry) {
+        found.push_back(entry->second);
+    }
     return found;
+}
+
+std::vector<ItemIndex> TitleIndex::versions(ItemKind kind, std::string_view name) const
+{
+    const std::uint64_t work = work_of(kind, name).name;
+    if (work != 0) {
+        return of_work(kind, work);
+    }
+    const std::string wanted = folded(name);
+    if (wanted.empty()) {
+        return {};
+    }
+    const auto& names = tables(kind).unworked_names;
+    const auto first_of = [&](std::string_view text) {
+        return std::ranges::lower_bound(names, text, {},
+                                        [](const auto& entry) { return std::string_view(entry.first); });
+    };
+    std::set<ItemIndex> found;
+    // Those whose name begins with it, and those whose name it begins with.
+    for (auto entry = first_of(wanted); entry != names.end() && entry->first.starts_with(wanted); ++entry) {
+        found.insert(entry->second);
+    }
+    for (std::size_t length = 1; length < wanted.size(); ++length) {
+        const std::string_view prefix = std::string_view(wanted).substr(0, length);
+        for (auto entry = first_of(prefix); entry != names.end() && entry->first == prefix; ++entry) {
+            found.insert(entry->second);
+        }
+    }
+    return {found.begin(), found.end()};
 }
 
 TitleEvidence evidence_of(const Catalog& catalog, Position position)
@@ -320,11 +382,23 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
     if (evidence.kind != kind) {
         return std::nullopt;
     }
-    if (auto found = named_title_agrees(kind, identifier, evidence)) {
-        return witness_against(*found, evidence) ? std::nullopt : found;
+    // An entry that showed nowhere in the list before cannot tell that its title did not leave meanwhile and
+    // another take its identifier: it comes back by it only where all else recorded agrees too.
+    const auto placed = [&](Position found) -> std::optional<Position> {
+        const CatalogItem& title = catalog_.item(found);
+        const bool all_agree = folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year
+                               && title.logo_url == evidence.cover && title.added_at == evidence.added
+                               && category_of(title) == evidence.category;
+        if (witness_against(found, evidence) || (!evidence.shown && !all_agree)) {
+            return std::nullopt;
+        }
+        return found;
+    };
+    if (const auto found = named_title_agrees(kind, identifier, evidence)) {
+        return placed(*found);
     }
-    if (auto found = same_identifier_or_address(kind, evidence)) {
-        return witness_against(*found, evidence) ? std::nullopt : found;
+    if (const auto found = same_identifier_or_address(kind, evidence)) {
+        return placed(*found);
     }
     return same_whole_name_and_year(kind, evidence);
 }
@@ -389,6 +463,21 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     return held;
 }
 
+/// The titles whose own identifier, not a place, is `identifier`: a place that bears the number of a stream
+/// id names whatever stands there.
+std::vector<ItemIndex> EntryPlacer::own_holders(ItemKind kind, std::string_view identifier) const
+{
+    std::vector<ItemIndex> found = index_.with_identifier(kind, identifier);
+    // A playlist's `looseIdentity` is of what its key was made of; its identifier is a place where shared.
+    if (found.size() > 1) {
+        found.clear();
+    } else if (catalog_.source_type != PLAYLIST_SOURCE) {
+        std::erase_if(found,
+                      [&](ItemIndex index) { return catalog_.list(kind)[index].loose_identity.value(); });
+    }
+    return found;
+}
+
 /// Step 2: the one title with the recorded identifier, where that was no place, or at the recorded address,
 /// whose name shares a word or a number with the recorded one.
 std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
@@ -396,7 +485,7 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
 {
     std::set<ItemIndex> candidates;
     if (!evidence.place && !evidence.identifier.empty()) {
-        for (const ItemIndex index : index_.with_identifier(kind, evidence.identifier)) {
+        for (const ItemIndex index : own_holders(kind, evidence.identifier)) {
             if (!other_stream_under_identifier(evidence, catalog_.list(kind)[index])) {
                 candidates.insert(index);
             }
@@ -426,8 +515,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
 {
     const WorkKey work = work_of(kind, evidence.name);
     // Where its own identifier or its address is still listed, its title is there under another name.
-    if ((!evidence.place && !evidence.identifier.empty()
-         && !index_.with_identifier(kind, evidence.identifier).empty())
+    if ((!evidence.place && !evidence.identifier.empty() && !own_holders(kind, evidence.identifier).empty())
         || (!evidence.address.empty() && !evidence.shared_address
             && !index_.with_address(kind, evidence.address, false).empty())) {
         return std::nullopt;
@@ -437,16 +525,13 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     if (name.empty()) {
         return std::nullopt;
     }
-    // No work is made of a name of no letter a to z: of such a name, a title whose name begins with it, or
-    // that it begins with, is taken for a version of its work ("Матрица (1999) [HD]" of "Матрица (1999)").
-    if (work.name == 0 && std::ranges::any_of(titles, [&](const CatalogItem& title) {
-            const std::string other = folded(name_of(title));
-            return other != name && !other.empty() && (other.starts_with(name) || name.starts_with(other));
+    const std::vector<ItemIndex> versions = index_.versions(kind, evidence.name);
+    // No work is made of a name of no letter a to z: a version of such a name is one of another name.
+    if (work.name == 0 && std::ranges::any_of(versions, [&](ItemIndex index) {
+            return folded(name_of(titles[index])) != name;
         })) {
         return std::nullopt;
     }
-    const std::vector<ItemIndex> versions =
-        work.name != 0 ? index_.of_work(kind, work.name) : index_.named(kind, evidence.name);
     const auto whole_name = [&](const CatalogItem& title) {
         return title.year == evidence.year && folded(name_of(title)) == name;
     };
@@ -456,18 +541,29 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
                && address_without_query(title.stream_url) != address_without_query(evidence.address);
     };
     // A recorded cover or time added that one version of the work alone bears tells it from the others.
+    // A version of another cover or time added than the recorded one is another film, whatever else it
+    // shares: panels add films in batches of one time.
     std::vector<ItemIndex> singled;
+    std::vector<ItemIndex> in_group; ///< of those, the listings of the recorded stream in the recorded group
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
         // One stream in two groups is told by its group.
         const bool same_stream_group = !evidence.category.empty()
                                        && same_address(evidence.address, title.stream_url)
                                        && category_of(title) == evidence.category;
-        if (!other_stream(title)
+        if (!other_stream(title) && !differs(title.logo_url, evidence.cover)
+            && !differs(title.added_at, evidence.added)
             && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
                 || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
             singled.push_back(index);
+            if (same_stream_group) {
+                in_group.push_back(index);
+            }
         }
+    }
+    // The listings of one stream bear one cover: its group tells which it was saved on.
+    if (singled.size() > 1 && in_group.size() == 1) {
+        singled = in_group;
     }
     if (singled.size() == 1) {
         return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
@@ -501,34 +597,41 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
 }
 
 /// Against a title that an identifier or an address names: another title of the kind bears the recorded
-/// whole name and year where this one does not, or, of those that bear them, another agrees in its cover or
-/// its time added where this one disagrees. The two witnesses disagree, and the entry shows nowhere.
+/// cover, or the recorded whole name and year, where this one does not, or, of the versions of its work,
+/// another agrees in its time added where this one disagrees. The two witnesses disagree, and the entry shows
+/// nowhere.
 bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidence) const
 {
+    const ItemList& titles = catalog_.list(matched.kind);
+    const CatalogItem& title = titles[matched.index];
+    // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
+    // is the one the entry was saved for, or a sign that the list has been dealt anew.
+    if (!evidence.cover.empty() && title.logo_url != evidence.cover
+        && std::ranges::any_of(index_.with_cover(matched.kind, evidence.cover),
+                               [&](ItemIndex index) { return index != matched.index; })) {
+        return true;
+    }
     const std::string name = folded(evidence.name);
     if (name.empty()) {
         return false;
     }
-    const ItemList& titles = catalog_.list(matched.kind);
-    const CatalogItem& title = titles[matched.index];
     const auto whole_name = [&](const CatalogItem& other) {
         return other.year == evidence.year && folded(name_of(other)) == name;
     };
-    const auto agrees = [](std::string_view present, std::string_view recorded) {
-        return !present.empty() && !recorded.empty() && present == recorded;
-    };
-    const auto disagrees = [](std::string_view present, std::string_view recorded) {
-        return !present.empty() && !recorded.empty() && present != recorded;
-    };
     const bool named_so = whole_name(title);
-    // Those of the whole recorded name, also where no work is made of it (of no letter a to z).
-    for (const ItemIndex index : index_.named(matched.kind, evidence.name)) {
+    // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
+    for (const ItemIndex index : index_.versions(matched.kind, evidence.name)) {
         const CatalogItem& other = titles[index];
-        if (index == matched.index || !whole_name(other)) {
+        if (index == matched.index
+            || (other.year != evidence.year && other.year != 0 && evidence.year != 0)) {
             continue;
         }
-        if (!named_so || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
-            || (agrees(other.added_at, evidence.added) && disagrees(title.added_at, evidence.added))) {
+        // A namesake of the whole name agrees in a cover, or a time added, that is recorded as none as well.
+        const bool namesake = whole_name(other);
+        if ((namesake && !named_so)
+            || (namesake && other.logo_url == evidence.cover && title.logo_url != evidence.cover)
+            || ((namesake || !other.added_at.empty()) && other.added_at == evidence.added
+                && title.added_at != evidence.added && (namesake || !title.added_at.empty()))) {
             return true;
         }
     }
@@ -541,44 +644,63 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
     const CatalogItem& record = catalog.item(series);
     const auto& episodes = record.episode_items;
     const auto agrees = [&](const EpisodeItem& episode) {
-        const std::string_view identifier = episode.id.or_else(episode.provider_id);
         if (!evidence.identifier.empty() || !evidence.address.empty()) {
-            return (!evidence.identifier.empty() && identifier == evidence.identifier)
+            return (!evidence.identifier.empty() && own_identifier(episode) == evidence.identifier)
                    || same_address(evidence.address, episode.stream_url);
         }
         return folded(episode.title) == folded(evidence.name);
     };
+    const auto bears_recorded = [&](const EpisodeItem& episode) {
+        const EpisodeNumbers numbers = episode_numbers(episode);
+        return numbers.season == evidence.season && numbers.number == evidence.number
+               && folded(episode.title) == folded(evidence.name);
+    };
     std::vector<std::int32_t> named;
     std::vector<std::int32_t> by_evidence;
     std::vector<std::int32_t> by_name;
+    std::vector<std::int32_t> bearers; ///< of the recorded name and number, at any stream
     for (std::size_t index = 0; index < episodes.size(); ++index) {
         const EpisodeItem& episode = episodes[index];
         const auto at = static_cast<std::int32_t>(index);
         if (episode_part(record, episode) == part) {
             named.push_back(at);
         }
-        const std::string_view identifier = episode.id.or_else(episode.provider_id);
-        if ((!evidence.identifier.empty() && identifier == evidence.identifier)
+        if ((!evidence.identifier.empty() && own_identifier(episode) == evidence.identifier)
             || same_address(evidence.address, episode.stream_url)) {
             by_evidence.push_back(at);
         }
-        const EpisodeNumbers numbers = episode_numbers(episode);
-        if (numbers.season == evidence.season && numbers.number == evidence.number
-            && folded(episode.title) == folded(evidence.name)) {
-            by_name.push_back(at);
+        // At another stream than the recorded one, an episode of its name and number is another: one
+        // listed again under it, say, which took its number from it.
+        const bool other_stream = !evidence.address.empty() && !episode.stream_url.empty()
+                                  && stream_path(evidence.address) != stream_path(episode.stream_url);
+        if (bears_recorded(episode)) {
+            bearers.push_back(at);
+            if (!other_stream) {
+                by_name.push_back(at);
+            }
         }
     }
+    // As for a title, a second witness against a match by identifier or address: another episode bears the
+    // recorded name and number where the matched one does not. Ids dealt anew, or an episode put in before
+    // it, look alike here: either could be, so it shows on neither. And one that showed nowhere in the list
+    // before, whose episode may have left and its id gone to another, comes back only as it was.
+    const auto witnessed = [&](std::int32_t matched) {
+        const auto& episode = episodes[static_cast<std::size_t>(matched)];
+        const bool against = !bears_recorded(episode) && (!bearers.empty() || !shown_before);
+        return against ? std::nullopt : std::optional(matched);
+    };
     // The same three steps within the series.
     if (named.size() == 1 && agrees(episodes[static_cast<std::size_t>(named.front())])) {
-        return named.front();
+        return witnessed(named.front());
     }
     if (by_evidence.size() == 1
         && share_a_word(evidence.name, episodes[static_cast<std::size_t>(by_evidence.front())].title)) {
-        return by_evidence.front();
+        return witnessed(by_evidence.front());
     }
-    // As for a title: an episode that showed nowhere in the list before may have left, and another been
-    // renamed to its name and number since.
-    if (by_name.size() == 1 && shown_before) {
+    // Where its identifier or address is listed, its episode is there under another name. As for a title,
+    // an episode that showed nowhere in the list before may have left, and another been renamed to its name
+    // and number since.
+    if (by_evidence.empty() && by_name.size() == 1 && shown_before) {
         return by_name.front();
     }
     return std::nullopt;
@@ -624,6 +746,13 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
     settle_claims(placements);
     const auto evidence_key = [&](std::string_view key) { return EvidenceKey{store, std::string(key)}; };
     for (Placement& placement : placements) {
+        // Its evidence is there, but unread: it stays under its key, and nothing is written over it.
+        if (placement.stored != nullptr && placement.stored->unknown) {
+            if (placement.present != placement.key && placement.named) {
+                withheld(placement.key);
+            }
+            continue;
+        }
         if (!placement.present) {
             if (placement.named) {
                 withheld(placement.key);
@@ -647,6 +776,28 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
     }
 }
 
+/// Whether an entry whose recorded evidence cannot be read may show on the title that its key names, whose
+/// evidence `named` is: only where the key's identifier is the title's own. A place may have been given to
+/// another title since.
+bool trusted_unread(const TitleEvidence* stored, const TitleEvidence& named)
+{
+    return stored == nullptr || !stored->unknown || !named.place;
+}
+
+/// The evidence recorded for a progress entry; `unknown` where the record was saved after it, for a title
+/// whose evidence could not be written with it.
+const TitleEvidence* progress_evidence(const EntryEvidence& evidence, const std::string& key,
+                                       const ProgressRecord& record)
+{
+    static const TitleEvidence SAVED_SINCE{.unknown = true};
+    const auto found = evidence.find(EvidenceKey::progress(key));
+    if (found == evidence.end()) {
+        return nullptr;
+    }
+    const bool saved_since = found->second.saved_at != 0 && record.updated_at > found->second.saved_at;
+    return saved_since ? &SAVED_SINCE : &found->second;
+}
+
 /// Places one progress entry of a film or a series' episode.
 Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identities, const TitleIndex& index,
                          std::string_view key, const KeyParts& parts, const TitleEvidence* stored)
@@ -657,7 +808,7 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
     placement.named = named.has_value();
     // Stored by an earlier version, or brought by a sync: the title that its key names is its evidence.
     TitleEvidence evidence;
-    if (stored != nullptr) {
+    if (stored != nullptr && !stored->unknown) {
         evidence = *stored;
     } else if (named) {
         evidence = evidence_of(index, *named);
@@ -670,6 +821,9 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
             }
         }
     } else {
+        return placement;
+    }
+    if (!trusted_unread(stored, evidence)) {
         return placement;
     }
     const std::optional<Position> title = placer.title(parts.kind, parts.identifier, evidence);
@@ -716,8 +870,10 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
     std::vector<Placement> placements;
     for (const auto& [key, record] : progress) {
         if (const auto parts = parts_of(key)) {
-            placements.push_back(place_progress(placer, identities, index, key, *parts,
-                                                stored_for(EvidenceKey::progress(key))));
+            Placement placement = place_progress(placer, identities, index, key, *parts,
+                                                 progress_evidence(evidence, key, record));
+            placement.shown.saved_at = record.updated_at;
+            placements.push_back(std::move(placement));
         }
     }
     gather(
@@ -739,10 +895,12 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
                             .stored = stored_for(EvidenceKey::favorite(favorite.type, favorite.id))};
         const std::optional<Position> named = identities.find(*kind, favorite.id);
         placement.named = named.has_value();
-        if (placement.stored != nullptr || named) {
-            const TitleEvidence held =
-                placement.stored != nullptr ? *placement.stored : evidence_of(index, *named);
-            if (const auto title = placer.title(*kind, favorite.id, held)) {
+        const bool readable = placement.stored != nullptr && !placement.stored->unknown;
+        if (readable || named) {
+            const TitleEvidence held = readable ? *placement.stored : evidence_of(index, *named);
+            if (const auto title = trusted_unread(placement.stored, held)
+                                       ? placer.title(*kind, favorite.id, held)
+                                       : std::nullopt) {
                 placement.present = EvidenceKey::favorite(favorite.type, catalog.item(*title).id).key;
                 placement.shown = evidence_of(index, *title);
             }
@@ -786,6 +944,8 @@ RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const P
     for (auto entry = progress.lower_bound(prefix);
          entry != progress.end() && entry->first.starts_with(prefix); ++entry) {
         const std::string_view part = std::string_view(entry->first).substr(prefix.size());
+        // The history in memory is stamped otherwise than the store: a record saved since its evidence is
+        // told where the store is read.
         const auto stored = evidence.find(EvidenceKey::progress(entry->first));
         Placement placement{.key = entry->first,
                             .stored = stored != evidence.end() ? &stored->second : nullptr};
@@ -946,7 +1106,13 @@ MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const Id
     };
     const ProgressRecords records = read(progress);
     const Favorites items = read(favorites);
-    EntryEvidence held = evidence.load_source(source_fingerprint);
+    EntryEvidence held;
+    try {
+        held = evidence.load_source(source_fingerprint);
+    } catch (const sqlite::DatabaseError&) {
+        failure = std::current_exception();
+        held = unknown_evidence(records, items);
+    }
     const RenamedEntries found = find_renamed_entries(identities, index, records, items, held);
     MovedEntries moved = move_renamed_entries(source_fingerprint, found, progress, favorites, evidence);
     for (const EvidenceKey& key : moved.written.evidence.erased) {

@@ -40,11 +40,17 @@ public:
     /// `address`.
     [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address,
                                                       bool whole) const;
+    /// Those whose cover's address is `cover`.
+    [[nodiscard]] std::vector<ItemIndex> with_cover(ItemKind kind, std::string_view cover) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
     [[nodiscard]] std::vector<ItemIndex> of_work(ItemKind kind, std::uint64_t work_name) const;
-    /// Those whose whole name, folded, is `folded_name`: for a name that no work is made of (of no letter a
+    /// Those whose whole name, folded, is that of `name`: for a name that no work is made of (of no letter a
     /// to z), among such titles alone.
     [[nodiscard]] std::vector<ItemIndex> named(ItemKind kind, std::string_view name) const;
+    /// Those that are versions of the work of `name`, by the catalogue's rule; of a name that no work is made
+    /// of, those whose folded name begins with its folded name, or that it begins with ("Матрица (1999)
+    /// [HD]" of "Матрица (1999)").
+    [[nodiscard]] std::vector<ItemIndex> versions(ItemKind kind, std::string_view name) const;
 
     [[nodiscard]] const Catalog& catalog() const { return catalog_; }
 
@@ -84,6 +90,7 @@ private:
     std::optional<Position> same_identifier_or_address(ItemKind kind, const TitleEvidence& evidence) const;
     std::optional<Position> same_whole_name_and_year(ItemKind kind, const TitleEvidence& evidence) const;
     bool witness_against(Position matched, const TitleEvidence& evidence) const;
+    std::vector<ItemIndex> own_holders(ItemKind kind, std::string_view identifier) const;
 
     const Catalog& catalog_;
     const IdentityMaps& identities_;
@@ -108,15 +115,18 @@ struct RenamedEntries {
 };
 
 /// Places every entry of the stores by its evidence. An entry without evidence, stored by an earlier
-/// version or brought by a sync, takes that of the title its key names. An entry that a title holds but that
-/// its evidence places nowhere is withheld; one placed under another key moves there, unless an entry is
+/// version or brought by a sync, takes that of the title its key names. One whose evidence is `unknown`, or
+/// older than its progress record, stays under its key where the key's identifier is the title's own, shows
+/// nowhere where it is a place, and has nothing written over its evidence. An entry that a title holds but
+/// that its evidence places nowhere is withheld; one placed under another key moves there, unless an entry is
 /// stored under that key or another entry of its store is placed there too, and then both stay.
 RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleIndex& index,
                                     const ProgressRecords& progress, const Favorites& favorites,
                                     const EntryEvidence& evidence);
 
 /// The episode of `series` that an episode's key part `part` and its evidence name, by the same steps
-/// within the series; by its name and number only where it showed in the list before (`shown_before`).
+/// within the series; by its name and number only where it showed in the list before (`shown_before`) and
+/// at the recorded stream.
 [[nodiscard]] std::optional<std::int32_t> place_episode(const Catalog& catalog, Position series,
                                                         std::string_view part,
                                                         const EpisodeEvidence& evidence, bool shown_before);

@@ -87,17 +87,18 @@ ProgressRecords WatchProgressStore::read_source(std::string_view source_fingerpr
     return records;
 }
 
-void WatchProgressStore::save(std::string_view source_fingerprint, std::string_view content_key,
-                              std::int64_t position_ms, std::int64_t duration_ms, bool completed,
-                              bool restart) const
+std::int64_t WatchProgressStore::save(std::string_view source_fingerprint, std::string_view content_key,
+                                      std::int64_t position_ms, std::int64_t duration_ms, bool completed,
+                                      bool restart) const
 {
     if (text::is_blank(source_fingerprint) || text::is_blank(content_key)) {
-        return;
+        return 0;
     }
     const std::int64_t now = clock_.unix_nanoseconds();
     const LibraryWrite writing;
     connect(path_).execute(SAVE_PLAYED, text::trim(source_fingerprint), text::trim(content_key), position_ms,
                            duration_ms, completed, now, restart);
+    return now;
 }
 
 void WatchProgressStore::save_synced(std::string_view source_fingerprint, const SyncedProgress& entries) const

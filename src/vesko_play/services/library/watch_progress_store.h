@@ -31,10 +31,12 @@ public:
     /// Throws where `load_source` gives up, for callers that would take an empty history for a removal.
     ProgressRecords read_source(std::string_view source_fingerprint) const;
 
-    /// Stamps the entry with the present time. A watched title stays watched unless `restart` is set, which
-    /// is then remembered until the title is finished again or synchronised.
-    void save(std::string_view source_fingerprint, std::string_view content_key, std::int64_t position_ms,
-              std::int64_t duration_ms, bool completed, bool restart = false) const;
+    /// Stamps the entry with the present time, which it gives back (0 where nothing is saved). A watched
+    /// title stays watched unless `restart` is set, which is then remembered until the title is finished
+    /// again or synchronised.
+    std::int64_t save(std::string_view source_fingerprint, std::string_view content_key,
+                      std::int64_t position_ms, std::int64_t duration_ms, bool completed,
+                      bool restart = false) const;
 
     /// Takes the account's values as they are, time included, in one transaction.
     void save_synced(std::string_view source_fingerprint, const SyncedProgress& entries) const;

@@ -51,18 +51,28 @@ bool is_special(EpisodeNumbers numbers)
 } // namespace
 
 ContentMatcher::ContentMatcher(std::string source, const Catalog& catalog, SyncIndex& index,
-                               SeriesLoader load_series)
-    : source_(std::move(source)), catalog_(catalog), index_(index), load_series_(std::move(load_series))
+                               SeriesLoader load_series, WithheldEntries withheld)
+    : source_(std::move(source)),
+      catalog_(catalog),
+      index_(index),
+      load_series_(std::move(load_series)),
+      withheld_(std::move(withheld))
 {}
 
 std::optional<ContentIdentity> ContentMatcher::identify_favorite(const Favorite& favorite) const
 {
+    if (withheld_.favorites.contains({favorite.type, favorite.id})) {
+        return std::nullopt;
+    }
     const std::optional<ItemKind> kind = kind_named(favorite.type);
     return kind ? identify(index_.find(*kind, favorite.id)) : std::nullopt;
 }
 
 std::optional<ContentIdentity> ContentMatcher::identify_progress(std::string_view progress_key)
 {
+    if (withheld_.progress.contains(progress_key)) {
+        return std::nullopt;
+    }
     if (const auto movie = movie_of_progress_key(progress_key)) {
         return identify(index_.find(ItemKind::Movie, *movie));
     }
@@ -91,6 +101,9 @@ std::optional<Favorite> ContentMatcher::favorite_of(const ContentIdentity& conte
         return std::nullopt;
     }
     const CatalogItem& item = catalog_.item(position.value());
+    if (withheld_.favorites.contains({std::string(type_word(position->kind)), item.id.str()})) {
+        return std::nullopt;
+    }
     return Favorite{.id = item.id.str(),
                     .title = std::string(item.title.or_else(item.name)),
                     .type = std::string(type_word(position->kind)),
@@ -101,6 +114,12 @@ std::optional<Favorite> ContentMatcher::favorite_of(const ContentIdentity& conte
 }
 
 std::optional<std::string> ContentMatcher::progress_key_of(const ContentIdentity& content)
+{
+    std::optional<std::string> key = stored_key_of(content);
+    return key && !withheld_.progress.contains(*key) ? key : std::nullopt;
+}
+
+std::optional<std::string> ContentMatcher::stored_key_of(const ContentIdentity& content)
 {
     const std::optional<Position> position = locate(content);
     if (!position) {

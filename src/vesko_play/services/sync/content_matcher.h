@@ -22,11 +22,20 @@ namespace vesko {
 /// Asks the provider for a series. It blocks, and may throw.
 using SeriesLoader = std::function<SeriesDetails(const std::string& provider_id)>;
 
+/// Entries that the open list shows on no title, though their keys name one: what they were saved for is
+/// another title, or cannot be told.
+struct WithheldEntries {
+    std::set<std::string, std::less<>> progress;             ///< their keys
+    std::set<std::pair<std::string, std::string>> favorites; ///< their types and ids
+};
+
 /// A lookup gives nothing for a title that is not in the catalogue, or that has no identity: one without a
-/// plain provider identifier, or a special (season or episode 0).
+/// plain provider identifier, or a special (season or episode 0). Nor does it for a withheld entry, which
+/// is neither sent as its key's title nor written over by what the account holds for that title.
 class ContentMatcher {
 public:
-    ContentMatcher(std::string source, const Catalog& catalog, SyncIndex& index, SeriesLoader load_series);
+    ContentMatcher(std::string source, const Catalog& catalog, SyncIndex& index, SeriesLoader load_series,
+                   WithheldEntries withheld = {});
 
     std::optional<ContentIdentity> identify_favorite(const Favorite& favorite) const;
     std::optional<ContentIdentity> identify_progress(std::string_view progress_key);
@@ -53,6 +62,7 @@ private:
     };
 
     std::optional<ContentIdentity> identify(std::optional<Position> position) const;
+    std::optional<std::string> stored_key_of(const ContentIdentity& content);
     std::optional<Position> locate(const ContentIdentity& content);
     std::optional<Position> series_of(std::string_view progress_key) const;
     const Episodes& episodes_of(Position series);
@@ -62,6 +72,7 @@ private:
     const Catalog& catalog_;
     SyncIndex& index_;
     SeriesLoader load_series_;
+    WithheldEntries withheld_;
     std::map<ItemIndex, Episodes> episodes_;
     std::set<ItemIndex> hydrated_;
 };

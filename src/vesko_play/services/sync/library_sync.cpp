@@ -15,13 +15,13 @@ LibrarySync::LibrarySync(ProfileSync& protocol, const FavoriteStore& favorites,
 
 std::optional<LibrarySyncResult> LibrarySync::run(std::string_view name, const SnapshotOrigin& origin,
                                                   const Catalog& catalog, SyncIndex& index,
-                                                  std::uint64_t moves_seen)
+                                                  std::uint64_t moves_seen, WithheldEntries withheld)
 {
     static const Pattern FINGERPRINT("[a-f0-9]{64}");
     if (!FINGERPRINT.full_match(origin.source) || protocol_.slot_removed()) {
         return std::nullopt;
     }
-    ContentMatcher matcher(origin.source, catalog, index, load_series_);
+    ContentMatcher matcher(origin.source, catalog, index, load_series_, std::move(withheld));
     LibraryMerge merge(origin, favorites_, progress_, protocol_.queue(), matcher, moves_seen);
 
     // Nearly every sync finds nothing new on either side, and then matches no record at all.

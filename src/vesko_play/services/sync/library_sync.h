@@ -26,12 +26,14 @@ public:
     /// Blocks on the account server and the provider. `name` is the profile's, and `index` must have been
     /// made for `catalog` or an earlier state of it. Does nothing for a source that is not 64 hexadecimal
     /// digits, or for a slot that was removed since `protocol` was made for it. `moves_seen` is
-    /// `LibraryMove::count()` when `catalog` was taken; a move of the stores since ends the run.
+    /// `LibraryMove::count()` when `catalog` was taken; a move of the stores since ends the run. What the
+    /// open list withholds is neither sent nor written over.
     ///
     /// Any failure but that of loading a series reaches the caller; what was written until then stays.
     std::optional<LibrarySyncResult> run(std::string_view name, const SnapshotOrigin& origin,
                                          const Catalog& catalog, SyncIndex& index,
-                                         std::uint64_t moves_seen = LibraryMove::count());
+                                         std::uint64_t moves_seen = LibraryMove::count(),
+                                         WithheldEntries withheld = {});
 
 private:
     ProfileSync& protocol_;

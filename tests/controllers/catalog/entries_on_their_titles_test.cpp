@@ -1,0 +1,378 @@
+#include "controllers/rig/catalog_rig.h"
+
+#include "vesko_play/controllers/catalog/prepared_catalog.h"
+#include "vesko_play/services/catalog/item_helpers.h"
+#include "vesko_play/services/providers/m3u_catalog.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesko::test {
+namespace {
+
+/// A stored favourite and progress show on the title that they were saved for, or nowhere, whatever the
+/// next list gives the keys they are stored under.
+class EntriesOnTheirTitles : public testing::Test, public CatalogRig {
+protected:
+    /// The first film card with this cover; an empty map without one.
+    QVariantMap film_with_cover(const QString& cover) const
+    {
+        for (const QVariant& entry : list("filmes")) {
+            if (entry.toMap().value("logoUrl") == cover) {
+                return entry.toMap();
+            }
+        }
+        return {};
+    }
+
+    /// The first film card with this title; an empty map without one.
+    QVariantMap titled_card(const QString& title) const
+    {
+        for (const QVariant& entry : list("filmes")) {
+            if (entry.toMap().value("title") == title) {
+                return entry.toMap();
+            }
+        }
+        return {};
+    }
+
+    /// Watches the film to 40% and makes it the one favourite, and waits until both are stored.
+    void keep(const QVariantMap& film)
+    {
+        watch(film, 40);
+        controller->salvar_favoritos({film});
+        const std::string key = film["progressKey"].toString().toStdString();
+        ASSERT_TRUE(wait_until([&] { return progress_store.load_source(fingerprint).contains(key); }));
+        // The progress and what it was saved for are written by one job, in that order.
+        ASSERT_TRUE(wait_until(
+            [&] { return evidence_store.load_source(fingerprint).contains(EvidenceKey::progress(key)); }));
+        settle();
+    }
+
+    /// Neither the film's card nor the rows show on it the entries kept for another.
+    void expect_nothing_on(const QVariantMap& film) const
+    {
+        ASSERT_FALSE(film.isEmpty());
+        EXPECT_EQ(film["progress"], 0.0) << film["title"].toString().toStdString();
+        for (const char* row : {"favoritos", "continuarAssistindoFilmes"}) {
+            for (const QVariant& card : list(row)) {
+                EXPECT_NE(card.toMap()["id"], film["id"]) << row;
+            }
+        }
+    }
+};
+
+// A `num` is a place: in a list numbered by place the number that was a film's own stream id names whatever
+// stands there now.
+TEST_F(EntriesOnTheirTitles, AStreamIdIsNotFoundAgainInThePlaceThatNowBearsItsNumber)
+{
+    open(XtreamCatalog().add_movie(7, "Amor de Mãe (2019)", "Drama",
+                                   {{"stream_icon", "http://img.test/mae.jpg"}}));
+    keep(titled_card("Amor de Mãe (2019)"));
+
+    XtreamCatalog numbered;
+    numbered.add_movie(90, "Amor Bandido (1979)", "Drama",
+                       {{"stream_id", nullptr}, {"num", 7}, {"stream_icon", "http://img.test/bandido.jpg"}});
+    provider.serve(numbered);
+    refresh();
+    settle();
+
+    expect_nothing_on(titled_card("Amor Bandido (1979)"));
+}
+
+// A record with neither `stream_id` nor `num` is known by its name, which names no film by itself: another
+// film of that name and another cover and time added is another film.
+TEST_F(EntriesOnTheirTitles, AFilmKnownOnlyByItsNameLendsNothingToAnotherOfThatName)
+{
+    const auto listed = [](const char* cover, const char* added) {
+        return Json{{"stream_id", nullptr}, {"num", nullptr}, {"stream_icon", cover}, {"added", added}};
+    };
+    open(XtreamCatalog().add_movie(1, "Alfa", "Drama", listed("http://img.test/a.jpg", "1700000000")));
+    keep(titled_card("Alfa"));
+
+    provider.serve(
+        XtreamCatalog().add_movie(2, "Alfa", "Drama", listed("http://img.test/b.jpg", "1800000000")));
+    refresh();
+    settle();
+
+    expect_nothing_on(titled_card("Alfa"));
+}
+
+// Two namesakes numbered by place change places. What the entry was saved for cannot be read in this run:
+// the title that its key names now is another film.
+TEST_F(EntriesOnTheirTitles, EvidenceThatCannotBeOpenedPutsNoEntryOnTheTitleNowAtItsKey)
+{
+    // The time added is each film's own, and moves with it.
+    const auto twins = [](const char* first, const char* second) {
+        const auto listed = [](const char* cover) {
+            return Json{{"stream_id", nullptr},
+                        {"stream_icon", cover},
+                        {"added", std::string_view(cover).ends_with("1.jpg") ? "1700000001" : "1700000002"}};
+        };
+        XtreamCatalog catalog;
+        catalog.add_movie(1, "Gama (2010)", "Drama", listed(first));
+        catalog.add_movie(2, "Gama (2010)", "Drama", listed(second));
+        return catalog;
+    };
+    const QString first = "http://img.test/gama-1.jpg";
+    const QString second = "http://img.test/gama-2.jpg";
+    open(twins("http://img.test/gama-1.jpg", "http://img.test/gama-2.jpg"));
+    ASSERT_FALSE(film_with_cover(first).isEmpty());
+    keep(film_with_cover(first));
+
+    provider.serve(twins("http://img.test/gama-2.jpg", "http://img.test/gama-1.jpg"));
+    const std::filesystem::path file = folder / EntryEvidenceStore::FILE_NAME;
+    std::filesystem::rename(file, folder / "set-aside");
+    std::filesystem::create_directory(file); // a file that SQLite cannot open
+    restart();
+    open();
+    settle();
+
+    expect_nothing_on(film_with_cover(second));
+}
+
+// The key of a film that left is given to another, which is watched under it. What the key was saved for
+// cannot be recorded anew at that save: the record of the film that left must not stand for it.
+TEST_F(EntriesOnTheirTitles, AProgressSavedWhileItsEvidenceCannotBeWrittenIsNotTakenForTheFilmBefore)
+{
+    const QString first = "http://img.test/gama-1.jpg";
+    const QString second = "http://img.test/gama-2.jpg";
+    const auto listing = [](const std::vector<QString>& covers) {
+        XtreamCatalog catalog;
+        int id = 0;
+        for (const QString& cover : covers) {
+            // The time added is each film's own.
+            catalog.add_movie(++id, "Gama (2010)", "Drama",
+                              {{"stream_id", nullptr},
+                               {"stream_icon", cover.toStdString()},
+                               {"added", cover.endsWith("1.jpg") ? "1700000001" : "1700000002"}});
+        }
+        return catalog;
+    };
+    open(listing({first}));
+    keep(film_with_cover(first));
+    provider.serve(listing({second})); // the first leaves, another comes at its place
+    refresh();
+    settle();
+    const QVariantMap other = film_with_cover(second);
+    ASSERT_EQ(other["progress"], 0.0);
+    const std::string key = other["progressKey"].toString().toStdString();
+    // The list's own writes are done: the entry of the film that left is recorded as shown nowhere.
+    ASSERT_TRUE(wait_until([&] {
+        const EntryEvidence recorded = evidence_store.load_source(fingerprint);
+        const auto found = recorded.find(EvidenceKey::progress(key));
+        return found != recorded.end() && !found->second.shown;
+    }));
+
+    const std::filesystem::path file = folder / EntryEvidenceStore::FILE_NAME;
+    std::filesystem::rename(file, folder / "set-aside");
+    std::filesystem::create_directory(file);
+    watch(other, 70);
+    restart(); // as quitting does: the queued writes end
+    ASSERT_EQ(progress_store.load_source(fingerprint)[key].position_ms, 70'000);
+    std::filesystem::remove(file);
+    std::filesystem::rename(folder / "set-aside", file);
+
+    open(listing({second, first})); // the first comes back
+    settle();
+
+    EXPECT_EQ(film_with_cover(first)["progress"], 0.0) << "the 70% is of the other film";
+}
+
+// Films are often added in batches, at one time. A film that leaves and another of its name and year, of
+// another stream and another cover, added at the same time, are two films.
+TEST_F(EntriesOnTheirTitles, AFilmOfAnotherCoverAddedAtTheSameTimeTakesNothingOfOneThatLeft)
+{
+    const auto listing = [](int id, const char* cover) {
+        return XtreamCatalog().add_movie(id, "Gama (2010)", "Drama",
+                                         {{"stream_icon", cover}, {"added", "1700000000"}});
+    };
+    open(listing(5, "http://img.test/gama-1.jpg"));
+    keep(titled_card("Gama (2010)"));
+
+    provider.serve(listing(6, "http://img.test/gama-2.jpg"));
+    refresh();
+    settle();
+
+    expect_nothing_on(titled_card("Gama (2010)"));
+}
+
+// An earlier version kept the entry under the key of its place and nothing beside it; its snapshot, opened
+// first after the upgrade, shows the list as that version did. The list that comes next gives stream ids,
+// and the namesakes other ones than their places.
+TEST_F(EntriesOnTheirTitles, AnEntryOfAnEarlierVersionShownFromItsSnapshotStaysWithItsTitleAtTheNextList)
+{
+    const std::string first = "http://img.test/gama-1.jpg";
+    const std::string second = "http://img.test/gama-2.jpg";
+    const auto twins = [&](bool by_place) {
+        XtreamCatalog catalog;
+        int place = 0;
+        for (const std::string& cover : by_place ? std::vector{first, second} : std::vector{second, first}) {
+            Json listed = {{"stream_icon", cover}, {"added", cover == first ? "1700000001" : "1700000002"}};
+            if (by_place) {
+                listed["stream_id"] = nullptr;
+            }
+            catalog.add_movie(++place, "Gama (2010)", "Drama", listed);
+        }
+        return catalog;
+    };
+    open(twins(true));
+    keep(film_with_cover(QString::fromStdString(first)));
+    controller->finish_queued_writes();
+    evidence_store.clear_source(fingerprint); // as the earlier version left the folder
+    restart();
+    CatalogBundle snapshot = download(); // as the earlier version saved it: no title marked a place
+    snapshot.identities_marked = false;
+    for (MovieItem& movie : snapshot.movies) {
+        movie.loose_identity = Flag();
+    }
+    controller->aplicar_catalogo_preparado(
+        controller->preparar_catalogo(std::move(snapshot), fingerprint, true));
+    ASSERT_EQ(film_with_cover(QString::fromStdString(first))["progress"], 0.4);
+
+    provider.serve(twins(false));
+    refresh();
+    settle();
+
+    expect_nothing_on(film_with_cover(QString::fromStdString(second)));
+}
+
+// A playlist's series without a series id or a guide id is known by its name; its episodes by their
+// addresses. A cover given another token is the same series, and the episode at the same address the same
+// episode.
+TEST_F(EntriesOnTheirTitles, AnEpisodeAtItsAddressKeepsItsProgressWhenTheSeriesCoverChanges)
+{
+    const auto playlist = [](std::string_view cover) {
+        std::string text = "#EXTM3U\n";
+        for (int number = 1; number <= 2; ++number) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" tvg-logo=\"{}\" group-title=\"Séries\","
+                                "Mar Aberto S01E{:02}\nhttp://tv.test/620{}.mp4\n",
+                                cover, number, number);
+        }
+        return m3u::build_catalog(text, "Lista", m3u::Origin::Download);
+    };
+    controller->aplicar_catalogo(playlist("http://img.test/mar.jpg?t=1"), fingerprint);
+    const QString series = list("series").value(0).toMap()["id"].toString();
+    const QString key = QString("episode:%1:s1:e2").arg(series);
+    watch({{"progressKey", key}}, 40);
+    controller->finish_queued_writes();
+    ASSERT_EQ(list("continuarAssistindoSeries").value(0).toMap()["resumeEpisodeKey"], key);
+
+    restart();
+    controller->aplicar_catalogo(playlist("http://img.test/mar.jpg?t=2"), fingerprint);
+    settle();
+    controller->finish_queued_writes();
+
+    ASSERT_EQ(list("series").value(0).toMap()["id"].toString(), series) << "the key is the same";
+    EXPECT_EQ(list("continuarAssistindoSeries").value(0).toMap()["resumeEpisodeKey"], key);
+}
+
+// An Xtream episode's key is made of its title and a short digest of its id, and the digests of 290273 and
+// 295080 agree: the episode of the other id, in another season and at another address, is another episode.
+TEST_F(EntriesOnTheirTitles, AnEpisodeOfAnotherIdWhoseKeyIsTheSameTakesNothing)
+{
+    const auto listing = [](int season, int number) {
+        return XtreamCatalog().add_series(29, "Longa Série", "Drama",
+                                          {{.season = season, .number = number, .title = "Piloto"}});
+    };
+    ASSERT_EQ(XtreamCatalog::episode_id(29, 2, 73), 290273);
+    ASSERT_EQ(stable_identifier("episode", "290273", "Piloto"),
+              stable_identifier("episode", "295080", "Piloto"));
+    open(listing(2, 73));
+    open_series(29);
+    const QVariantMap first = map("serieDetalhada")["episodeItems"].toList().value(0).toMap();
+    watch(first, 40);
+    const std::string key = first["progressKey"].toString().toStdString();
+    ASSERT_TRUE(wait_until([&] { return progress_store.load_source(fingerprint).contains(key); }));
+    ASSERT_TRUE(wait_until(
+        [&] { return evidence_store.load_source(fingerprint).contains(EvidenceKey::progress(key)); }));
+
+    provider.serve(listing(50, 80)); // the first taken down, another put up
+    restart();
+    open();
+    open_series(29);
+    settle();
+
+    const QVariantMap other = map("serieDetalhada")["episodeItems"].toList().value(0).toMap();
+    ASSERT_EQ(other["season"], 50);
+    EXPECT_EQ(other["progress"], 0.0);
+}
+
+// Erasing the library of a list stops at a store that cannot be written: what it keeps keeps what it was
+// saved for. Numbered by place, two namesakes then change places.
+TEST_F(EntriesOnTheirTitles, AnEraseThatFailsLeavesNoEntryWithoutWhatItWasSavedFor)
+{
+    const std::string first = "http://img.test/gama-1.jpg";
+    const std::string second = "http://img.test/gama-2.jpg";
+    const auto twins = [&](const std::string& one, const std::string& other) {
+        XtreamCatalog catalog;
+        for (const std::string& cover : {one, other}) {
+            catalog.add_movie(0, "Gama (2010)", "Drama",
+                              {{"stream_id", nullptr},
+                               {"stream_icon", cover},
+                               {"added", cover == first ? "1700000001" : "1700000002"}});
+        }
+        return catalog;
+    };
+    open(twins(first, second));
+    keep(film_with_cover(QString::fromStdString(first)));
+    const std::filesystem::path file = folder / FavoriteStore::FILE_NAME;
+    std::filesystem::rename(file, folder / "set-aside");
+    std::filesystem::create_directory(file);
+    bool erased = true;
+    const QMetaObject::Connection told =
+        QObject::connect(controller.get(), &CatalogController::resetDeDadosConcluido,
+                         [&](bool done, const QString&) { erased = done; });
+    controller->resetar_dados_locais();
+    controller->finish_queued_writes();
+    QCoreApplication::processEvents();
+    QObject::disconnect(told);
+    ASSERT_FALSE(erased);
+    std::filesystem::remove(file);
+    std::filesystem::rename(folder / "set-aside", file);
+
+    provider.serve(twins(second, first));
+    refresh();
+    settle();
+
+    expect_nothing_on(film_with_cover(QString::fromStdString(second)));
+}
+
+// The key of a film that left names another, whose entry it held shows nowhere. The other film is watched
+// and made a favourite while a refresh of the same list is being prepared: the list shows it as before.
+TEST_F(EntriesOnTheirTitles, WhatIsSavedWhileAnUnchangedListIsPreparedShowsOnceItIsShown)
+{
+    const auto listing = [](const char* cover) {
+        return XtreamCatalog().add_movie(1, "Gama (2010)", "Drama",
+                                         {{"stream_id", nullptr}, {"stream_icon", cover}, {"added", cover}});
+    };
+    open(listing("http://img.test/gama-1.jpg"));
+    keep(titled_card("Gama (2010)"));
+    provider.serve(listing("http://img.test/gama-2.jpg")); // the first leaves, another comes at its place
+    refresh();
+    settle();
+    controller->finish_queued_writes();
+    const QVariantMap other = titled_card("Gama (2010)");
+    ASSERT_EQ(other["progress"], 0.0);
+
+    PreparedCatalog prepared = controller->preparar_catalogo(download(), fingerprint);
+    watch(other, 70);
+    controller->salvar_favoritos({other});
+    ASSERT_EQ(titled_card("Gama (2010)")["progress"], 0.7);
+    ASSERT_EQ(titles("favoritos"), QStringList{"Gama (2010)"});
+    controller->aplicar_catalogo_preparado(std::move(prepared), true);
+    settle();
+    controller->finish_queued_writes();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(titled_card("Gama (2010)")["progress"], 0.7);
+    EXPECT_EQ(titles("favoritos"), QStringList{"Gama (2010)"});
+}
+
+} // namespace
+} // namespace vesko::test

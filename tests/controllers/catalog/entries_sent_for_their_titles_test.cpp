@@ -1,0 +1,164 @@
+#include "controllers/rig/account_rig.h"
+
+#include "vesko_play/services/catalog/item_helpers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vesko::test {
+namespace {
+
+using testing::IsEmpty;
+
+/// What the account learns of an entry is of the title that the entry was saved for, or nothing.
+class EntriesSentForTheirTitles : public testing::Test {
+protected:
+    AccountServer server;
+    AccountRig here{server};
+    AccountRig there{server};
+};
+
+// The short digests of stream ids 35097 and 40686 agree, so a film of the same name under the other id
+// takes the key of the first one. Here the entry shows nowhere; the account must not learn it either.
+TEST_F(EntriesSentForTheirTitles, AnEntryShownNowhereIsNotSentForTheTitleNowUnderItsKey)
+{
+    ASSERT_EQ(stable_identifier("movie", "35097", "Xis"), stable_identifier("movie", "40686", "Xis"));
+    const auto listing = [](int id) { return XtreamCatalog().add_movie(id, "Xis", "Drama"); };
+    here.open(listing(35097));
+    here.watch(here.card("filmes", 35097), 40);
+    here.like(35097);
+    ASSERT_TRUE(wait_until([&] { return here.progress_store.load_source(here.fingerprint).size() == 1; }));
+    here.sync();
+
+    here.provider.serve(listing(40686));
+    here.refresh();
+    here.settle();
+    ASSERT_EQ(here.card("filmes", 40686)["progress"], 0.0) << "shown nowhere here";
+    ASSERT_THAT(here.titles("favoritos"), IsEmpty());
+    here.sync();
+    there.open(listing(40686));
+    there.sync();
+
+    EXPECT_EQ(there.card("filmes", 40686)["progress"], 0.0);
+    EXPECT_THAT(there.titles("favoritos"), IsEmpty());
+}
+
+// The other way: what the account holds for the film now under that key is not written over the entry kept
+// there for the film that left.
+TEST_F(EntriesSentForTheirTitles, WhatTheAccountHoldsForTheTitleUnderAWithheldKeyKeepsOffIt)
+{
+    const auto listing = [](int id) { return XtreamCatalog().add_movie(id, "Xis", "Drama"); };
+    here.open(listing(35097));
+    here.watch(here.card("filmes", 35097), 40);
+    ASSERT_TRUE(wait_until([&] { return here.progress_store.load_source(here.fingerprint).size() == 1; }));
+    const std::string key = here.card("filmes", 35097)["progressKey"].toString().toStdString();
+    here.sync();
+    here.provider.serve(listing(40686));
+    here.refresh();
+    here.settle();
+    ASSERT_EQ(here.card("filmes", 40686)["progress"], 0.0) << "shown nowhere here";
+
+    there.open(listing(40686));
+    there.watch(there.card("filmes", 40686), 70);
+    ASSERT_TRUE(wait_until([&] { return there.progress_store.load_source(there.fingerprint).size() == 1; }));
+    there.sync();
+    here.sync();
+
+    EXPECT_EQ(here.progress_store.load_source(here.fingerprint)[key].position_ms,
+              here.progress_store.load_source(here.fingerprint)[key].duration_ms * 4 / 10)
+        << "the first film's 40% stays";
+    EXPECT_EQ(here.card("filmes", 40686)["progress"], 0.0);
+}
+
+// An entry that the account brings is written under the key of the title that it names in the list of
+// today, and is first shown there. Numbered by place, two namesakes then change places.
+TEST_F(EntriesSentForTheirTitles, AnEntryFromTheAccountStaysWithItsTitleWhenTheListIsNumberedAnew)
+{
+    const std::string first = "http://img.test/gama-1.jpg";
+    const std::string second = "http://img.test/gama-2.jpg";
+    const auto twins = [](const std::string& one, const std::string& other) {
+        // The time added is each film's own, and moves with it.
+        const auto listed = [](const std::string& cover) {
+            return Json{{"stream_id", nullptr},
+                        {"stream_icon", cover},
+                        {"added", cover.ends_with("1.jpg") ? "1700000001" : "1700000002"}};
+        };
+        XtreamCatalog catalog;
+        catalog.add_movie(1, "Gama (2010)", "Drama", listed(one));
+        catalog.add_movie(2, "Gama (2010)", "Drama", listed(other));
+        return catalog;
+    };
+    const auto with_cover = [](const AccountRig& computer, const std::string& cover) {
+        for (const QVariant& entry : computer.list("filmes")) {
+            if (entry.toMap().value("logoUrl").toString().toStdString() == cover) {
+                return entry.toMap();
+            }
+        }
+        return QVariantMap();
+    };
+    here.open(twins(first, second));
+    there.open(twins(first, second));
+    here.watch(with_cover(here, first), 40);
+    ASSERT_TRUE(wait_until([&] { return here.progress_store.load_source(here.fingerprint).size() == 1; }));
+    here.sync();
+    there.sync();
+    ASSERT_EQ(with_cover(there, first)["progress"], 0.4);
+
+    there.provider.serve(twins(second, first));
+    there.refresh();
+    there.settle();
+
+    EXPECT_EQ(with_cover(there, second)["progress"], 0.0);
+}
+
+// The same for a favourite that the account brings.
+TEST_F(EntriesSentForTheirTitles, AFavouriteFromTheAccountStaysWithItsTitleWhenTheListIsNumberedAnew)
+{
+    const auto twins = [](const std::string& one, const std::string& other) {
+        const auto listed = [](const std::string& cover) {
+            return Json{{"stream_id", nullptr},
+                        {"stream_icon", cover},
+                        {"added", cover.ends_with("1.jpg") ? "1700000001" : "1700000002"}};
+        };
+        XtreamCatalog catalog;
+        catalog.add_movie(1, "Gama (2010)", "Drama", listed(one));
+        catalog.add_movie(2, "Gama (2010)", "Drama", listed(other));
+        return catalog;
+    };
+    const auto with_cover = [](const AccountRig& computer, const std::string& cover) {
+        for (const QVariant& entry : computer.list("filmes")) {
+            if (entry.toMap().value("logoUrl").toString().toStdString() == cover) {
+                return entry.toMap();
+            }
+        }
+        return QVariantMap();
+    };
+    const auto favourite_ids = [](const AccountRig& computer) {
+        std::vector<QString> ids;
+        for (const QVariant& card : computer.list("favoritos")) {
+            ids.push_back(card.toMap()["id"].toString());
+        }
+        return ids;
+    };
+    const std::string first = "http://img.test/gama-1.jpg";
+    const std::string second = "http://img.test/gama-2.jpg";
+    here.open(twins(first, second));
+    there.open(twins(first, second));
+    here.controller->salvar_favoritos({with_cover(here, first)});
+    here.sync();
+    there.sync();
+    ASSERT_THAT(favourite_ids(there), testing::ElementsAre(with_cover(there, first)["id"].toString()));
+
+    there.provider.serve(twins(second, first));
+    there.refresh();
+    there.settle();
+
+    EXPECT_THAT(favourite_ids(there),
+                testing::Not(testing::Contains(with_cover(there, second)["id"].toString())));
+}
+
+} // namespace
+} // namespace vesko::test
