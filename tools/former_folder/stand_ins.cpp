@@ -5,14 +5,23 @@
 ///   accept   it answers them again
 ///   state    prints the account's records and every change pushed so far, as one JSON line
 ///   quit     stops serving
+/// With `--read-snapshot DATA_FOLDER FILE` it prints instead the text of a snapshot that a program of that
+/// data folder saved, unprotected by the folder's own key.
 
 #include "fakes/account_server.h"
 #include "fakes/xtream_server.h"
 
+#include "vesko_play/platform/credential_vault.h"
+#include "vesko_play/platform/data_protection.h"
+#include "vesko_play/services/library/protected_payload.h"
+#include "vesko_play/support/files.h"
+
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,6 +69,15 @@ constexpr const char* PLAYLIST =
     "#EXTINF:-1 group-title=\"Séries\" series-id=\"mar\",Mar Aberto S01E02\n"
     "http://cdn.example.invalid/series/u/p/7006.mp4\n";
 
+int read_snapshot(const std::filesystem::path& data_folder, const std::filesystem::path& file)
+{
+    const auto vault = platform::open_credential_vault(data_folder);
+    const auto protection = platform::open_data_protection(*vault);
+    decode_payload_text(*protection, files::read(file), [](std::string_view piece) { std::cout << piece; });
+    std::cout << std::flush;
+    return 0;
+}
+
 int run()
 {
     XtreamServer provider;
@@ -104,7 +122,15 @@ int run()
 } // namespace
 } // namespace vesko::test
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 3 && arguments[0] == "--read-snapshot") {
+        return vesko::test::read_snapshot(arguments[1], arguments[2]);
+    }
+    if (!arguments.empty()) {
+        std::cerr << "usage: vesko-upgrade-stand-ins [--read-snapshot DATA_FOLDER FILE]\n";
+        return 2;
+    }
     return vesko::test::run();
 }

@@ -2,6 +2,9 @@
 #include "testing/paths.h"
 
 #include "vesko_play/controllers/catalog/prepared_catalog.h"
+#include "vesko_play/services/library/playback_snapshot_cache.h"
+#include "vesko_play/services/library/protected_payload.h"
+#include "vesko_play/support/files.h"
 #include "vesko_play/support/sqlite.h"
 
 #include <fmt/format.h>
@@ -182,6 +185,30 @@ protected:
         computer.provider.serve_playlist(text);
         computer.controller->aplicar_catalogo_preparado(computer.controller->preparar_catalogo(
             computer.catalog_service.load_m3u(computer.provider.playlist_url()), computer.fingerprint));
+        computer.settle();
+    }
+
+    /// Opens a list from a snapshot that the former version saved, as the first start after the upgrade does.
+    void open_former_snapshot(const char* file, const char* fingerprint)
+    {
+        computer.fingerprint = fingerprint;
+        if (fingerprint == std::string_view(XTREAM)) { // as a remembered password restores it
+            computer.catalog_service.restore_xtream_session(computer.provider.url(), XtreamServer::USERNAME,
+                                                            XtreamServer::PASSWORD);
+        } else {
+            computer.catalog_service.clear_session();
+        }
+        const PlaybackSnapshotCache cache(computer.folder / "cache", *computer.protection, computer.clock);
+        const std::string text = files::read(former_folder() / file);
+        ASSERT_NE(text.find(R"("version":3,)"), std::string::npos) << "the version that the former one wrote";
+        std::filesystem::create_directories(cache.snapshot_path(fingerprint).parent_path());
+        files::write_atomically(
+            cache.snapshot_path(fingerprint),
+            encode_payload_text(*computer.protection, [&](const TextSink& sink) { sink(text); }));
+        std::optional<CatalogBundle> bundle = cache.load_fresh(fingerprint);
+        ASSERT_TRUE(bundle.has_value()) << file;
+        computer.controller->aplicar_catalogo_preparado(
+            computer.controller->preparar_catalogo(std::move(*bundle), fingerprint));
         computer.settle();
     }
 
@@ -463,12 +490,18 @@ TEST_F(UpgradedFolder, ShowsOnEachTitleWhatTheFormerVersionShowedFromTheStoresTh
             }
         }
     };
-    open_films(films_by_place());
+    // The first start opens each list from the snapshot that the former version saved, then downloads it.
+    computer.provider.serve(films_by_place());
+    open_former_snapshot("account-snapshot.json", XTREAM);
     const TitleView films = title_view();
     expect_former_view(films, former.at("account"));
-    open_playlist(playlist());
+    open_films(films_by_place());
+    EXPECT_EQ(title_view(), films);
+    open_former_snapshot("playlist-snapshot.json", PLAYLIST);
     const TitleView listed = title_view();
     expect_former_view(listed, former.at("playlist"));
+    open_playlist(playlist());
+    EXPECT_EQ(title_view(), listed);
 
     // Opened again, with what each entry was saved for now recorded.
     computer.restart();
