@@ -3,7 +3,8 @@
 /// list. Prints the addresses as one JSON line, then reads commands, one a line, from the standard input:
 ///   refuse   the account server answers every POST with 503, as when it is away
 ///   accept   it answers them again
-///   state    prints the account's records and every change pushed so far, as one JSON line
+///   state    prints the account's records, every change pushed so far and how many times each list was
+///            downloaded, as one JSON line
 ///   quit     stops serving
 /// With `--read-snapshot DATA_FOLDER FILE` it prints instead the text of a snapshot that a program of that
 /// data folder saved, unprotected by the folder's own key.
@@ -110,7 +111,11 @@ int run()
                                     {"name", profile.name},
                                     {"records", accounts.records(profile.id)}});
             }
-            std::cout << Json{{"profiles", profiles}, {"pushed", accounts.pushed_changes()}}.dump()
+            const Json downloads{{"films", provider.count("get_vod_streams")}};
+            std::cout << Json{{"profiles", profiles},
+                              {"pushed", accounts.pushed_changes()},
+                              {"downloads", downloads}}
+                             .dump()
                       << std::endl;
         } else {
             std::cerr << "unknown command: " << command << std::endl;
