@@ -473,7 +473,8 @@ TEST_F(UpgradedFolder, ShowsOnEachTitleWhatTheFormerVersionShowedFromTheStoresTh
     }
     computer.restart();
     const std::set<std::string> stored = records();
-    ASSERT_EQ(stored.size(), 26U) << "12 progresses and 14 favourites";
+    ASSERT_EQ(stored.size(), 24U)
+        << "11 progresses and 13 favourites, one of each removed before the upgrade";
     const std::map<std::string, TitleView> former = former_view();
     ASSERT_EQ(former.at("account").size(), 11U);
     ASSERT_EQ(former.at("playlist").size(), 8U);
