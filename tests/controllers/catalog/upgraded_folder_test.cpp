@@ -510,6 +510,17 @@ TEST_F(UpgradedFolder, ShowsOnEachTitleWhatTheFormerVersionShowedFromTheStoresTh
     EXPECT_EQ(title_view(), films);
     open_playlist(playlist());
     EXPECT_EQ(title_view(), listed);
+    // Renamed under its own tvg-id and address, the film keeps its entries.
+    open_playlist(playlist("Cidade Baixa (2005) [HD]"));
+    const TitleView renamed = title_view();
+    const auto film = std::ranges::find_if(renamed, [](const auto& title) {
+        return title.first.starts_with("Cidade Baixa (2005) [HD] | 7001.mp4 | ");
+    });
+    ASSERT_NE(film, renamed.end());
+    EXPECT_EQ(film->second,
+              former.at("playlist").at("Cidade Baixa (2005) | 7001.mp4 | movie-cidade-baixa-2005-d6562ee8"));
+    open_playlist(playlist());
+    EXPECT_EQ(title_view(), listed);
 
     quit_to_former_version();
     EXPECT_EQ(records(), stored) << "the former version finds every record where it left it";
