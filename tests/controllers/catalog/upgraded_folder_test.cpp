@@ -468,17 +468,9 @@ TEST_F(UpgradedFolder, ShowsWhatTheFormerVersionShowedPushesNoRemovalAndLosesNot
 
 TEST_F(UpgradedFolder, ShowsOnEachTitleWhatTheFormerVersionShowedFromTheStoresThatItWroteAndKeepsThemForIt)
 {
-    for (const std::string_view file : {FavoriteStore::FILE_NAME, WatchProgressStore::FILE_NAME}) {
-        std::filesystem::copy_file(former_folder() / file, computer.folder / file);
-    }
-    computer.restart();
-    const std::set<std::string> stored = records();
-    ASSERT_EQ(stored.size(), 24U)
-        << "11 progresses and 13 favourites, one of each removed before the upgrade";
     const std::map<std::string, TitleView> former = former_view();
     ASSERT_EQ(former.at("account").size(), 11U);
     ASSERT_EQ(former.at("playlist").size(), 8U);
-
     const auto expect_former_view = [&](const TitleView& now, const TitleView& shown) {
         EXPECT_EQ(now.size(), shown.size());
         for (const auto& [title, entries] : shown) {
@@ -491,39 +483,62 @@ TEST_F(UpgradedFolder, ShowsOnEachTitleWhatTheFormerVersionShowedFromTheStoresTh
             }
         }
     };
-    // The first start opens each list from the snapshot that the former version saved, then downloads it.
     computer.provider.serve(films_by_place());
-    open_former_snapshot("account-snapshot.json", XTREAM);
-    const TitleView films = title_view();
-    expect_former_view(films, former.at("account"));
-    open_films(films_by_place());
-    EXPECT_EQ(title_view(), films);
-    open_former_snapshot("playlist-snapshot.json", PLAYLIST);
-    const TitleView listed = title_view();
-    expect_former_view(listed, former.at("playlist"));
-    open_playlist(playlist());
-    EXPECT_EQ(title_view(), listed);
 
-    // Opened again, with what each entry was saved for now recorded.
-    computer.restart();
-    open_films(films_by_place());
-    EXPECT_EQ(title_view(), films);
-    open_playlist(playlist());
-    EXPECT_EQ(title_view(), listed);
-    // Renamed under its own tvg-id and address, the film keeps its entries.
-    open_playlist(playlist("Cidade Baixa (2005) [HD]"));
-    const TitleView renamed = title_view();
-    const auto film = std::ranges::find_if(renamed, [](const auto& title) {
-        return title.first.starts_with("Cidade Baixa (2005) [HD] | 7001.mp4 | ");
-    });
-    ASSERT_NE(film, renamed.end());
-    EXPECT_EQ(film->second,
-              former.at("playlist").at("Cidade Baixa (2005) | 7001.mp4 | movie-cidade-baixa-2005-d6562ee8"));
-    open_playlist(playlist());
-    EXPECT_EQ(title_view(), listed);
+    // The first start opens each list from the snapshot that the former version saved, or downloads it where
+    // that snapshot is gone; then the list is downloaded again.
+    for (const bool from_snapshot : {true, false}) {
+        SCOPED_TRACE(from_snapshot ? "opened from the former snapshots" : "downloaded");
+        for (const std::string_view file : {FavoriteStore::FILE_NAME, WatchProgressStore::FILE_NAME}) {
+            std::filesystem::copy_file(former_folder() / file, computer.folder / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        computer.restart();
+        const std::set<std::string> stored = records();
+        ASSERT_EQ(stored.size(), 24U)
+            << "11 progresses and 13 favourites, one of each removed before the upgrade";
 
-    quit_to_former_version();
-    EXPECT_EQ(records(), stored) << "the former version finds every record where it left it";
+        if (from_snapshot) {
+            open_former_snapshot("account-snapshot.json", XTREAM);
+        } else {
+            open_films(films_by_place());
+        }
+        const TitleView films = title_view();
+        expect_former_view(films, former.at("account"));
+        open_films(films_by_place());
+        EXPECT_EQ(title_view(), films);
+        if (from_snapshot) {
+            open_former_snapshot("playlist-snapshot.json", PLAYLIST);
+        } else {
+            open_playlist(playlist());
+        }
+        const TitleView listed = title_view();
+        expect_former_view(listed, former.at("playlist"));
+        open_playlist(playlist());
+        EXPECT_EQ(title_view(), listed);
+
+        // Opened again, with what each entry was saved for now recorded.
+        computer.restart();
+        open_films(films_by_place());
+        EXPECT_EQ(title_view(), films);
+        open_playlist(playlist());
+        EXPECT_EQ(title_view(), listed);
+        // Renamed under its own tvg-id and address, the film keeps its entries.
+        open_playlist(playlist("Cidade Baixa (2005) [HD]"));
+        const TitleView renamed = title_view();
+        const auto film = std::ranges::find_if(renamed, [](const auto& title) {
+            return title.first.starts_with("Cidade Baixa (2005) [HD] | 7001.mp4 | ");
+        });
+        ASSERT_NE(film, renamed.end());
+        EXPECT_EQ(
+            film->second,
+            former.at("playlist").at("Cidade Baixa (2005) | 7001.mp4 | movie-cidade-baixa-2005-d6562ee8"));
+        open_playlist(playlist());
+        EXPECT_EQ(title_view(), listed);
+
+        quit_to_former_version();
+        EXPECT_EQ(records(), stored) << "the former version finds every record where it left it";
+    }
 }
 
 } // namespace
