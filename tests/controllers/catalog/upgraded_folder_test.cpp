@@ -533,6 +533,9 @@ TEST_F(UpgradedFolder, ShowsOnEachTitleWhatTheFormerVersionShowedFromTheStoresTh
         EXPECT_EQ(
             film->second,
             former.at("playlist").at("Cidade Baixa (2005) | 7001.mp4 | movie-cidade-baixa-2005-d6562ee8"));
+        // Named back once its entries have moved, it takes them back.
+        computer.controller->finish_queued_writes();
+        computer.settle();
         open_playlist(playlist());
         EXPECT_EQ(title_view(), listed);
 
