@@ -1,6 +1,10 @@
 #include "controllers/rig/account_rig.h"
+#include "testing/paths.h"
 
 #include "vesko_play/controllers/catalog/prepared_catalog.h"
+#include "vesko_play/services/library/playback_snapshot_cache.h"
+#include "vesko_play/services/library/protected_payload.h"
+#include "vesko_play/support/files.h"
 #include "vesko_play/support/sqlite.h"
 
 #include <fmt/format.h>
@@ -9,10 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace vesko::test {
@@ -76,7 +82,8 @@ std::vector<std::string> columns(const std::filesystem::path& file, const char* 
     return found;
 }
 
-/// Films known only by their place: two namesakes that their covers tell apart, and two that nothing does.
+/// Films known only by their place: two namesakes that their covers tell apart, and two that nothing does;
+/// beside them a series and a channel. tools/former_folder/stand_ins.cpp serves the same lists.
 XtreamCatalog films_by_place(const char* renamed = nullptr)
 {
     const std::vector<std::pair<const char*, const char*>> films{
@@ -94,6 +101,7 @@ XtreamCatalog films_by_place(const char* renamed = nullptr)
              {"added", bare ? "" : std::to_string(1'700'000'000 + place)}});
     }
     catalog.add_series(201, "Maré Alta", "Drama", XtreamCatalog::seasons({3}));
+    catalog.add_channel(301, "Rede Litoral", "Abertos");
     return catalog;
 }
 
@@ -116,6 +124,40 @@ std::string playlist(const char* film = "Cidade Baixa (2005)")
                        "#EXTINF:-1 group-title=\"Séries\" series-id=\"mar\",Mar Aberto S01E02\n"
                        "http://cdn.example.invalid/series/u/p/7006.mp4\n",
                        film);
+}
+
+/// The stores that the former version wrote, over the lists above, and what its window then showed; remade by
+/// tools/remake-former-folder with the former version itself.
+std::filesystem::path former_folder()
+{
+    return source_dir() / "tests/controllers/catalog/former_folder";
+}
+
+/// On each title, told by its name, the last part of its address and its identifier: the percent watched and
+/// whether it is a favourite.
+using TitleView = std::map<std::string, std::pair<int, bool>>;
+
+/// What the former version's window showed, by list ("account" and "playlist").
+std::map<std::string, TitleView> former_view()
+{
+    std::map<std::string, TitleView> found;
+    std::ifstream file(former_folder() / "shown.tsv");
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        std::vector<std::string> fields;
+        for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+            end = line.find('\t', start);
+            fields.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+        }
+        EXPECT_EQ(fields.size(), 6U) << line;
+        if (fields.size() == 6) {
+            found[fields[0]][fields[1] + " | " + fields[2] + " | " + fields[3]] = {std::stoi(fields[4]),
+                                                                                   fields[5] == "1"};
+        }
+    }
+    return found;
 }
 
 /// What an entry shows on: the card's stream address, which tells every title of these lists apart, and a
@@ -143,6 +185,30 @@ protected:
         computer.provider.serve_playlist(text);
         computer.controller->aplicar_catalogo_preparado(computer.controller->preparar_catalogo(
             computer.catalog_service.load_m3u(computer.provider.playlist_url()), computer.fingerprint));
+        computer.settle();
+    }
+
+    /// Opens a list from a snapshot that the former version saved, as the first start after the upgrade does.
+    void open_former_snapshot(const char* file, const char* fingerprint)
+    {
+        computer.fingerprint = fingerprint;
+        if (fingerprint == std::string_view(XTREAM)) { // as a remembered password restores it
+            computer.catalog_service.restore_xtream_session(computer.provider.url(), XtreamServer::USERNAME,
+                                                            XtreamServer::PASSWORD);
+        } else {
+            computer.catalog_service.clear_session();
+        }
+        const PlaybackSnapshotCache cache(computer.folder / "cache", *computer.protection, computer.clock);
+        const std::string text = files::read(former_folder() / file);
+        ASSERT_NE(text.find(R"("version":3,)"), std::string::npos) << "the version that the former one wrote";
+        std::filesystem::create_directories(cache.snapshot_path(fingerprint).parent_path());
+        files::write_atomically(
+            cache.snapshot_path(fingerprint),
+            encode_payload_text(*computer.protection, [&](const TextSink& sink) { sink(text); }));
+        std::optional<CatalogBundle> bundle = cache.load_fresh(fingerprint);
+        ASSERT_TRUE(bundle.has_value()) << file;
+        computer.controller->aplicar_catalogo_preparado(
+            computer.controller->preparar_catalogo(std::move(*bundle), fingerprint));
         computer.settle();
     }
 
@@ -274,6 +340,55 @@ protected:
         keep_former_tables(computer.folder.path());
     }
 
+    /// What shows on each title, told as `former_view` tells it.
+    TitleView title_view()
+    {
+        const QVariantList favorites = computer.list("favoritos");
+        TitleView found;
+        const auto note = [&](const QVariantMap& card, const QString& type, bool episode) {
+            const QString name =
+                card["name"].toString().isEmpty() ? card["title"].toString() : card["name"].toString();
+            const std::string key = fmt::format("{} | {} | {}", name.toStdString(),
+                                                card["streamUrl"].toString().section('/', -1).toStdString(),
+                                                episode ? "" : card["id"].toString().toStdString());
+            const bool favorite = std::ranges::any_of(favorites, [&](const QVariant& entry) {
+                return entry.toMap()["id"] == card["id"] && entry.toMap()["type"] == type;
+            });
+            found[key] = {static_cast<int>(std::lround(card["progress"].toDouble() * 100)),
+                          favorite && !episode};
+        };
+        for (const char* kind : {"filmes", "series", "canais"}) {
+            for (const QVariant& card : computer.list(kind)) {
+                note(card.toMap(), kind == std::string("canais") ? "Canal" : card.toMap()["type"].toString(),
+                     false);
+            }
+        }
+        for (const QVariant& series : computer.list("series")) {
+            computer.controller->carregar_detalhes_da_serie(series.toMap()["providerId"].toString());
+            EXPECT_TRUE(wait_until([&] { return !computer.flag("detalhesDaSerieCarregando"); }));
+            for (const QVariant& episode : computer.map("serieDetalhada")["episodeItems"].toList()) {
+                note(episode.toMap(), {}, true);
+            }
+        }
+        return found;
+    }
+
+    /// Every record of both stores, read by key as the former version reads them.
+    std::set<std::string> records() const
+    {
+        std::set<std::string> found;
+        for (const char* fingerprint : {XTREAM, PLAYLIST}) {
+            for (const auto& [key, record] : computer.progress_store.load_source(fingerprint)) {
+                found.insert(
+                    fmt::format("{} {} {}/{}", fingerprint, key, record.position_ms, record.duration_ms));
+            }
+            for (const Favorite& favorite : computer.favorite_store.load_source(fingerprint)) {
+                found.insert(fmt::format("{} {}:{}", fingerprint, favorite.type, favorite.id));
+            }
+        }
+        return found;
+    }
+
     AccountServer server;
     AccountRig computer{server};
     int saves_ = 0;
@@ -349,6 +464,84 @@ TEST_F(UpgradedFolder, ShowsWhatTheFormerVersionShowedPushesNoRemovalAndLosesNot
     EXPECT_EQ(stored(), stored_before);
     EXPECT_EQ(by_key(playlist_cards, PLAYLIST), playlist_before);
     EXPECT_EQ(by_key(film_cards, XTREAM), films_before);
+}
+
+TEST_F(UpgradedFolder, ShowsOnEachTitleWhatTheFormerVersionShowedFromTheStoresThatItWroteAndKeepsThemForIt)
+{
+    const std::map<std::string, TitleView> former = former_view();
+    ASSERT_EQ(former.at("account").size(), 11U);
+    ASSERT_EQ(former.at("playlist").size(), 8U);
+    const auto expect_former_view = [&](const TitleView& now, const TitleView& shown) {
+        EXPECT_EQ(now.size(), shown.size());
+        for (const auto& [title, entries] : shown) {
+            const auto found = now.find(title);
+            ASSERT_NE(found, now.end()) << title;
+            if (title.starts_with("Gama (2010) |")) { // namesakes that nothing tells apart may show nothing
+                EXPECT_TRUE(found->second == entries || found->second == std::pair(0, false)) << title;
+            } else {
+                EXPECT_EQ(found->second, entries) << title;
+            }
+        }
+    };
+    computer.provider.serve(films_by_place());
+
+    // The first start opens each list from the snapshot that the former version saved, or downloads it where
+    // that snapshot is gone; then the list is downloaded again.
+    for (const bool from_snapshot : {true, false}) {
+        SCOPED_TRACE(from_snapshot ? "opened from the former snapshots" : "downloaded");
+        for (const std::string_view file : {FavoriteStore::FILE_NAME, WatchProgressStore::FILE_NAME}) {
+            std::filesystem::copy_file(former_folder() / file, computer.folder / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        computer.restart();
+        const std::set<std::string> stored = records();
+        ASSERT_EQ(stored.size(), 24U)
+            << "11 progresses and 13 favourites, one of each removed before the upgrade";
+
+        if (from_snapshot) {
+            open_former_snapshot("account-snapshot.json", XTREAM);
+        } else {
+            open_films(films_by_place());
+        }
+        const TitleView films = title_view();
+        expect_former_view(films, former.at("account"));
+        open_films(films_by_place());
+        EXPECT_EQ(title_view(), films);
+        if (from_snapshot) {
+            open_former_snapshot("playlist-snapshot.json", PLAYLIST);
+        } else {
+            open_playlist(playlist());
+        }
+        const TitleView listed = title_view();
+        expect_former_view(listed, former.at("playlist"));
+        open_playlist(playlist());
+        EXPECT_EQ(title_view(), listed);
+
+        // Opened again, with what each entry was saved for now recorded.
+        computer.restart();
+        open_films(films_by_place());
+        EXPECT_EQ(title_view(), films);
+        open_playlist(playlist());
+        EXPECT_EQ(title_view(), listed);
+        // Renamed under its own tvg-id and address, the film keeps its entries.
+        open_playlist(playlist("Cidade Baixa (2005) [HD]"));
+        const TitleView renamed = title_view();
+        const auto film = std::ranges::find_if(renamed, [](const auto& title) {
+            return title.first.starts_with("Cidade Baixa (2005) [HD] | 7001.mp4 | ");
+        });
+        ASSERT_NE(film, renamed.end());
+        EXPECT_EQ(
+            film->second,
+            former.at("playlist").at("Cidade Baixa (2005) | 7001.mp4 | movie-cidade-baixa-2005-d6562ee8"));
+        // Named back once its entries have moved, it takes them back.
+        computer.controller->finish_queued_writes();
+        computer.settle();
+        open_playlist(playlist());
+        EXPECT_EQ(title_view(), listed);
+
+        quit_to_former_version();
+        EXPECT_EQ(records(), stored) << "the former version finds every record where it left it";
+    }
 }
 
 } // namespace
