@@ -343,6 +343,13 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           playlist({{"", "f", "Filme Azul", "Filmes"}, {"", "f", "Filme Azul", "Filmes Lançamentos"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
+        {"one address in two groups, renamed",
+         {playlist(
+              {{"", "t", "東京物語 (1953)", "Filmes"}, {"", "t", "東京物語 (1953)", "Filmes Lançamentos"}}),
+          playlist({{"", "t", "東京物語 (1953) [HD]", "Filmes"},
+                    {"", "t", "東京物語 (1953) [HD]", "Filmes Lançamentos"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
         {"one channel in two groups, opened again",
          {playlist({{"", "c", "Canal Um", "Abertos", "live"}, {"", "c", "Canal Um", "Todos", "live"}}),
           playlist({{"", "c", "Canal Um", "Abertos", "live"}, {"", "c", "Canal Um", "Todos", "live"}})},

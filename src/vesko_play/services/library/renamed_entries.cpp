@@ -491,10 +491,22 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
             }
         }
     }
-    if (!evidence.address.empty() && !evidence.shared_address) {
+    if (!evidence.address.empty()) {
         std::vector<ItemIndex> found = index_.with_address(kind, evidence.address, true);
         if (found.empty()) {
             found = index_.with_address(kind, evidence.address, false);
+        }
+        // A shared address names none of its titles, but for one stream listed in several groups under one
+        // name: its group tells the listing.
+        const ItemList& titles = catalog_.list(kind);
+        if (evidence.shared_address && !found.empty()) {
+            const std::string name = folded(name_of(titles[found.front()]));
+            const bool one_stream = std::ranges::all_of(
+                found, [&](ItemIndex index) { return folded(name_of(titles[index])) == name; });
+            std::erase_if(found, [&](ItemIndex index) {
+                return !one_stream || evidence.category.empty()
+                       || category_of(titles[index]) != evidence.category;
+            });
         }
         candidates.insert(found.begin(), found.end());
     }
