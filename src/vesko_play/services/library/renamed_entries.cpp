@@ -243,6 +243,46 @@ std::vector<ItemIndex> TitleIndex::named(ItemKind kind, std::string_view name) c
     return found;
 }
 
+const std::vector<std::string>& TitleIndex::folded_names(ItemKind kind) const
+{
+    const auto slot = static_cast<std::size_t>(kind);
+    std::call_once(names_built_[slot], [&] {
+        const ItemList& titles = catalog_.list(kind);
+        std::vector<std::string> names;
+        names.reserve(titles.size());
+        for (const CatalogItem& title : titles) {
+            if (std::string name = folded(name_of(title)); !name.empty()) {
+                names.push_back(std::move(name));
+            }
+        }
+        std::ranges::sort(names);
+        const auto repeated = std::ranges::unique(names);
+        names.erase(repeated.begin(), repeated.end());
+        folded_names_[slot] = std::move(names);
+    });
+    return folded_names_[slot];
+}
+
+bool TitleIndex::has_name_nested_with(ItemKind kind, std::string_view folded_name) const
+{
+    const std::vector<std::string>& names = folded_names(kind);
+    // Sorted, the names that begin with it follow it, itself first where a title bears it.
+    auto longer = std::ranges::lower_bound(names, folded_name, std::less<>());
+    if (longer != names.end() && *longer == folded_name) {
+        ++longer;
+    }
+    if (longer != names.end() && longer->starts_with(folded_name)) {
+        return true;
+    }
+    // Those that it begins with are its shorter beginnings.
+    for (std::size_t length = 1; length < folded_name.size(); ++length) {
+        if (std::ranges::binary_search(names, folded_name.substr(0, length), std::less<>())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TitleEvidence evidence_of(const Catalog& catalog, Position position)
 {
     const CatalogItem& title = catalog.item(position);
@@ -439,10 +479,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     }
     // No work is made of a name of no letter a to z: of such a name, a title whose name begins with it, or
     // that it begins with, is taken for a version of its work ("Матрица (1999) [HD]" of "Матрица (1999)").
-    if (work.name == 0 && std::ranges::any_of(titles, [&](const CatalogItem& title) {
-            const std::string other = folded(name_of(title));
-            return other != name && !other.empty() && (other.starts_with(name) || name.starts_with(other));
-        })) {
+    if (work.name == 0 && index_.has_name_nested_with(kind, name)) {
         return std::nullopt;
     }
     const std::vector<ItemIndex> versions =

@@ -45,16 +45,24 @@ public:
     /// Those whose whole name, folded, is `folded_name`: for a name that no work is made of (of no letter a
     /// to z), among such titles alone.
     [[nodiscard]] std::vector<ItemIndex> named(ItemKind kind, std::string_view name) const;
+    /// Whether a title of `kind` has a folded name, not empty and not `folded_name` itself, that begins with
+    /// `folded_name` or that `folded_name` begins with.
+    [[nodiscard]] bool has_name_nested_with(ItemKind kind, std::string_view folded_name) const;
 
     [[nodiscard]] const Catalog& catalog() const { return catalog_; }
 
 private:
     struct Tables;
     const Tables& tables(ItemKind kind) const;
+    /// The folded names of every title of `kind`, sorted, each once. Apart from `tables`, since it folds every
+    /// name, and few lists ever ask for it.
+    const std::vector<std::string>& folded_names(ItemKind kind) const;
 
     Catalog catalog_;
     mutable std::array<std::once_flag, ITEM_KINDS.size()> built_;
     mutable std::array<std::unique_ptr<Tables>, ITEM_KINDS.size()> tables_;
+    mutable std::array<std::once_flag, ITEM_KINDS.size()> names_built_;
+    mutable std::array<std::vector<std::string>, ITEM_KINDS.size()> folded_names_;
 };
 
 /// The evidence of the title at `position`, and for an episode's position of its episode too, as the list
