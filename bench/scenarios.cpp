@@ -183,9 +183,10 @@ Figures window(MeasuredProgram& program, const std::string& /*provider_url*/)
 Figures run_scenario(const std::string& name, MeasuredProgram& program, const std::string& provider_url)
 {
     const std::map<std::string, Figures (*)(MeasuredProgram&, const std::string&)> scenarios{
-        {"first-load", first_load}, {"reopen", reopen}, {"browse", browse},          {"playlist", playlist},
-        {"sync", idle_sync},        {"window", window}, {"second-list", second_list},
-        {"changed-list", changed_list}};
+        {"first-load", first_load},   {"reopen", reopen},
+        {"browse", browse},           {"playlist", playlist},
+        {"sync", idle_sync},          {"window", window},
+        {"second-list", second_list}, {"changed-list", changed_list}};
 
     Figures figures = scenarios.at(name)(program, provider_url);
     figures["stall"] = program.longest_turn();

@@ -54,8 +54,8 @@ public:
 private:
     struct Tables;
     const Tables& tables(ItemKind kind) const;
-    /// The folded names of every title of `kind`, sorted, each once. Apart from `tables`, since it folds every
-    /// name, and few lists ever ask for it.
+    /// The folded names of every title of `kind`, sorted, each once. Apart from `tables`, since it folds
+    /// every name, and few lists ever ask for it.
     const std::vector<std::string>& folded_names(ItemKind kind) const;
 
     Catalog catalog_;
