@@ -6,6 +6,7 @@
 #include "vesko_play/platform/user_folders.h"
 #include "vesko_play/startup.h"
 #include "vesko_play/support/app_logging.h"
+#include "vesko_play/support/bulk_allocation.h"
 #include "vesko_play/support/json.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,9 @@ void measure_scenario(const Options& options, int& argc, char** argv)
 void measure_suites(const Options& options, int& argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
+    // The stand-ins make and copy lists of a hundred megabytes, as a catalogue's preparation does, and keep
+    // their memory out of the figures, which each scenario's own process gives.
+    const BulkAllocation stand_ins;
     Figures figures;
     for (const auto& [name, suite] : suites()) {
         if (options.only.empty() ? suite.by_default : options.only.contains(name)) {

@@ -92,6 +92,19 @@ Figures second_list(MeasuredProgram& program, const std::string& provider_url)
     return measure_first_saves(program);
 }
 
+/// A list downloaded again after the provider changed it: the refresh, to its publication.
+Figures changed_list(MeasuredProgram& program, const std::string& provider_url)
+{
+    first_load(program, provider_url);
+    MeasuredProgram::await_quiet();
+    static_cast<void>(HttpClient().send({.url = provider_url + std::string(NEXT_LIST_PATH)}));
+    Figures figures;
+    const double cpu_before = cpu_time();
+    figures["refresh"] = program.time_login([&] { program.login().atualizar_lista_ativa(); });
+    figures["refresh_cpu"] = cpu_time() - cpu_before;
+    return figures;
+}
+
 Figures playlist(MeasuredProgram& program, const std::string& playlist_url)
 {
     return measure_opening(
@@ -170,8 +183,10 @@ Figures window(MeasuredProgram& program, const std::string& /*provider_url*/)
 Figures run_scenario(const std::string& name, MeasuredProgram& program, const std::string& provider_url)
 {
     const std::map<std::string, Figures (*)(MeasuredProgram&, const std::string&)> scenarios{
-        {"first-load", first_load}, {"reopen", reopen}, {"browse", browse},          {"playlist", playlist},
-        {"sync", idle_sync},        {"window", window}, {"second-list", second_list}};
+        {"first-load", first_load},   {"reopen", reopen},
+        {"browse", browse},           {"playlist", playlist},
+        {"sync", idle_sync},          {"window", window},
+        {"second-list", second_list}, {"changed-list", changed_list}};
 
     Figures figures = scenarios.at(name)(program, provider_url);
     figures["stall"] = program.longest_turn();

@@ -15,8 +15,11 @@ namespace vesko::bench {
 /// has.
 inline constexpr std::string_view ACCOUNT_COUNTS_PATH = "/account-counts";
 
-/// `name` is "first-load", "reopen", "browse" or "window" (all after "first-load"), "playlist", "sync" or
-/// "second-list".
+/// Where the provider stand-in is told to serve its next list from then on.
+inline constexpr std::string_view NEXT_LIST_PATH = "/next-list";
+
+/// `name` is "first-load", "reopen", "browse" or "window" (all after "first-load"), "playlist", "sync",
+/// "second-list" or "changed-list".
 Figures run_scenario(const std::string& name, MeasuredProgram& program, const std::string& provider_url);
 
 /// Whether the scenario shows the real interface in a window, rather than one without a window.

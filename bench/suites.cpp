@@ -110,8 +110,27 @@ Figures playlist_suite(int runs)
     });
 }
 
+/// So many films named in Cyrillic, none the beginning of another's name, each known only by its place;
+/// with `last_first`, the last of them is listed first, and every other one place further down.
+test::XtreamReplies cyrillic_films_by_place(int count, bool last_first)
+{
+    test::XtreamCatalog catalog;
+    const auto add = [&](int film) {
+        catalog.add_movie(film, fmt::format("Фильм {:05} ({})", film, 1950 + film % 70), "Кино",
+                          {{"stream_id", nullptr}});
+    };
+    if (last_first) {
+        add(count);
+    }
+    for (int film = 1; film <= (last_first ? count - 1 : count); ++film) {
+        add(film);
+    }
+    return catalog.replies();
+}
+
 /// Half as many films again as the reference catalogue, each known only by "num", its place in the list, as
-/// panels that send no stream id give them.
+/// panels that send no stream id give them. Then a list of films whose names have no letter a to z, known by
+/// place too, refreshed after one of them was put first.
 Figures places_suite(int runs)
 {
     constexpr double FILMS_BY_PLACE_SCALE = 1.5;
@@ -123,9 +142,28 @@ Figures places_suite(int runs)
     replies["get_vod_streams"] = dump_json(films);
     XtreamServer provider;
     provider.serve(replies);
+
+    constexpr int CYRILLIC_FILMS = 20'000;
+    const test::XtreamReplies before = cyrillic_films_by_place(CYRILLIC_FILMS, false);
+    const test::XtreamReplies after = cyrillic_films_by_place(CYRILLIC_FILMS, true);
+    XtreamServer moving;
+    moving.serve_others([&](const test::Request& request) {
+        if (request.path != NEXT_LIST_PATH) {
+            return test::Reply::empty(404);
+        }
+        moving.serve(after);
+        return test::Reply::empty(204);
+    });
     return medians(runs, [&] {
+        Figures figures;
+        {
+            const NewUser user;
+            figures = run("places", "second-list", provider.url());
+        }
         const NewUser user;
-        return run("places", "second-list", provider.url());
+        moving.serve(before);
+        figures.merge(run("moved", "changed-list", moving.url()));
+        return figures;
     });
 }
 

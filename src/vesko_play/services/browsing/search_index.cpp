@@ -2,6 +2,7 @@
 
 #include "vesko_play/services/browsing/title_key.h"
 #include "vesko_play/services/catalog/search_text.h"
+#include "vesko_play/support/bulk_allocation.h"
 #include "vesko_play/support/parallel.h"
 #include "vesko_play/support/sorting.h"
 #include "vesko_play/support/text.h"
@@ -136,6 +137,8 @@ const SearchIndex& DeferredSearchIndex::get() const
 {
     const std::lock_guard lock(mutex_);
     if (!index_) {
+        // Whichever asks first builds it: the search made at publication as well as the rebuild that follows.
+        const BulkAllocation bulk;
         index_.emplace(catalog_);
         catalog_ = {};
     }

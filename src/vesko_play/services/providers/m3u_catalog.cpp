@@ -81,23 +81,26 @@ public:
     {
         items_.reserve(capacity);
         taken_.reserve(capacity);
+        // Reserved whole, so that no identity moves while the counts look at its text.
+        identities_.reserve(capacity);
+        holders_.reserve(capacity);
     }
 
     void add(Draft draft)
     {
         CatalogItem& item = items_.emplace_back(std::move(draft.item));
-        int& holders = ++holders_[draft.identity];
+        const auto [identity_text, holders] = count_holder(std::move(draft.identity));
         if (claim(item.id)) {
-            known_by_identity_.emplace_back(items_.size() - 1, &holders);
+            known_by_identity_.emplace_back(items_.size() - 1, holders);
             return;
         }
-        const std::string identity = fmt::format("{}|{}", draft.identity, draft.distinction);
+        const std::string identity = fmt::format("{}|{}", identity_text, draft.distinction);
         item.id = stable_identifier(kind_, identity, item.title);
         // A film's or channel's address names its stream, unless the identity was the address already: then
         // this is the second entry at it, known by its place among them. A series' group names nothing of its
         // own.
         if (kind_ != "series") {
-            item.loose_identity = draft.identity == draft.distinction ? Flag(true) : Flag();
+            item.loose_identity = identity_text == draft.distinction ? Flag(true) : Flag();
         }
         // Entries that are equal in that too are numbered, by their place among them.
         while (!claim(item.id)) {
@@ -120,11 +123,24 @@ public:
 private:
     bool claim(const SharedText& id) { return taken_.insert(id).second; }
 
+    /// Counts one more entry of `identity`: the text of it that the counts keep, the first entry's, and its
+    /// count.
+    std::pair<std::string_view, const int*> count_holder(std::string&& identity)
+    {
+        if (const auto known = holders_.find(identity); known != holders_.end()) {
+            ++known->second;
+            return {known->first, &known->second};
+        }
+        const auto& counted = *holders_.emplace(identities_.emplace_back(std::move(identity)), 1).first;
+        return {counted.first, &counted.second};
+    }
+
     std::string_view kind_;
     std::vector<CatalogItem> items_;
     std::unordered_set<SharedText, TextHash> taken_;
     std::unordered_map<std::string, int> repeats_;
-    std::unordered_map<std::string, int> holders_; ///< of each identity, how many entries carry it
+    std::vector<std::string> identities_;               ///< each once, in the order first seen
+    std::unordered_map<std::string_view, int> holders_; ///< of each identity, how many entries carry it
     /// Each counter stays where it is while the map grows.
     std::vector<std::pair<std::size_t, const int*>> known_by_identity_;
 };
