@@ -588,6 +588,37 @@ TEST_F(PersonalLibrary, WhatIsTakenOffJustBeforeARenamingListStaysOff)
     }
 }
 
+TEST_F(PersonalLibrary, AListPreparedWhileAProgressIsBeingWrittenShowsItOnTheRenamedTitle)
+{
+    const auto catalogue = [](std::string_view suffix) {
+        return sample_catalog().add_movie(106, fmt::format("Duna (2021){}", suffix), "Ficção Científica");
+    };
+    open(catalogue(""));
+    watch(card("filmes", 106), 40);
+    controller->finish_queued_writes();
+    provider.serve(catalogue(" [Dublado]"));
+    CatalogBundle renamed = download();
+
+    // The record is written, and what it was saved for waits to be: the list is prepared meanwhile, as the
+    // refresh that follows the opening of a day-old snapshot does.
+    protection->hold();
+    watch(card("filmes", 106), 50);
+    protection->wait_until_waited_on();
+    std::future<PreparedCatalog> prepared = std::async(
+        std::launch::async, [&] { return controller->preparar_catalogo(std::move(renamed), fingerprint); });
+    protection->release();
+    controller->aplicar_catalogo_preparado(prepared.get(), true);
+
+    EXPECT_EQ(card("filmes", 106)["progress"], 0.5) << "as published";
+    EXPECT_THAT(titles("continuarAssistindoFilmes"), ElementsAre("Duna (2021) [Dublado]"));
+    controller->finish_queued_writes();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card("filmes", 106)["progress"], 0.5) << "once the stores have moved";
+    EXPECT_TRUE(stored(card("filmes", 106)));
+    reopen();
+    EXPECT_EQ(card("filmes", 106)["progress"], 0.5) << "opened again";
+}
+
 TEST_F(PersonalLibrary, ARemovalUnderTheKeyOfAFormerListTakesOffThePresentTitle)
 {
     const auto catalogue = [](std::string_view suffix) {

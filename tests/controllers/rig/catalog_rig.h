@@ -2,6 +2,7 @@
 
 /// A catalogue controller on real stores in a temporary folder, beside a stand-in provider.
 
+#include "controllers/rig/held_protection.h"
 #include "fakes/memory_vault.h"
 #include "fakes/xtream_server.h"
 #include "testing/fake_clock.h"
@@ -76,7 +77,8 @@ public:
     std::stop_source shutdown;
     HttpClient http{shutdown.get_token()};
     MemoryVault vault;
-    std::unique_ptr<platform::DataProtection> protection = platform::open_data_protection(vault);
+    std::unique_ptr<HeldProtection> protection =
+        std::make_unique<HeldProtection>(platform::open_data_protection(vault));
     XtreamServer provider;
     CatalogService catalog_service{http, clock};
     WatchProgressStore progress_store{folder / WatchProgressStore::FILE_NAME, clock};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -89,8 +90,10 @@ CatalogController::~CatalogController() = default;
 PreparedCatalog CatalogController::preparar_catalogo(CatalogBundle bundle, std::string_view fingerprint,
                                                      bool defer_search_index) const
 {
-    return prepare_catalog(std::move(bundle), fingerprint, defer_search_index, session_->dependencies,
-                           session_->listed.of(text::trim(fingerprint)));
+    return prepare_catalog(
+        std::move(bundle), fingerprint, defer_search_index, session_->dependencies,
+        [this](const std::function<void()>& read) { session_->progress.read_after_queued_writes(read); },
+        session_->listed.of(text::trim(fingerprint)));
 }
 
 void CatalogController::aplicar_catalogo_preparado(PreparedCatalog prepared, bool preservar_navegacao)

@@ -67,7 +67,8 @@ public:
     /// Waits for the progress writes that are still queued.
     ~CatalogController() override;
 
-    /// Does everything whose cost grows with the catalogue. Safe on any thread: it changes nothing here.
+    /// Does everything whose cost grows with the catalogue. Safe on any thread: it changes nothing here. It
+    /// reads the stores after the writes queued until then, and so waits for them.
     PreparedCatalog preparar_catalogo(CatalogBundle bundle, std::string_view fingerprint,
                                       bool defer_search_index = false) const;
     /// Publishes. With `preservar_navegacao`, and the same source as before, the grids and the search stay.

@@ -6,6 +6,9 @@
 
 #include <QThreadPool>
 
+#include <atomic>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,6 +50,26 @@ private:
 class SerialJobQueue : public JobQueue {
 public:
     explicit SerialJobQueue(QObject* owner) : SerialJobQueue(std::make_unique<QThreadPool>(), owner) {}
+
+    /// Safe on any thread but the queue's own. Runs `operation` on the queue's thread after every job started
+    /// so far, and returns once it has run, with what it threw. It reports to no handler, so the thread that
+    /// waits may be the GUI thread.
+    void run_after_queued(const std::function<void()>& operation) const
+    {
+        struct Handover {
+            std::packaged_task<void()> task;
+            std::atomic<bool> ready = false; ///< Seen by the thread sanitizer, unlike the pool's own locks.
+        };
+        auto handover = std::make_shared<Handover>();
+        handover->task = std::packaged_task<void()>([&operation] { operation(); });
+        std::future<void> done = handover->task.get_future();
+        handover->ready.store(true, std::memory_order_release);
+        thread_->start([handover] {
+            static_cast<void>(handover->ready.load(std::memory_order_acquire));
+            handover->task();
+        });
+        done.get();
+    }
 
 private:
     SerialJobQueue(std::unique_ptr<QThreadPool> thread, QObject* owner)

@@ -72,6 +72,19 @@ void read_evidence(PreparedCatalog& prepared, const EntryEvidenceStore& store)
     }
 }
 
+/// The stores as every write queued before the preparation leaves them: among those, the moves and the
+/// evidence that the list on show queued at its publication. Read there in one go, so that no queued write
+/// comes between the three. A write queued since is placed again by the move at publication.
+void read_library(PreparedCatalog& prepared, const CatalogDependencies& dependencies,
+                  const ReadAfterQueuedWrites& after_queued_writes)
+{
+    after_queued_writes([&] {
+        prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint);
+        read_favorites(prepared, dependencies.favorite_store);
+        read_evidence(prepared, dependencies.evidence_store);
+    });
+}
+
 /// Each stored entry shows where its evidence places it: under the present identifier of a renamed title, or
 /// nowhere. The stores follow once the catalogue is published, after every save queued until then. A list
 /// that does not say which identifiers name titles places nothing.
@@ -117,6 +130,7 @@ void rank_recommendations(PreparedCatalog& prepared)
 
 PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
                                 const CatalogDependencies& dependencies,
+                                const ReadAfterQueuedWrites& after_queued_writes,
                                 std::shared_ptr<const TitleIndex> former)
 {
     const bool identities_marked = bundle.identities_marked;
@@ -157,9 +171,7 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
             indexes.channel_categories =
                 category_variants(build_category_options(catalog.channels, &CatalogItem::category));
         },
-        [&] { prepared.progress_records = dependencies.progress_store.load_source(prepared.fingerprint); },
-        [&] { read_favorites(prepared, dependencies.favorite_store); },
-        [&] { read_evidence(prepared, dependencies.evidence_store); },
+        [&] { read_library(prepared, dependencies, after_queued_writes); },
     });
     if (!prepared.evidence_read) {
         prepared.evidence = unknown_evidence(prepared.progress_records, prepared.favorites);

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,10 +78,15 @@ struct PreparedCatalog {
     bool search_index_deferred = false;
 };
 
-/// Safe on any thread. It advances the source's featured rotation. `former` is the index of the list on show
-/// of the same source, if any.
+/// Runs a read of the favourite, progress and evidence stores after every write queued for them so far, and
+/// returns once it has run.
+using ReadAfterQueuedWrites = std::function<void(const std::function<void()>& read)>;
+
+/// Safe on any thread but that of the writes. It advances the source's featured rotation. The stores are read
+/// through `after_queued_writes`. `former` is the index of the list on show of the same source, if any.
 PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerprint, bool defer_search_index,
                                 const CatalogDependencies& dependencies,
+                                const ReadAfterQueuedWrites& after_queued_writes,
                                 std::shared_ptr<const TitleIndex> former = nullptr);
 
 } // namespace vesko

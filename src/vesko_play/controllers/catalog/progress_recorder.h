@@ -82,6 +82,9 @@ public:
     /// however it ended. Until then it counts as a queued write, which a sync waits for.
     void write_after_queued(std::string_view task, std::function<void()> operation,
                             std::function<void()> ended);
+    /// Safe on any thread but that of the writes. Runs `read` there, after every write started so far, and
+    /// returns once it has run: a read of the stores so sees them as those writes leave them.
+    void read_after_queued_writes(const std::function<void()>& read) const { writes_.run_after_queued(read); }
     /// Blocks until the thread of the writes is idle.
     void finish_queued_writes() const { writes_.wait_until_idle(); }
     /// For a new catalogue, which announces everything anyway.
