@@ -4,6 +4,7 @@
 
 #include "vesko_play/controllers/background_worker.h"
 
+#include <QRunnable>
 #include <QThreadPool>
 
 #include <atomic>
@@ -56,22 +57,33 @@ public:
     /// waits may be the GUI thread.
     void run_after_queued(const std::function<void()>& operation) const
     {
-        struct Handover {
-            std::packaged_task<void()> task;
-            std::atomic<bool> ready = false; ///< Seen by the thread sanitizer, unlike the pool's own locks.
-        };
-        auto handover = std::make_shared<Handover>();
-        handover->task = std::packaged_task<void()>([&operation] { operation(); });
-        std::future<void> done = handover->task.get_future();
-        handover->ready.store(true, std::memory_order_release);
-        thread_->start([handover] {
-            static_cast<void>(handover->ready.load(std::memory_order_acquire));
-            handover->task();
-        });
+        auto task = std::make_shared<std::packaged_task<void()>>([&operation] { operation(); });
+        std::future<void> done = task->get_future();
+        thread_->start(new Call(std::move(task)));
         done.get();
     }
 
 private:
+    /// The task is handed over through an atomic of ours, since the thread sanitizer cannot see the locks
+    /// inside Qt. It is shared: its caller may return while it is still ending here.
+    class Call : public QRunnable {
+    public:
+        explicit Call(std::shared_ptr<std::packaged_task<void()>> task) : task_(std::move(task))
+        {
+            handed_over_ = true;
+        }
+
+        void run() override
+        {
+            static_cast<void>(handed_over_.load());
+            (*task_)();
+        }
+
+    private:
+        std::shared_ptr<std::packaged_task<void()>> task_;
+        std::atomic<bool> handed_over_ = false;
+    };
+
     SerialJobQueue(std::unique_ptr<QThreadPool> thread, QObject* owner)
         : JobQueue(*thread, owner), thread_(std::move(thread))
     {
