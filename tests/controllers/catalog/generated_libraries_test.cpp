@@ -28,7 +28,7 @@ struct Title {
     int work = 0;
     Kind kind = Kind::Movie;
     std::string name;
-    std::optional<int> stream_id; ///< Xtream; without one the film is known by "num", its place
+    std::optional<int> stream_id; ///< Xtream; a film without one is known by "num", its place
     std::string cover;
     std::string added;
     std::string group;
@@ -64,14 +64,15 @@ const std::map<std::string, std::string> TRANSLATIONS{{"Cidade de Deus (2002)", 
                                                       {"Матрица (1999)", "Matrix (1999)"}};
 /// Stream ids whose short digests agree.
 constexpr std::array<int, 2> COLLIDING_IDS{35097, 40686};
-constexpr int LOWEST_STREAM_ID = 64;
 constexpr int LARGEST_STREAM_ID = 200'000;
+constexpr int SERIES_ID = 7;
 constexpr const char* SERIES_NAME = "Mar Aberto";
 constexpr const char* SERIES_GROUP = "Séries";
 constexpr const char* OTHER_SERIES_GROUP = "Séries Portugal";
 
 /// A provider's list, changed at random from a seed in the ways that providers change theirs: an Xtream
-/// server's films, or a playlist of films, channels and the episodes of a series.
+/// server's films and at times the episodes of a series, or a playlist of films, channels and the episodes of
+/// a series.
 class World {
 public:
     World(std::uint32_t seed, bool playlist) : random_(seed), playlist_(playlist)
@@ -90,13 +91,12 @@ public:
             // A series, and at times another of its name in another group, as a list of two countries has.
             for (const char* group : {SERIES_GROUP, chance(0.5) ? OTHER_SERIES_GROUP : nullptr}) {
                 for (int number = 1; group != nullptr && number <= 3; ++number) {
-                    titles_.push_back({.work = ++works_,
-                                       .kind = Title::Kind::Episode,
-                                       .name = fmt::format("{} S01E{:02}", SERIES_NAME, number),
-                                       .group = group,
-                                       .address = ++addresses_,
-                                       .episode = number});
+                    titles_.push_back(new_episode(number, group));
                 }
+            }
+        } else if (chance(0.5)) {
+            for (int number = 1; number <= 3; ++number) {
+                titles_.push_back(new_episode(number, SERIES_GROUP));
             }
         }
     }
@@ -108,7 +108,12 @@ public:
     {
         XtreamCatalog catalog;
         int place = 0;
+        std::vector<XtreamCatalog::Episode> episodes;
         for (const Title& title : titles_) {
+            if (title.kind == Title::Kind::Episode) {
+                episodes.push_back({.number = title.episode, .title = title.name, .id = *title.stream_id});
+                continue;
+            }
             // Without a stream id the record is known by "num", its place.
             Json listed{{"stream_icon", title.cover}, {"added", title.added}};
             if (!title.stream_id) {
@@ -116,6 +121,10 @@ public:
             }
             catalog.add_movie(title.stream_id.value_or(++place), title.name, title.group, listed);
             place += title.stream_id ? 1 : 0;
+        }
+        if (!episodes.empty()) {
+            std::ranges::stable_sort(episodes, {}, &XtreamCatalog::Episode::number);
+            catalog.add_series(SERIES_ID, SERIES_NAME, SERIES_GROUP, episodes);
         }
         return catalog;
     }
@@ -143,17 +152,27 @@ public:
     /// The title of a card, by the identifier that the provider gave it: a stream id, a place or an address.
     const Title* of_card(const QVariantMap& card) const
     {
+        const std::string url = card["streamUrl"].toString().toStdString();
         if (playlist_) {
-            return of_address(card["streamUrl"].toString().toStdString());
+            return of_address(url);
         }
+        if (url.find("/series/") != std::string::npos) {
+            const auto episode = std::ranges::find_if(titles_, [&](const Title& title) {
+                return title.kind == Title::Kind::Episode
+                       && url.ends_with(fmt::format("/{}.mp4", *title.stream_id));
+            });
+            return episode != titles_.end() ? &*episode : nullptr;
+        }
+        // A film's stream id may be the number of another's place: the card says which of them it is.
         const int provider_id = card["providerId"].toInt();
-        const auto streamed = std::ranges::find(titles_, std::optional(provider_id), &Title::stream_id);
-        if (streamed != titles_.end()) {
-            return &*streamed;
-        }
-        int place = 0;
+        const bool place = card["looseIdentity"].toBool();
+        int number = 0;
         for (const Title& title : titles_) {
-            if (++place == provider_id && !title.stream_id) {
+            if (title.kind == Title::Kind::Episode) {
+                continue;
+            }
+            ++number;
+            if (title.stream_id ? !place && title.stream_id == provider_id : place && number == provider_id) {
                 return &title;
             }
         }
@@ -223,7 +242,7 @@ public:
     std::string change(bool& reordered)
     {
         reordered = false;
-        const int what = pick(playlist_ ? 14 : 13);
+        const int what = pick(14);
         switch (what) {
         case 0:
             return rename(titles_[some()]);
@@ -301,15 +320,28 @@ private:
     int fresh_stream_id()
     {
         for (;;) {
-            const int id =
-                chance(0.1) ? COLLIDING_IDS[static_cast<std::size_t>(pick(2))] : 1 + pick(LARGEST_STREAM_ID);
-            // Apart from the places, so that a card tells its film; a film taken down may leave its id to
+            // Now and then one that is also the number of a place. A film taken down may leave its id to
             // another, as a re-import does.
-            if (id > LOWEST_STREAM_ID
-                && std::ranges::none_of(titles_, [&](const Title& title) { return title.stream_id == id; })) {
+            const int id = chance(0.1)   ? COLLIDING_IDS[static_cast<std::size_t>(pick(2))]
+                           : chance(0.1) ? 1 + pick(8)
+                                         : 1 + pick(LARGEST_STREAM_ID);
+            if (std::ranges::none_of(titles_, [&](const Title& title) { return title.stream_id == id; })) {
                 return id;
             }
         }
+    }
+
+    static std::string episode_name(int number) { return fmt::format("{} S01E{:02}", SERIES_NAME, number); }
+
+    Title new_episode(int number, const char* group)
+    {
+        return {.work = ++works_,
+                .kind = Title::Kind::Episode,
+                .name = episode_name(number),
+                .stream_id = playlist_ ? std::nullopt : std::optional(fresh_stream_id()),
+                .group = group,
+                .address = ++addresses_,
+                .episode = number};
     }
 
     Title new_title(Title::Kind kind, bool streamed)
@@ -361,7 +393,7 @@ private:
                 title.stream_id = title.stream_id ? title.stream_id : fresh_stream_id();
             }
             return "the places give way to stream ids";
-        case 9: // a re-import: every film numbered anew, some with ids that other films had
+        case 9: // a re-import: every film and episode numbered anew, some with ids that others had
             for (Title& title : titles_) {
                 title.stream_id.reset();
             }
@@ -371,10 +403,18 @@ private:
             return "re-imported";
         case 10: { // one of two ids whose digests agree leaves as the other comes, on another film
             const auto holder = std::ranges::find_if(titles_, [](const Title& title) {
-                return title.stream_id == COLLIDING_IDS[0] || title.stream_id == COLLIDING_IDS[1];
+                return title.kind == Title::Kind::Movie
+                       && (title.stream_id == COLLIDING_IDS[0] || title.stream_id == COLLIDING_IDS[1]);
             });
             if (holder == titles_.end()) {
                 Title& title = titles_[some()];
+                if (title.kind == Title::Kind::Episode
+                    || std::ranges::any_of(titles_, [](const Title& listed) {
+                           return listed.stream_id == COLLIDING_IDS[0]
+                                  || listed.stream_id == COLLIDING_IDS[1];
+                       })) {
+                    return "nothing";
+                }
                 title.stream_id = fresh_stream_id() % 2 == 0 ? COLLIDING_IDS[0] : COLLIDING_IDS[1];
                 return "a film given an id of a colliding pair";
             }
@@ -386,10 +426,11 @@ private:
             titles_.insert(titles_.begin() + pick(titles_.size() + 1), arrival);
             return fmt::format("the film of one id of a colliding pair gone, another under {}", other);
         }
-        case 11: { // a re-import that gives two films each other's ids
+        case 11: { // a re-import that gives two films, or two episodes, each other's ids
+            const Title::Kind kind = titles_[some()].kind;
             std::vector<Title*> streamed;
             for (Title& title : titles_) {
-                if (title.stream_id) {
+                if (title.stream_id && title.kind == kind) {
                     streamed.push_back(&title);
                 }
             }
@@ -397,15 +438,27 @@ private:
                 return "nothing";
             }
             std::ranges::shuffle(streamed, random_);
-            std::swap(streamed[0]->stream_id, streamed[1]->stream_id);
-            return fmt::format("\"{}\" and \"{}\" swap their stream ids", streamed[0]->name,
-                               streamed[1]->name);
+            Title& first = *streamed[0];
+            Title& second = *streamed[1];
+            std::swap(first.stream_id, second.stream_id);
+            // Between titles alike in all but their ids, nothing tells which has which: to the test each
+            // work keeps its id, and the two trade places in the list.
+            const bool alike = first.name == second.name && first.cover == second.cover
+                               && first.added == second.added && first.group == second.group
+                               && first.episode == second.episode;
+            if (alike) {
+                std::swap(first.work, second.work);
+            }
+            return fmt::format("\"{}\" and \"{}\" swap their stream ids{}", first.name, second.name,
+                               alike ? ", alike in all else" : "");
         }
-        default:
+        case 12:
             for (Title& title : titles_) {
-                title.stream_id.reset();
+                title.stream_id = title.kind == Title::Kind::Episode ? title.stream_id : std::nullopt;
             }
             return "the stream ids dropped";
+        default:
+            return put_in_episode();
         }
     }
 
@@ -459,21 +512,32 @@ private:
             }
             query_ = fmt::format("?token={}", pick(1000));
             return "another query token";
-        default: { // a first episode put in, and the others' names moved up by one
-            for (Title& title : titles_) {
-                if (title.kind == Title::Kind::Episode && title.group == SERIES_GROUP) {
-                    title.name = fmt::format("{} S01E{:02}", SERIES_NAME, ++title.episode);
-                }
+        default:
+            return put_in_episode();
+        }
+    }
+
+    /// An episode put in before others, whose numbers and names move up by one.
+    std::string put_in_episode()
+    {
+        int last = 0;
+        for (const Title& title : titles_) {
+            last = title.kind == Title::Kind::Episode && title.group == SERIES_GROUP
+                       ? std::max(last, title.episode)
+                       : last;
+        }
+        if (last == 0) {
+            return "nothing";
+        }
+        const int number = chance(0.5) ? 1 : 1 + pick(static_cast<std::size_t>(last));
+        for (Title& title : titles_) {
+            if (title.kind == Title::Kind::Episode && title.group == SERIES_GROUP
+                && title.episode >= number) {
+                title.name = episode_name(++title.episode);
             }
-            titles_.push_back({.work = ++works_,
-                               .kind = Title::Kind::Episode,
-                               .name = fmt::format("{} S01E01", SERIES_NAME),
-                               .group = SERIES_GROUP,
-                               .address = ++addresses_,
-                               .episode = 1});
-            return "an episode put first";
         }
-        }
+        titles_.push_back(new_episode(number, SERIES_GROUP));
+        return number == 1 ? "an episode put first" : fmt::format("an episode put in as E{:02}", number);
     }
 
     std::mt19937 random_;
@@ -584,6 +648,9 @@ protected:
         }
         for (const QVariant& series : list("series")) {
             controller->carregar_detalhes_da_serie(series.toMap()["providerId"].toString());
+            if (!wait_until([&] { return !flag("detalhesDaSerieCarregando"); })) {
+                ADD_FAILURE() << "the details of the series never came";
+            }
             for (const QVariant& episode : map("serieDetalhada")["episodeItems"].toList()) {
                 found.append(episode);
             }
@@ -746,8 +813,12 @@ protected:
 
     std::string listing() const
     {
-        return world_->playlist() ? world_->playlist_text()
-                                  : world_->catalog().replies().at("get_vod_streams");
+        if (world_->playlist()) {
+            return world_->playlist_text();
+        }
+        const XtreamReplies replies = world_->catalog().replies();
+        const auto series = replies.find(fmt::format("get_series_info/{}", SERIES_ID));
+        return replies.at("get_vod_streams") + (series != replies.end() ? "\n" + series->second : "");
     }
 
     std::optional<World> world_;
