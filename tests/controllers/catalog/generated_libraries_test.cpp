@@ -419,6 +419,9 @@ private:
                 return "a film given an id of a colliding pair";
             }
             const int other = holder->stream_id == COLLIDING_IDS[0] ? COLLIDING_IDS[1] : COLLIDING_IDS[0];
+            if (std::ranges::find(titles_, std::optional(other), &Title::stream_id) != titles_.end()) {
+                return "nothing"; // no list gives one id to two films
+            }
             removed_.push_back(*holder);
             titles_.erase(holder);
             Title arrival = new_title(Title::Kind::Movie, false);
