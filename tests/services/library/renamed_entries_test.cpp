@@ -598,6 +598,18 @@ public:
         const Entry* second = find(kind, other);
         return first != nullptr && second != nullptr && first->stream == second->stream;
     }
+    /// An entry for the message of a breach: its serial, name and what the list knows it by.
+    std::string described(ItemKind kind, int serial) const
+    {
+        const Entry* entry = find(kind, serial);
+        if (entry == nullptr) {
+            return fmt::format("entry {}", serial);
+        }
+        return fmt::format("entry {} \"{}\" ({})", serial, entry->name,
+                           playlist_   ? fmt::format("/{}", entry->address)
+                           : numbered_ ? std::string("its place")
+                                       : fmt::format("stream id {}", entry->stream_id));
+    }
     /// A list like the one before, in which every entry still shows where it showed.
     bool unchanged() const { return unchanged_; }
     /// Another entry of the list looks the same in all that a list gives, so neither can be told.
@@ -626,8 +638,8 @@ public:
                 continue;
             }
             Entry& any = entries[some()];
-            const int change = pick(14);
-            unchanged_ = unchanged_ && change > 10;
+            const int change = pick(15);
+            unchanged_ = unchanged_ && change > 11;
             switch (change) {
             case 0: // a tag more or less
                 any.name = tagged(any.base, pick(3));
@@ -702,6 +714,20 @@ public:
                 backup.base = any.base;
                 backup.guide_id = any.guide_id;
                 entries.insert(std::ranges::find(entries, any.serial, &Entry::serial) + 1, backup);
+                break;
+            }
+            case 11: { // a re-import that gives two entries each other's stream ids
+                Entry& other = entries[some()];
+                if (&other == &any || playlist_) {
+                    break;
+                }
+                // Between entries alike in all but their ids, nothing tells which has which: to the test each
+                // keeps its id, and the two trade places.
+                if (any.name == other.name && any.cover == other.cover && any.group == other.group) {
+                    std::swap(any, other);
+                } else {
+                    std::swap(any.stream_id, other.stream_id);
+                }
                 break;
             }
             default: // nothing: the same list again
@@ -782,9 +808,10 @@ private:
             entry.base += chance(0.5) ? " (2010)" : " (2014)";
         }
         entry.name = tagged(entry.base, 0);
-        // Drawn from a wide range, so that short digests agree now and then; never given twice.
+        // Drawn from a wide range, and now and then one of two whose short digests agree; never given twice.
         do {
-            entry.stream_id = 1 + pick(200'000);
+            entry.stream_id =
+                chance(0.1) ? std::array{35097, 40686}[static_cast<std::size_t>(pick(2))] : 1 + pick(200'000);
         } while (!used_ids_.insert(entry.stream_id).second);
         if (playlist_ && chance(0.4)) {
             entry.guide_id = fmt::format("g{}", entry.serial);
@@ -889,7 +916,9 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
                                           && world.alike(owner.kind, owner.serial, *serial, before)
                                           && world.looking_as(owner.kind, owner.serial, before) == 1);
                 if (!one_work && !breach) {
-                    breach = fmt::format("{} of entry {} shows on entry {}", what, owner.serial, *serial);
+                    breach =
+                        fmt::format("{} of {} shows on {}", what, before.described(owner.kind, owner.serial),
+                                    world.described(owner.kind, *serial));
                 }
                 owner.serial = *serial;
             }
@@ -936,10 +965,18 @@ TEST(RenamedEntries, NoEntryShowsOnAnotherTitleThroughAnyChangeOfTheList)
     if (const char* chosen = std::getenv("ENTRY_SEEDS")) {
         std::sscanf(chosen, "%u %u", &first, &count);
     }
+    constexpr std::size_t SHOWN_BREACHES = 5;
+    std::vector<std::uint32_t> failed;
     for (std::uint32_t seed = first; seed < first + count; ++seed) {
-        const std::optional<std::string> breach = first_breach(seed, TRANSITIONS);
-        ASSERT_FALSE(breach) << *breach;
+        if (const std::optional<std::string> breach = first_breach(seed, TRANSITIONS)) {
+            failed.push_back(seed);
+            if (failed.size() <= SHOWN_BREACHES) {
+                ADD_FAILURE() << *breach;
+            }
+        }
     }
+    EXPECT_THAT(failed, testing::IsEmpty())
+        << failed.size() << " of " << count << " seeds from " << first << " failed";
 }
 
 } // namespace
