@@ -729,10 +729,16 @@ protected:
             }
             found[number] = title->work;
             saved->second.last_shown = *title;
-            if (breach.empty() && !world_->same_work(*title, saved->second.owner)) {
-                breach =
-                    fmt::format("the {} of {} shows on {}", saved->second.favorite ? "favourite" : "progress",
-                                world_->described(saved->second.owner), world_->described(*title));
+            if (!world_->same_work(*title, saved->second.owner)) {
+                if (breach.empty()) {
+                    breach = fmt::format("the {} of {} shows on {}",
+                                         saved->second.favorite ? "favourite" : "progress",
+                                         world_->described(saved->second.owner), world_->described(*title));
+                }
+            } else if (title->work != saved->second.owner.work) {
+                // Come as its look-alike left, it is the entry's title from now on.
+                saved->second.owner = *title;
+                saved->second.identifier = world_->own_identifier(*title);
             }
         };
         for (const QVariant& entry : all) {
