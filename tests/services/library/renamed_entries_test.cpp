@@ -483,6 +483,8 @@ TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
          2,
          {{{1, 6201}, {2, 6202}}, {{1, 6200}, {2, 6201}, {3, 6202}}},
          std::nullopt},
+        // An episode of its name and number listed before it at another stream is the one kept of the two.
+        {{{1, 6212}, {2, 6208}}, 0, {{{1, 6207}, {1, 6212}, {2, 6208}}}, std::nullopt},
     };
     for (const Case& row : cases) {
         Library library;

@@ -562,9 +562,13 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
             || same_address(evidence.address, episode.stream_url)) {
             by_evidence.push_back(at);
         }
+        // At another stream than the recorded one, an episode of its name and number is another: one
+        // listed again under it, say, which took its number from it.
+        const bool other_stream = !evidence.address.empty() && !episode.stream_url.empty()
+                                  && stream_path(evidence.address) != stream_path(episode.stream_url);
         const EpisodeNumbers numbers = episode_numbers(episode);
         if (numbers.season == evidence.season && numbers.number == evidence.number
-            && folded(episode.title) == folded(evidence.name)) {
+            && folded(episode.title) == folded(evidence.name) && !other_stream) {
             by_name.push_back(at);
         }
     }

@@ -116,7 +116,8 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
                                     const EntryEvidence& evidence);
 
 /// The episode of `series` that an episode's key part `part` and its evidence name, by the same steps
-/// within the series; by its name and number only where it showed in the list before (`shown_before`).
+/// within the series; by its name and number only where it showed in the list before (`shown_before`) and
+/// at the recorded stream.
 [[nodiscard]] std::optional<std::int32_t> place_episode(const Catalog& catalog, Position series,
                                                         std::string_view part,
                                                         const EpisodeEvidence& evidence, bool shown_before);
