@@ -241,6 +241,52 @@ public:
     /// titles.
     std::string change(bool& reordered)
     {
+        std::map<int, Title> holders;
+        for (const Title& title : titles_) {
+            if (title.stream_id) {
+                holders.emplace(*title.stream_id, title);
+            }
+        }
+        std::string event = changed(reordered);
+        keep_ids_of_look_alikes(holders);
+        return event;
+    }
+
+    int pick(std::size_t count)
+    {
+        return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random_));
+    }
+    bool chance(double share) { return std::bernoulli_distribution(share)(random_); }
+
+private:
+    static constexpr std::array HOSTS{"http://cdn-a.example.invalid", "http://cdn-b.example.invalid:8080"};
+
+    /// Alike in all that the list gives but the id.
+    static bool alike(const Title& one, const Title& other)
+    {
+        return one.kind == other.kind && one.name == other.name && one.cover == other.cover
+               && one.added == other.added && one.group == other.group && one.episode == other.episode;
+    }
+
+    /// Where a change gave the id of a title to another alike in all else, as a swap or a re-import does,
+    /// nothing tells which has which: to the test the work stays with its id, and the two trade places.
+    void keep_ids_of_look_alikes(const std::map<int, Title>& holders)
+    {
+        for (Title& title : titles_) {
+            const auto held = title.stream_id ? holders.find(*title.stream_id) : holders.end();
+            if (held == holders.end() || held->second.work == title.work || !alike(held->second, title)) {
+                continue;
+            }
+            const auto former = std::ranges::find_if(
+                titles_, [&](const Title& listed) { return listed.work == held->second.work; });
+            if (former != titles_.end() && alike(*former, title)) {
+                std::swap(former->work, title.work);
+            }
+        }
+    }
+
+    std::string changed(bool& reordered)
+    {
         reordered = false;
         const int what = pick(14);
         switch (what) {
@@ -297,15 +343,6 @@ public:
             return playlist_ ? change_playlist(what) : change_server(what);
         }
     }
-
-    int pick(std::size_t count)
-    {
-        return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random_));
-    }
-    bool chance(double share) { return std::bernoulli_distribution(share)(random_); }
-
-private:
-    static constexpr std::array HOSTS{"http://cdn-a.example.invalid", "http://cdn-b.example.invalid:8080"};
 
     std::size_t some() { return static_cast<std::size_t>(pick(titles_.size())); }
 
@@ -441,19 +478,10 @@ private:
                 return "nothing";
             }
             std::ranges::shuffle(streamed, random_);
-            Title& first = *streamed[0];
-            Title& second = *streamed[1];
-            std::swap(first.stream_id, second.stream_id);
-            // Between titles alike in all but their ids, nothing tells which has which: to the test each
-            // work keeps its id, and the two trade places in the list.
-            const bool alike = first.name == second.name && first.cover == second.cover
-                               && first.added == second.added && first.group == second.group
-                               && first.episode == second.episode;
-            if (alike) {
-                std::swap(first.work, second.work);
-            }
-            return fmt::format("\"{}\" and \"{}\" swap their stream ids{}", first.name, second.name,
-                               alike ? ", alike in all else" : "");
+            std::swap(streamed[0]->stream_id, streamed[1]->stream_id);
+            return fmt::format("\"{}\" and \"{}\" swap their stream ids{}", streamed[0]->name,
+                               streamed[1]->name,
+                               alike(*streamed[0], *streamed[1]) ? ", alike in all else" : "");
         }
         case 12:
             for (Title& title : titles_) {
