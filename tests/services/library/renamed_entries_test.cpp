@@ -967,7 +967,7 @@ TEST(RenamedEntries, NoEntryShowsOnAnotherTitleThroughAnyChangeOfTheList)
     if (const char* chosen = std::getenv("ENTRY_SEEDS")) {
         std::sscanf(chosen, "%u %u", &first, &count);
     }
-    constexpr std::size_t SHOWN_BREACHES = 5;
+    const std::size_t SHOWN_BREACHES = std::getenv("ENTRY_SEEDS") != nullptr ? 1000 : 5;
     std::vector<std::uint32_t> failed;
     for (std::uint32_t seed = first; seed < first + count; ++seed) {
         if (const std::optional<std::string> breach = first_breach(seed, TRANSITIONS)) {
