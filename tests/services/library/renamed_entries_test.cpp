@@ -423,6 +423,17 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  pictured(streamed(1, "Esporte ⚽ 24h [HD]"), "http://img/3.jpg", "3")})},
          ItemKind::Movie,
          {{0, -1}, {1, -1}}},
+        // The stream id is a version's now, which bears another cover, while the cover and time added of the
+        // title saved on are another version's.
+        {"versions of one work told apart by cover given each other's stream ids",
+         {films({pictured(streamed(25400, "Farol do Sul"), "http://img/1.jpg", "1"),
+                 pictured(streamed(31000, "2046"), "http://img/2.jpg", "2")}),
+          films({pictured(streamed(104342, "Farol do Sul [HD]"), "http://img/1.jpg", "1"),
+                 pictured(streamed(25400, "Farol do Sul"), "http://img/3.jpg", "3"),
+                 pictured(streamed(104343, "2046 [HD]"), "http://img/2.jpg", "2"),
+                 pictured(streamed(31000, "2046"), "http://img/4.jpg", "4")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
         {"an address whose host and query token changed, under its guide id",
          {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
          ItemKind::Movie,

@@ -148,7 +148,8 @@ struct TitleIndex::Tables {
     Entries addresses;
     Entries bases; ///< addresses without their query
     Entries works;
-    Entries unworked_names; ///< folded, of the titles whose work is of no name
+    /// Folded, of the titles whose work is of no name, in the order of their bytes.
+    std::vector<std::pair<std::string, ItemIndex>> unworked_names;
 
     static std::vector<ItemIndex> find(const Entries& entries, std::uint64_t digest)
     {
@@ -194,14 +195,13 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
             if (const std::uint64_t work = titles.facts(index).version.work.name; work != 0) {
                 made->works.emplace_back(work, index);
             } else {
-                made->unworked_names.emplace_back(digest_of(normalize_text(title.title.or_else(title.name))),
-                                                  index);
+                made->unworked_names.emplace_back(folded(name_of(title)), index);
             }
         }
-        for (Tables::Entries* entries :
-             {&made->identifiers, &made->addresses, &made->bases, &made->works, &made->unworked_names}) {
+        for (Tables::Entries* entries : {&made->identifiers, &made->addresses, &made->bases, &made->works}) {
             std::ranges::sort(*entries);
         }
+        std::ranges::sort(made->unworked_names);
         tables_[slot] = std::move(made);
     });
     return *tables_[slot];
@@ -236,11 +236,48 @@ std::vector<ItemIndex> TitleIndex::named(ItemKind kind, std::string_view name) c
 {
     const std::string wanted = folded(name);
     const std::uint64_t work = work_of(kind, name).name;
-    std::vector<ItemIndex> found =
-        work != 0 ? of_work(kind, work) : Tables::find(tables(kind).unworked_names, digest_of(wanted));
-    std::erase_if(found,
-                  [&](ItemIndex index) { return folded(name_of(catalog_.list(kind)[index])) != wanted; });
+    std::vector<ItemIndex> found;
+    if (work != 0) {
+        found = of_work(kind, work);
+        std::erase_if(found,
+                      [&](ItemIndex index) { return folded(name_of(catalog_.list(kind)[index])) != wanted; });
+        return found;
+    }
+    const auto& names = tables(kind).unworked_names;
+    for (auto entry = std::ranges::lower_bound(names, wanted, {}, &std::pair<std::string, ItemIndex>::first);
+         entry != names.end() && entry->first == wanted; ++entry) {
+        found.push_back(entry->second);
+    }
     return found;
+}
+
+std::vector<ItemIndex> TitleIndex::versions(ItemKind kind, std::string_view name) const
+{
+    const std::uint64_t work = work_of(kind, name).name;
+    if (work != 0) {
+        return of_work(kind, work);
+    }
+    const std::string wanted = folded(name);
+    if (wanted.empty()) {
+        return {};
+    }
+    const auto& names = tables(kind).unworked_names;
+    const auto first_of = [&](std::string_view text) {
+        return std::ranges::lower_bound(names, text, {},
+                                        [](const auto& entry) { return std::string_view(entry.first); });
+    };
+    std::set<ItemIndex> found;
+    // Those whose name begins with it, and those whose name it begins with.
+    for (auto entry = first_of(wanted); entry != names.end() && entry->first.starts_with(wanted); ++entry) {
+        found.insert(entry->second);
+    }
+    for (std::size_t length = 1; length < wanted.size(); ++length) {
+        const std::string_view prefix = std::string_view(wanted).substr(0, length);
+        for (auto entry = first_of(prefix); entry != names.end() && entry->first == prefix; ++entry) {
+            found.insert(entry->second);
+        }
+    }
+    return {found.begin(), found.end()};
 }
 
 TitleEvidence evidence_of(const Catalog& catalog, Position position)
@@ -437,16 +474,13 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     if (name.empty()) {
         return std::nullopt;
     }
-    // No work is made of a name of no letter a to z: of such a name, a title whose name begins with it, or
-    // that it begins with, is taken for a version of its work ("Матрица (1999) [HD]" of "Матрица (1999)").
-    if (work.name == 0 && std::ranges::any_of(titles, [&](const CatalogItem& title) {
-            const std::string other = folded(name_of(title));
-            return other != name && !other.empty() && (other.starts_with(name) || name.starts_with(other));
+    const std::vector<ItemIndex> versions = index_.versions(kind, evidence.name);
+    // No work is made of a name of no letter a to z: a version of such a name is one of another name.
+    if (work.name == 0 && std::ranges::any_of(versions, [&](ItemIndex index) {
+            return folded(name_of(titles[index])) != name;
         })) {
         return std::nullopt;
     }
-    const std::vector<ItemIndex> versions =
-        work.name != 0 ? index_.of_work(kind, work.name) : index_.named(kind, evidence.name);
     const auto whole_name = [&](const CatalogItem& title) {
         return title.year == evidence.year && folded(name_of(title)) == name;
     };
@@ -501,8 +535,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
 }
 
 /// Against a title that an identifier or an address names: another title of the kind bears the recorded
-/// whole name and year where this one does not, or, of those that bear them, another agrees in its cover or
-/// its time added where this one disagrees. The two witnesses disagree, and the entry shows nowhere.
+/// whole name and year where this one does not, or, of the versions of its work, another agrees in its cover
+/// or its time added where this one disagrees. The two witnesses disagree, and the entry shows nowhere.
 bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidence) const
 {
     const std::string name = folded(evidence.name);
@@ -521,13 +555,15 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         return !present.empty() && !recorded.empty() && present != recorded;
     };
     const bool named_so = whole_name(title);
-    // Those of the whole recorded name, also where no work is made of it (of no letter a to z).
-    for (const ItemIndex index : index_.named(matched.kind, evidence.name)) {
+    // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
+    for (const ItemIndex index : index_.versions(matched.kind, evidence.name)) {
         const CatalogItem& other = titles[index];
-        if (index == matched.index || !whole_name(other)) {
+        if (index == matched.index
+            || (other.year != evidence.year && other.year != 0 && evidence.year != 0)) {
             continue;
         }
-        if (!named_so || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
+        if ((whole_name(other) && !named_so)
+            || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
             || (agrees(other.added_at, evidence.added) && disagrees(title.added_at, evidence.added))) {
             return true;
         }

@@ -42,9 +42,13 @@ public:
                                                       bool whole) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
     [[nodiscard]] std::vector<ItemIndex> of_work(ItemKind kind, std::uint64_t work_name) const;
-    /// Those whose whole name, folded, is `folded_name`: for a name that no work is made of (of no letter a
+    /// Those whose whole name, folded, is that of `name`: for a name that no work is made of (of no letter a
     /// to z), among such titles alone.
     [[nodiscard]] std::vector<ItemIndex> named(ItemKind kind, std::string_view name) const;
+    /// Those that are versions of the work of `name`, by the catalogue's rule; of a name that no work is made
+    /// of, those whose folded name begins with its folded name, or that it begins with ("Матрица (1999)
+    /// [HD]" of "Матрица (1999)").
+    [[nodiscard]] std::vector<ItemIndex> versions(ItemKind kind, std::string_view name) const;
 
     [[nodiscard]] const Catalog& catalog() const { return catalog_; }
 
