@@ -337,7 +337,7 @@ TEST_F(PersonalLibrary, AnEpisodeThatStoodInForAnotherKeepsItsProgressInTheStore
     EXPECT_THAT(progress_store.load_source(fingerprint), ElementsAre(Pair(former_key, _)));
 }
 
-TEST_F(PersonalLibrary, APlaylistEpisodeKeepsItsProgressAtItsAddressWhenAnEpisodeIsPutBeforeIt)
+TEST_F(PersonalLibrary, APlaylistEpisodeShowsOnNoOtherEpisodeWhenAnEpisodeIsPutBeforeIt)
 {
     using Episodes = std::vector<std::pair<int, int>>; // number, address
     const auto playlist = [](const Episodes& episodes) {
@@ -356,8 +356,9 @@ TEST_F(PersonalLibrary, APlaylistEpisodeKeepsItsProgressAtItsAddressWhenAnEpisod
         int stored;  ///< the number of the key it is stored under then
     };
     const Case cases[] = {
-        // The others' names move up by one; their addresses stay.
-        {1, {{{1, 6205}, {2, 6206}, {3, 6207}}, {{1, 6209}, {2, 6205}, {3, 6206}, {4, 6207}}}, 2, 2},
+        // The others' names move up by one; their addresses stay. Its address names one episode, its name
+        // and number another: as when the addresses are dealt anew, either could be it.
+        {1, {{{1, 6205}, {2, 6206}, {3, 6207}}, {{1, 6209}, {2, 6205}, {3, 6206}, {4, 6207}}}, 0, 1},
         // Its episode taken down, then another renamed to its name and number: that one is not it.
         {3,
          {{{1, 6205}, {2, 6206}, {3, 6207}},

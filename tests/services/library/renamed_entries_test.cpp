@@ -434,6 +434,20 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  pictured(streamed(31000, "2046"), "http://img/4.jpg", "4")})},
          ItemKind::Movie,
          {{0, -1}, {1, -1}}},
+        {"a stream id found again only in a place that bears its number",
+         {films({streamed(7, "Amor de Mãe (2019)")}), films({placed(7, "Amor Bandido (1979)")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a film of another cover added at the same time as the one that left",
+         {films({pictured(streamed(5, "Gama (2010)"), "http://img/1.jpg", "1700000000")}),
+          films({pictured(streamed(6, "Gama (2010)"), "http://img/2.jpg", "1700000000")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a film known by its name alone, then another of that name",
+         {films({{{"name", "Alfa"}, {"stream_icon", "http://img/a.jpg"}, {"added", "1700000000"}}}),
+          films({{{"name", "Alfa"}, {"stream_icon", "http://img/b.jpg"}, {"added", "1800000000"}}})},
+         ItemKind::Movie,
+         {{0, -1}}},
         {"an address whose host and query token changed, under its guide id",
          {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
          ItemKind::Movie,
@@ -469,7 +483,7 @@ TEST(RenamedEntries, EntriesOfAnEarlierVersionTakeTheEvidenceOfTheTitleTheirKeyN
     }
 }
 
-TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
+TEST(RenamedEntries, AnEpisodeShowsNowhereWhereItsAddressAndItsNameAndNumberNameTwoEpisodes)
 {
     using Episodes = std::vector<std::pair<int, int>>; // number, address
     const auto series = [](const Episodes& episodes) {
@@ -488,7 +502,12 @@ TEST(RenamedEntries, AnEpisodeFollowsItsAddressWhenEpisodesAreInsertedBeforeIt)
         std::optional<std::int32_t> shown; ///< where it shows after the last list
     };
     const Case cases[] = {
-        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, 2},
+        // Numbered anew at its address, where no other episode bears its former number.
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6201}, {3, 6202}}}, 1},
+        // Its address and its name and number now name two episodes, as when the addresses are dealt anew:
+        // either could be it.
+        {{{1, 6201}, {2, 6202}}, 1, {{{1, 6200}, {2, 6201}, {3, 6202}}}, std::nullopt},
+        {{{1, 6201}, {2, 6202}, {3, 6203}}, 0, {{{1, 6203}, {2, 6202}, {3, 6201}}}, std::nullopt},
         // Its episode taken down, then another renamed to its name and number: that one is not it.
         {{{1, 6201}, {2, 6202}, {3, 6203}},
          2,

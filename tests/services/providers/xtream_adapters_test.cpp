@@ -122,6 +122,21 @@ TEST(XtreamItems, TitlesOfOneNameWhoseIdentifiersShareTheirShortDigestGetKeysOfT
     }
 }
 
+TEST(XtreamItems, ATitleAtAPlaceAndANamesakeUnderTheStreamIdOfItsNumberGetKeysOfTheirOwn)
+{
+    const auto reply = document(R"([{"num":1,"stream_id":7,"series_id":7,"name":"Globo"},
+        {"num":7,"name":"Globo"}, {"num":8,"name":"Outro"}])");
+    const auto movies = xtream::movie_items(reply.root(), categories(), ACCESS);
+    const auto channels = xtream::channel_items(reply.root(), categories(), ACCESS);
+    const auto series = xtream::series_items(reply.root(), categories());
+    for (const auto* items : {&movies, &channels, &series}) {
+        const auto ids = texts_of(*items, &CatalogItem::id);
+        ASSERT_EQ(ids.size(), 3U);
+        EXPECT_NE(ids[0], ids[1]);
+        EXPECT_EQ(ids[2], stable_identifier(ids[2].substr(0, ids[2].find('-')), "8", "Outro"));
+    }
+}
+
 TEST(XtreamItems, NoObjectIsDroppedHoweverOdd)
 {
     const auto movies = xtream::movie_items(document(R"([1, "x", null, [], {}, {"name":"  ","rating":"nan"},

@@ -53,6 +53,12 @@ bool share_a_word(std::string_view one, std::string_view other)
     });
 }
 
+/// A recorded fact, such as a cover, that the list gives too, and otherwise.
+bool differs(std::string_view present, std::string_view recorded)
+{
+    return !present.empty() && !recorded.empty() && present != recorded;
+}
+
 /// The work that a title of this name is a version of, by the catalogue's own rule.
 WorkKey work_of(ItemKind kind, std::string_view name)
 {
@@ -102,10 +108,17 @@ std::string episode_key(const CatalogItem& series, std::string_view part)
     return fmt::format("{}{}:{}", EPISODE_KEY_PREFIX, identity_of(series).view(), part);
 }
 
+/// The provider's identifier of an episode in full, where it gives one: its `id` is made of a short digest of
+/// it.
+std::string_view own_identifier(const EpisodeItem& episode)
+{
+    return episode.provider_id.or_else(episode.id);
+}
+
 EpisodeEvidence episode_evidence(const EpisodeItem& episode)
 {
     const EpisodeNumbers numbers = episode_numbers(episode);
-    return {.identifier = std::string(episode.id.or_else(episode.provider_id)),
+    return {.identifier = std::string(own_identifier(episode)),
             .address = std::string(episode.stream_url),
             .season = numbers.season,
             .number = numbers.number,
@@ -426,6 +439,21 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     return held;
 }
 
+/// The titles whose own identifier, not a place, is `identifier`: a place that bears the number of a stream
+/// id names whatever stands there.
+std::vector<ItemIndex> EntryPlacer::own_holders(ItemKind kind, std::string_view identifier) const
+{
+    std::vector<ItemIndex> found = index_.with_identifier(kind, identifier);
+    // A playlist's `looseIdentity` is of what its key was made of; its identifier is a place where shared.
+    if (found.size() > 1) {
+        found.clear();
+    } else if (catalog_.source_type != PLAYLIST_SOURCE) {
+        std::erase_if(found,
+                      [&](ItemIndex index) { return catalog_.list(kind)[index].loose_identity.value(); });
+    }
+    return found;
+}
+
 /// Step 2: the one title with the recorded identifier, where that was no place, or at the recorded address,
 /// whose name shares a word or a number with the recorded one.
 std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
@@ -433,7 +461,7 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
 {
     std::set<ItemIndex> candidates;
     if (!evidence.place && !evidence.identifier.empty()) {
-        for (const ItemIndex index : index_.with_identifier(kind, evidence.identifier)) {
+        for (const ItemIndex index : own_holders(kind, evidence.identifier)) {
             if (!other_stream_under_identifier(evidence, catalog_.list(kind)[index])) {
                 candidates.insert(index);
             }
@@ -463,8 +491,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
 {
     const WorkKey work = work_of(kind, evidence.name);
     // Where its own identifier or its address is still listed, its title is there under another name.
-    if ((!evidence.place && !evidence.identifier.empty()
-         && !index_.with_identifier(kind, evidence.identifier).empty())
+    if ((!evidence.place && !evidence.identifier.empty() && !own_holders(kind, evidence.identifier).empty())
         || (!evidence.address.empty() && !evidence.shared_address
             && !index_.with_address(kind, evidence.address, false).empty())) {
         return std::nullopt;
@@ -490,6 +517,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
                && address_without_query(title.stream_url) != address_without_query(evidence.address);
     };
     // A recorded cover or time added that one version of the work alone bears tells it from the others.
+    // A version of another cover or time added than the recorded one is another film, whatever else it
+    // shares: panels add films in batches of one time.
     std::vector<ItemIndex> singled;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
@@ -497,7 +526,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         const bool same_stream_group = !evidence.category.empty()
                                        && same_address(evidence.address, title.stream_url)
                                        && category_of(title) == evidence.category;
-        if (!other_stream(title)
+        if (!other_stream(title) && !differs(title.logo_url, evidence.cover)
+            && !differs(title.added_at, evidence.added)
             && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
                 || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
             singled.push_back(index);
@@ -551,9 +581,6 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
     const auto agrees = [](std::string_view present, std::string_view recorded) {
         return !present.empty() && !recorded.empty() && present == recorded;
     };
-    const auto disagrees = [](std::string_view present, std::string_view recorded) {
-        return !present.empty() && !recorded.empty() && present != recorded;
-    };
     const bool named_so = whole_name(title);
     // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
     for (const ItemIndex index : index_.versions(matched.kind, evidence.name)) {
@@ -563,8 +590,8 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
             continue;
         }
         if ((whole_name(other) && !named_so)
-            || (agrees(other.logo_url, evidence.cover) && disagrees(title.logo_url, evidence.cover))
-            || (agrees(other.added_at, evidence.added) && disagrees(title.added_at, evidence.added))) {
+            || (agrees(other.logo_url, evidence.cover) && differs(title.logo_url, evidence.cover))
+            || (agrees(other.added_at, evidence.added) && differs(title.added_at, evidence.added))) {
             return true;
         }
     }
@@ -577,24 +604,28 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
     const CatalogItem& record = catalog.item(series);
     const auto& episodes = record.episode_items;
     const auto agrees = [&](const EpisodeItem& episode) {
-        const std::string_view identifier = episode.id.or_else(episode.provider_id);
         if (!evidence.identifier.empty() || !evidence.address.empty()) {
-            return (!evidence.identifier.empty() && identifier == evidence.identifier)
+            return (!evidence.identifier.empty() && own_identifier(episode) == evidence.identifier)
                    || same_address(evidence.address, episode.stream_url);
         }
         return folded(episode.title) == folded(evidence.name);
     };
+    const auto bears_recorded = [&](const EpisodeItem& episode) {
+        const EpisodeNumbers numbers = episode_numbers(episode);
+        return numbers.season == evidence.season && numbers.number == evidence.number
+               && folded(episode.title) == folded(evidence.name);
+    };
     std::vector<std::int32_t> named;
     std::vector<std::int32_t> by_evidence;
     std::vector<std::int32_t> by_name;
+    std::vector<std::int32_t> bearers; ///< of the recorded name and number, at any stream
     for (std::size_t index = 0; index < episodes.size(); ++index) {
         const EpisodeItem& episode = episodes[index];
         const auto at = static_cast<std::int32_t>(index);
         if (episode_part(record, episode) == part) {
             named.push_back(at);
         }
-        const std::string_view identifier = episode.id.or_else(episode.provider_id);
-        if ((!evidence.identifier.empty() && identifier == evidence.identifier)
+        if ((!evidence.identifier.empty() && own_identifier(episode) == evidence.identifier)
             || same_address(evidence.address, episode.stream_url)) {
             by_evidence.push_back(at);
         }
@@ -602,23 +633,33 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
         // listed again under it, say, which took its number from it.
         const bool other_stream = !evidence.address.empty() && !episode.stream_url.empty()
                                   && stream_path(evidence.address) != stream_path(episode.stream_url);
-        const EpisodeNumbers numbers = episode_numbers(episode);
-        if (numbers.season == evidence.season && numbers.number == evidence.number
-            && folded(episode.title) == folded(evidence.name) && !other_stream) {
-            by_name.push_back(at);
+        if (bears_recorded(episode)) {
+            bearers.push_back(at);
+            if (!other_stream) {
+                by_name.push_back(at);
+            }
         }
     }
+    // As for a title, a second witness against a match by identifier or address: another episode bears the
+    // recorded name and number where the matched one does not. Ids dealt anew, or an episode put in before
+    // it, look alike here: either could be, so it shows on neither.
+    const auto witnessed = [&](std::int32_t matched) {
+        const auto& episode = episodes[static_cast<std::size_t>(matched)];
+        const bool against = !bears_recorded(episode) && !bearers.empty();
+        return against ? std::nullopt : std::optional(matched);
+    };
     // The same three steps within the series.
     if (named.size() == 1 && agrees(episodes[static_cast<std::size_t>(named.front())])) {
-        return named.front();
+        return witnessed(named.front());
     }
     if (by_evidence.size() == 1
         && share_a_word(evidence.name, episodes[static_cast<std::size_t>(by_evidence.front())].title)) {
-        return by_evidence.front();
+        return witnessed(by_evidence.front());
     }
-    // As for a title: an episode that showed nowhere in the list before may have left, and another been
-    // renamed to its name and number since.
-    if (by_name.size() == 1 && shown_before) {
+    // Where its identifier or address is listed, its episode is there under another name. As for a title,
+    // an episode that showed nowhere in the list before may have left, and another been renamed to its name
+    // and number since.
+    if (by_evidence.empty() && by_name.size() == 1 && shown_before) {
         return by_name.front();
     }
     return std::nullopt;

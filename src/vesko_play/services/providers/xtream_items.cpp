@@ -34,10 +34,15 @@ std::vector<CatalogItem> adapt_records(ProviderValue reply, Adapt adapt)
 }
 
 /// Two titles of one name whose identifiers' short digests agree would share a key, and so each other's
-/// favourite and progress: each of them is given the key of its whole digest instead. Titles of one
-/// identifier keep the key they share.
+/// favourite and progress: each of them is given the key of its whole digest instead. So are a title at a
+/// place and one whose stream id is the number of that place. Titles of one identifier keep the key they
+/// share.
 void tell_apart_shared_keys(std::vector<CatalogItem>& items, std::string_view kind)
 {
+    const auto identity = [](const CatalogItem& item) {
+        return item.loose_identity ? fmt::format("num:{}", item.provider_id.view())
+                                   : std::string(item.provider_id);
+    };
     struct Holders {
         std::size_t first = 0;
         bool several = false; ///< titles of more than one identifier bear the key
@@ -47,7 +52,7 @@ void tell_apart_shared_keys(std::vector<CatalogItem>& items, std::string_view ki
     bool any = false;
     for (std::size_t index = 0; index < items.size(); ++index) {
         const auto [found, first] = holders.try_emplace(items[index].id.view(), Holders{.first = index});
-        if (!first && items[found->second.first].provider_id != items[index].provider_id) {
+        if (!first && identity(items[found->second.first]) != identity(items[index])) {
             found->second.several = any = true;
         }
     }
@@ -63,7 +68,7 @@ void tell_apart_shared_keys(std::vector<CatalogItem>& items, std::string_view ki
     holders.clear(); // it points into the keys about to change
     for (const std::size_t index : shared) {
         CatalogItem& item = items[index];
-        item.id = distinct_identifier(kind, item.provider_id.view(), item.title.or_else(item.name));
+        item.id = distinct_identifier(kind, identity(item), item.title.or_else(item.name));
     }
 }
 
@@ -78,10 +83,11 @@ std::string text_as_sent(ProviderValue value)
     return value.is_null() ? std::string() : value.text_form();
 }
 
-/// `num` is the record's place in the list, which moves whenever the provider adds a title before it.
-bool numbered_by_place(ProviderValue record, std::string_view id_key)
+/// Without an identifier of its own a record is known by `num`, its place in the list, which moves whenever
+/// the provider adds a title before it, or else by its name, which names no title by itself either.
+bool without_own_identifier(ProviderValue record, std::string_view id_key)
 {
-    return record[id_key].is_empty() && !record["num"].is_empty();
+    return record[id_key].is_empty();
 }
 
 /// What films and series read alike.
@@ -92,7 +98,7 @@ CatalogItem titled_item(ProviderValue record, std::string_view kind, std::string
     item.title = record["name"].trimmed_or(unnamed);
     item.provider_id = record.first_present(id_key, "num").text_or(item.title);
     item.id = stable_identifier(kind, item.provider_id, item.title);
-    if (numbered_by_place(record, id_key)) {
+    if (without_own_identifier(record, id_key)) {
         item.loose_identity = true;
     }
     set_colors(item, item.provider_id);
@@ -148,7 +154,7 @@ ChannelItem channel_item(ProviderValue record, const CategoryMap& categories, co
     ChannelItem channel = new_channel(name, identifier);
     channel.id = stable_identifier("channel", identifier, name);
     channel.provider_id = identifier;
-    if (numbered_by_place(record, "stream_id")) {
+    if (without_own_identifier(record, "stream_id")) {
         channel.loose_identity = true;
     }
     channel.epg_channel_id = record["epg_channel_id"].text_or();
