@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesko::test {
@@ -756,12 +757,13 @@ protected:
                 return;
             }
             found[number] = title->work;
-            saved->second.last_shown = *title;
+            const Title last_shown = std::exchange(saved->second.last_shown, *title);
             if (!world_->same_work(*title, saved->second.owner)) {
                 if (breach.empty()) {
-                    breach = fmt::format("the {} of {} shows on {}",
+                    breach = fmt::format("the {} of {} shows on {} (it last showed on {})",
                                          saved->second.favorite ? "favourite" : "progress",
-                                         world_->described(saved->second.owner), world_->described(*title));
+                                         world_->described(saved->second.owner), world_->described(*title),
+                                         world_->described(last_shown));
                 }
             } else if (title->work != saved->second.owner.work) {
                 // Come as its look-alike left, it is the entry's title from now on.
