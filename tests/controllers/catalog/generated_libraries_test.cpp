@@ -224,8 +224,11 @@ public:
         return holders == holders_.end() || holders->second.size() <= 1;
     }
 
-    /// Whether `shown` is `owner`'s work, or a title that nothing tells from it, come while it left.
-    bool same_work(const Title& shown, const Title& owner) const
+    /// Whether `shown` is `owner`'s work, or a title that nothing tells from it, come while it left: in a
+    /// list that gives neither cover nor time added, a namesake come as the owner went; or the one title that
+    /// bears the identifier, name, cover, time added and group that the entry last showed with (`seen`), come
+    /// as the owner took another identifier and a name that is no version of that one.
+    bool same_work(const Title& shown, const Title& owner, const Title& seen) const
     {
         if (shown.work == owner.work) {
             return true;
@@ -233,9 +236,25 @@ public:
         const auto twins = [&](const Title& title) {
             return title.name == owner.name && title.cover == owner.cover && title.added == owner.added;
         };
-        return bare_ && twins(shown)
-               && std::ranges::none_of(titles_, [&](const Title& title) { return title.work == owner.work; })
-               && std::ranges::count_if(titles_, twins) == 1;
+        if (bare_ && twins(shown)
+            && std::ranges::none_of(titles_, [&](const Title& title) { return title.work == owner.work; })
+            && std::ranges::count_if(titles_, twins) == 1) {
+            return true;
+        }
+        const auto looks_as_seen = [&](const Title& title) {
+            return title.kind == seen.kind && title.name == seen.name && title.cover == seen.cover
+                   && title.added == seen.added && title.group == seen.group;
+        };
+        // The lists make versions by tags after the name.
+        const auto version_of_seen = [&](const Title& title) {
+            return title.work == owner.work
+                   && (title.name == seen.name || title.name.starts_with(seen.name + " ")
+                       || seen.name.starts_with(title.name + " "));
+        };
+        const std::optional<std::string> identifier = own_identifier(seen);
+        return identifier && own_identifier(shown) == identifier && looks_as_seen(shown)
+               && std::ranges::count_if(titles_, looks_as_seen) == 1
+               && std::ranges::none_of(titles_, version_of_seen);
     }
 
     /// Returns what the change was, for the message of a failure; `reordered` tells a list of the same
@@ -758,7 +777,7 @@ protected:
             }
             found[number] = title->work;
             const Title last_shown = std::exchange(saved->second.last_shown, *title);
-            if (!world_->same_work(*title, saved->second.owner)) {
+            if (!world_->same_work(*title, saved->second.owner, last_shown)) {
                 if (breach.empty()) {
                     breach = fmt::format("the {} of {} shows on {} (it last showed on {})",
                                          saved->second.favorite ? "favourite" : "progress",
