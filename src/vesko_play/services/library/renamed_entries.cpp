@@ -160,6 +160,7 @@ struct TitleIndex::Tables {
     Entries identifiers;
     Entries addresses;
     Entries bases; ///< addresses without their query
+    Entries covers;
     Entries works;
     /// Folded, of the titles whose work is of no name, in the order of their bytes.
     std::vector<std::pair<std::string, ItemIndex>> unworked_names;
@@ -205,13 +206,17 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
                 made->addresses.emplace_back(digest_of(title.stream_url), index);
                 made->bases.emplace_back(digest_of(address_without_query(title.stream_url)), index);
             }
+            if (!title.logo_url.empty()) {
+                made->covers.emplace_back(digest_of(title.logo_url), index);
+            }
             if (const std::uint64_t work = titles.facts(index).version.work.name; work != 0) {
                 made->works.emplace_back(work, index);
             } else {
                 made->unworked_names.emplace_back(folded(name_of(title)), index);
             }
         }
-        for (Tables::Entries* entries : {&made->identifiers, &made->addresses, &made->bases, &made->works}) {
+        for (Tables::Entries* entries :
+             {&made->identifiers, &made->addresses, &made->bases, &made->covers, &made->works}) {
             std::ranges::sort(*entries);
         }
         std::ranges::sort(made->unworked_names);
@@ -237,6 +242,13 @@ std::vector<ItemIndex> TitleIndex::with_address(ItemKind kind, std::string_view 
         const std::string_view held = catalog_.list(kind)[index].stream_url;
         return (whole ? held : address_without_query(held)) != wanted;
     });
+    return found;
+}
+
+std::vector<ItemIndex> TitleIndex::with_cover(ItemKind kind, std::string_view cover) const
+{
+    std::vector<ItemIndex> found = Tables::find(tables(kind).covers, digest_of(cover));
+    std::erase_if(found, [&](ItemIndex index) { return catalog_.list(kind)[index].logo_url != cover; });
     return found;
 }
 
@@ -370,11 +382,23 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
     if (evidence.kind != kind) {
         return std::nullopt;
     }
-    if (auto found = named_title_agrees(kind, identifier, evidence)) {
-        return witness_against(*found, evidence) ? std::nullopt : found;
+    // An entry that showed nowhere in the list before cannot tell that its title did not leave meanwhile and
+    // another take its identifier: it comes back by it only where all else recorded agrees too.
+    const auto placed = [&](Position found) -> std::optional<Position> {
+        const CatalogItem& title = catalog_.item(found);
+        const bool all_agree = folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year
+                               && title.logo_url == evidence.cover && title.added_at == evidence.added
+                               && category_of(title) == evidence.category;
+        if (witness_against(found, evidence) || (!evidence.shown && !all_agree)) {
+            return std::nullopt;
+        }
+        return found;
+    };
+    if (const auto found = named_title_agrees(kind, identifier, evidence)) {
+        return placed(*found);
     }
-    if (auto found = same_identifier_or_address(kind, evidence)) {
-        return witness_against(*found, evidence) ? std::nullopt : found;
+    if (const auto found = same_identifier_or_address(kind, evidence)) {
+        return placed(*found);
     }
     return same_whole_name_and_year(kind, evidence);
 }
@@ -565,21 +589,26 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
 }
 
 /// Against a title that an identifier or an address names: another title of the kind bears the recorded
-/// whole name and year where this one does not, or, of the versions of its work, another agrees in its cover
-/// or its time added where this one disagrees. The two witnesses disagree, and the entry shows nowhere.
+/// cover, or the recorded whole name and year, where this one does not, or, of the versions of its work,
+/// another agrees in its time added where this one disagrees. The two witnesses disagree, and the entry shows
+/// nowhere.
 bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidence) const
 {
+    const ItemList& titles = catalog_.list(matched.kind);
+    const CatalogItem& title = titles[matched.index];
+    // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
+    // is the one the entry was saved for, or a sign that the list has been dealt anew.
+    if (!evidence.cover.empty() && title.logo_url != evidence.cover
+        && std::ranges::any_of(index_.with_cover(matched.kind, evidence.cover),
+                               [&](ItemIndex index) { return index != matched.index; })) {
+        return true;
+    }
     const std::string name = folded(evidence.name);
     if (name.empty()) {
         return false;
     }
-    const ItemList& titles = catalog_.list(matched.kind);
-    const CatalogItem& title = titles[matched.index];
     const auto whole_name = [&](const CatalogItem& other) {
         return other.year == evidence.year && folded(name_of(other)) == name;
-    };
-    const auto agrees = [](std::string_view present, std::string_view recorded) {
-        return !present.empty() && !recorded.empty() && present == recorded;
     };
     const bool named_so = whole_name(title);
     // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
@@ -589,9 +618,12 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
             || (other.year != evidence.year && other.year != 0 && evidence.year != 0)) {
             continue;
         }
-        if ((whole_name(other) && !named_so)
-            || (agrees(other.logo_url, evidence.cover) && differs(title.logo_url, evidence.cover))
-            || (agrees(other.added_at, evidence.added) && differs(title.added_at, evidence.added))) {
+        // A namesake of the whole name agrees in a cover, or a time added, that is recorded as none as well.
+        const bool namesake = whole_name(other);
+        if ((namesake && !named_so)
+            || (namesake && other.logo_url == evidence.cover && title.logo_url != evidence.cover)
+            || ((namesake || !other.added_at.empty()) && other.added_at == evidence.added
+                && title.added_at != evidence.added && (namesake || !title.added_at.empty()))) {
             return true;
         }
     }
@@ -642,10 +674,11 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
     }
     // As for a title, a second witness against a match by identifier or address: another episode bears the
     // recorded name and number where the matched one does not. Ids dealt anew, or an episode put in before
-    // it, look alike here: either could be, so it shows on neither.
+    // it, look alike here: either could be, so it shows on neither. And one that showed nowhere in the list
+    // before, whose episode may have left and its id gone to another, comes back only as it was.
     const auto witnessed = [&](std::int32_t matched) {
         const auto& episode = episodes[static_cast<std::size_t>(matched)];
-        const bool against = !bears_recorded(episode) && !bearers.empty();
+        const bool against = !bears_recorded(episode) && (!bearers.empty() || !shown_before);
         return against ? std::nullopt : std::optional(matched);
     };
     // The same three steps within the series.

@@ -40,6 +40,8 @@ public:
     /// `address`.
     [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address,
                                                       bool whole) const;
+    /// Those whose cover's address is `cover`.
+    [[nodiscard]] std::vector<ItemIndex> with_cover(ItemKind kind, std::string_view cover) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
     [[nodiscard]] std::vector<ItemIndex> of_work(ItemKind kind, std::uint64_t work_name) const;
     /// Those whose whole name, folded, is that of `name`: for a name that no work is made of (of no letter a
