@@ -169,16 +169,18 @@ struct Line {
     const char* title = "";
     const char* group = "";
     const char* type = "movie";
+    const char* logo = "";
 };
 
 std::string playlist_text(std::initializer_list<Line> lines)
 {
     std::string text;
     for (const Line& line : lines) {
-        text += fmt::format("#EXTINF:-1 type=\"{}\"{}{},{}\nhttp://h/{}\n", line.type,
+        text += fmt::format("#EXTINF:-1 type=\"{}\"{}{}{},{}\nhttp://h/{}\n", line.type,
                             *line.guide_id == '\0' ? "" : fmt::format(" tvg-id=\"{}\"", line.guide_id),
                             *line.group == '\0' ? "" : fmt::format(" group-title=\"{}\"", line.group),
-                            line.title, line.address);
+                            *line.logo == '\0' ? "" : fmt::format(" tvg-logo=\"{}\"", line.logo), line.title,
+                            line.address);
     }
     return text;
 }
@@ -341,6 +343,13 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           playlist({{"", "f", "Filme Azul", "Filmes"}, {"", "f", "Filme Azul", "Filmes Lançamentos"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
+        {"one address in two groups, renamed",
+         {playlist(
+              {{"", "t", "東京物語 (1953)", "Filmes"}, {"", "t", "東京物語 (1953)", "Filmes Lançamentos"}}),
+          playlist({{"", "t", "東京物語 (1953) [HD]", "Filmes"},
+                    {"", "t", "東京物語 (1953) [HD]", "Filmes Lançamentos"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
         {"one channel in two groups, opened again",
          {playlist({{"", "c", "Canal Um", "Abertos", "live"}, {"", "c", "Canal Um", "Todos", "live"}}),
           playlist({{"", "c", "Canal Um", "Abertos", "live"}, {"", "c", "Canal Um", "Todos", "live"}})},
@@ -353,6 +362,15 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"id.5", "c", "Farol do Norte", "Esportes", "live"}})},
          ItemKind::Channel,
          {{0, 1}}},
+        {"one film of a guide id and a cover in two groups, then a dummy guide id on every entry",
+         {playlist({{"id.1", "n", "NHK ワールド"},
+                    {"id.3", "g", "Globo ⭐", "Filmes", "movie", "http://img/3.jpg"},
+                    {"id.3", "g", "Globo ⭐", "Filmes Lançamentos", "movie", "http://img/3.jpg"}}),
+          playlist({{"0", "n", "NHK ワールド"},
+                    {"0", "g", "Globo ⭐", "Filmes", "movie", "http://img/3.jpg"},
+                    {"0", "g", "Globo ⭐", "Filmes Lançamentos", "movie", "http://img/3.jpg"}})},
+         ItemKind::Movie,
+         {{1, 1}, {2, 2}}},
         {"a series of one name in two groups, opened again",
          {playlist({{"", "us1", "The Office S01E01", "Series US", "series"},
                     {"", "uk1", "The Office S01E01", "Series UK", "series"}}),

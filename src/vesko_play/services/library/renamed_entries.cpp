@@ -491,10 +491,22 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
             }
         }
     }
-    if (!evidence.address.empty() && !evidence.shared_address) {
+    if (!evidence.address.empty()) {
         std::vector<ItemIndex> found = index_.with_address(kind, evidence.address, true);
         if (found.empty()) {
             found = index_.with_address(kind, evidence.address, false);
+        }
+        // A shared address names none of its titles, but for one stream listed in several groups under one
+        // name: its group tells the listing.
+        const ItemList& titles = catalog_.list(kind);
+        if (evidence.shared_address && !found.empty()) {
+            const std::string name = folded(name_of(titles[found.front()]));
+            const bool one_stream = std::ranges::all_of(
+                found, [&](ItemIndex index) { return folded(name_of(titles[index])) == name; });
+            std::erase_if(found, [&](ItemIndex index) {
+                return !one_stream || evidence.category.empty()
+                       || category_of(titles[index]) != evidence.category;
+            });
         }
         candidates.insert(found.begin(), found.end());
     }
@@ -544,6 +556,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     // A version of another cover or time added than the recorded one is another film, whatever else it
     // shares: panels add films in batches of one time.
     std::vector<ItemIndex> singled;
+    std::vector<ItemIndex> in_group; ///< of those, the listings of the recorded stream in the recorded group
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
         // One stream in two groups is told by its group.
@@ -555,7 +568,14 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
             && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
                 || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
             singled.push_back(index);
+            if (same_stream_group) {
+                in_group.push_back(index);
+            }
         }
+    }
+    // The listings of one stream bear one cover: its group tells which it was saved on.
+    if (singled.size() > 1 && in_group.size() == 1) {
+        singled = in_group;
     }
     if (singled.size() == 1) {
         return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
