@@ -83,7 +83,8 @@ XtreamCatalog& XtreamCatalog::add_series(int id, std::string_view name, std::str
     Json by_season = Json::object();
     for (const Episode& episode : episodes) {
         by_season[std::to_string(episode.season)].push_back(
-            {{"id", std::to_string(episode_id(id, episode.season, episode.number))},
+            {{"id",
+              std::to_string(episode.id != 0 ? episode.id : episode_id(id, episode.season, episode.number))},
              {"episode_num", episode.number},
              {"season", episode.season},
              {"title", episode.title},

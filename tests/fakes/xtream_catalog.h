@@ -27,6 +27,7 @@ public:
         int number = 1;
         std::string title;
         Json info = Json::object();
+        int id = 0; ///< its own stream id; without one, that of `episode_id`
     };
 
     /// So many episodes in each season, titled "Episódio N".

@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesko::test {
@@ -28,7 +29,7 @@ struct Title {
     int work = 0;
     Kind kind = Kind::Movie;
     std::string name;
-    std::optional<int> stream_id; ///< Xtream; without one the film is known by "num", its place
+    std::optional<int> stream_id; ///< Xtream; a film without one is known by "num", its place
     std::string cover;
     std::string added;
     std::string group;
@@ -64,14 +65,15 @@ const std::map<std::string, std::string> TRANSLATIONS{{"Cidade de Deus (2002)", 
                                                       {"Матрица (1999)", "Matrix (1999)"}};
 /// Stream ids whose short digests agree.
 constexpr std::array<int, 2> COLLIDING_IDS{35097, 40686};
-constexpr int LOWEST_STREAM_ID = 64;
 constexpr int LARGEST_STREAM_ID = 200'000;
+constexpr int SERIES_ID = 7;
 constexpr const char* SERIES_NAME = "Mar Aberto";
 constexpr const char* SERIES_GROUP = "Séries";
 constexpr const char* OTHER_SERIES_GROUP = "Séries Portugal";
 
 /// A provider's list, changed at random from a seed in the ways that providers change theirs: an Xtream
-/// server's films, or a playlist of films, channels and the episodes of a series.
+/// server's films and at times the episodes of a series, or a playlist of films, channels and the episodes of
+/// a series.
 class World {
 public:
     World(std::uint32_t seed, bool playlist) : random_(seed), playlist_(playlist)
@@ -90,13 +92,12 @@ public:
             // A series, and at times another of its name in another group, as a list of two countries has.
             for (const char* group : {SERIES_GROUP, chance(0.5) ? OTHER_SERIES_GROUP : nullptr}) {
                 for (int number = 1; group != nullptr && number <= 3; ++number) {
-                    titles_.push_back({.work = ++works_,
-                                       .kind = Title::Kind::Episode,
-                                       .name = fmt::format("{} S01E{:02}", SERIES_NAME, number),
-                                       .group = group,
-                                       .address = ++addresses_,
-                                       .episode = number});
+                    titles_.push_back(new_episode(number, group));
                 }
+            }
+        } else if (chance(0.5)) {
+            for (int number = 1; number <= 3; ++number) {
+                titles_.push_back(new_episode(number, SERIES_GROUP));
             }
         }
     }
@@ -108,7 +109,12 @@ public:
     {
         XtreamCatalog catalog;
         int place = 0;
+        std::vector<XtreamCatalog::Episode> episodes;
         for (const Title& title : titles_) {
+            if (title.kind == Title::Kind::Episode) {
+                episodes.push_back({.number = title.episode, .title = title.name, .id = *title.stream_id});
+                continue;
+            }
             // Without a stream id the record is known by "num", its place.
             Json listed{{"stream_icon", title.cover}, {"added", title.added}};
             if (!title.stream_id) {
@@ -116,6 +122,10 @@ public:
             }
             catalog.add_movie(title.stream_id.value_or(++place), title.name, title.group, listed);
             place += title.stream_id ? 1 : 0;
+        }
+        if (!episodes.empty()) {
+            std::ranges::stable_sort(episodes, {}, &XtreamCatalog::Episode::number);
+            catalog.add_series(SERIES_ID, SERIES_NAME, SERIES_GROUP, episodes);
         }
         return catalog;
     }
@@ -143,17 +153,27 @@ public:
     /// The title of a card, by the identifier that the provider gave it: a stream id, a place or an address.
     const Title* of_card(const QVariantMap& card) const
     {
+        const std::string url = card["streamUrl"].toString().toStdString();
         if (playlist_) {
-            return of_address(card["streamUrl"].toString().toStdString());
+            return of_address(url);
         }
+        if (url.find("/series/") != std::string::npos) {
+            const auto episode = std::ranges::find_if(titles_, [&](const Title& title) {
+                return title.kind == Title::Kind::Episode
+                       && url.ends_with(fmt::format("/{}.mp4", *title.stream_id));
+            });
+            return episode != titles_.end() ? &*episode : nullptr;
+        }
+        // A film's stream id may be the number of another's place: the card says which of them it is.
         const int provider_id = card["providerId"].toInt();
-        const auto streamed = std::ranges::find(titles_, std::optional(provider_id), &Title::stream_id);
-        if (streamed != titles_.end()) {
-            return &*streamed;
-        }
-        int place = 0;
+        const bool place = card["looseIdentity"].toBool();
+        int number = 0;
         for (const Title& title : titles_) {
-            if (++place == provider_id && !title.stream_id) {
+            if (title.kind == Title::Kind::Episode) {
+                continue;
+            }
+            ++number;
+            if (title.stream_id ? !place && title.stream_id == provider_id : place && number == provider_id) {
                 return &title;
             }
         }
@@ -204,8 +224,11 @@ public:
         return holders == holders_.end() || holders->second.size() <= 1;
     }
 
-    /// Whether `shown` is `owner`'s work, or a title that nothing tells from it, come while it left.
-    bool same_work(const Title& shown, const Title& owner) const
+    /// Whether `shown` is `owner`'s work, or a title that nothing tells from it, come while it left: in a
+    /// list that gives neither cover nor time added, a namesake come as the owner went; or the one title that
+    /// bears the identifier, name, cover, time added and group that the entry last showed with (`seen`), come
+    /// as the owner took another identifier and a name that is no version of that one.
+    bool same_work(const Title& shown, const Title& owner, const Title& seen) const
     {
         if (shown.work == owner.work) {
             return true;
@@ -213,17 +236,79 @@ public:
         const auto twins = [&](const Title& title) {
             return title.name == owner.name && title.cover == owner.cover && title.added == owner.added;
         };
-        return bare_ && twins(shown)
-               && std::ranges::none_of(titles_, [&](const Title& title) { return title.work == owner.work; })
-               && std::ranges::count_if(titles_, twins) == 1;
+        if (bare_ && twins(shown)
+            && std::ranges::none_of(titles_, [&](const Title& title) { return title.work == owner.work; })
+            && std::ranges::count_if(titles_, twins) == 1) {
+            return true;
+        }
+        const auto looks_as_seen = [&](const Title& title) {
+            return title.kind == seen.kind && title.name == seen.name && title.cover == seen.cover
+                   && title.added == seen.added && title.group == seen.group;
+        };
+        // The lists make versions by tags after the name.
+        const auto version_of_seen = [&](const Title& title) {
+            return title.work == owner.work
+                   && (title.name == seen.name || title.name.starts_with(seen.name + " ")
+                       || seen.name.starts_with(title.name + " "));
+        };
+        const std::optional<std::string> identifier = own_identifier(seen);
+        return identifier && own_identifier(shown) == identifier && looks_as_seen(shown)
+               && std::ranges::count_if(titles_, looks_as_seen) == 1
+               && std::ranges::none_of(titles_, version_of_seen);
     }
 
     /// Returns what the change was, for the message of a failure; `reordered` tells a list of the same
     /// titles.
     std::string change(bool& reordered)
     {
+        std::map<int, Title> holders;
+        for (const Title& title : titles_) {
+            if (title.stream_id) {
+                holders.emplace(*title.stream_id, title);
+            }
+        }
+        std::string event = changed(reordered);
+        keep_ids_of_look_alikes(holders);
+        return event;
+    }
+
+    int pick(std::size_t count)
+    {
+        return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random_));
+    }
+    bool chance(double share) { return std::bernoulli_distribution(share)(random_); }
+
+private:
+    static constexpr std::array HOSTS{"http://cdn-a.example.invalid", "http://cdn-b.example.invalid:8080"};
+
+    /// Alike in all that the list gives but the id.
+    static bool alike(const Title& one, const Title& other)
+    {
+        return one.kind == other.kind && one.name == other.name && one.cover == other.cover
+               && one.added == other.added && one.group == other.group && one.episode == other.episode;
+    }
+
+    /// Where a change gave the id of a title to another alike in all else, as a swap or a re-import does,
+    /// nothing tells which has which: to the test the work stays with its id, and the two trade places.
+    void keep_ids_of_look_alikes(const std::map<int, Title>& holders)
+    {
+        for (Title& title : titles_) {
+            const auto held = title.stream_id ? holders.find(*title.stream_id) : holders.end();
+            if (held == holders.end() || held->second.work == title.work || !alike(held->second, title)) {
+                continue;
+            }
+            const auto former = std::ranges::find_if(
+                titles_, [&](const Title& listed) { return listed.work == held->second.work; });
+            if (former != titles_.end() && alike(*former, title)) {
+                std::swap(former->work, title.work);
+            }
+        }
+    }
+
+    std::string changed(bool& reordered)
+    {
         reordered = false;
-        const int what = pick(playlist_ ? 14 : 13);
+        const int what = pick(14);
         switch (what) {
         case 0:
             return rename(titles_[some()]);
@@ -279,15 +364,6 @@ public:
         }
     }
 
-    int pick(std::size_t count)
-    {
-        return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random_));
-    }
-    bool chance(double share) { return std::bernoulli_distribution(share)(random_); }
-
-private:
-    static constexpr std::array HOSTS{"http://cdn-a.example.invalid", "http://cdn-b.example.invalid:8080"};
-
     std::size_t some() { return static_cast<std::size_t>(pick(titles_.size())); }
 
     bool taken(const Title& title) const
@@ -301,15 +377,28 @@ private:
     int fresh_stream_id()
     {
         for (;;) {
-            const int id =
-                chance(0.1) ? COLLIDING_IDS[static_cast<std::size_t>(pick(2))] : 1 + pick(LARGEST_STREAM_ID);
-            // Apart from the places, so that a card tells its film; a film taken down may leave its id to
+            // Now and then one that is also the number of a place. A film taken down may leave its id to
             // another, as a re-import does.
-            if (id > LOWEST_STREAM_ID
-                && std::ranges::none_of(titles_, [&](const Title& title) { return title.stream_id == id; })) {
+            const int id = chance(0.1)   ? COLLIDING_IDS[static_cast<std::size_t>(pick(2))]
+                           : chance(0.1) ? 1 + pick(8)
+                                         : 1 + pick(LARGEST_STREAM_ID);
+            if (std::ranges::none_of(titles_, [&](const Title& title) { return title.stream_id == id; })) {
                 return id;
             }
         }
+    }
+
+    static std::string episode_name(int number) { return fmt::format("{} S01E{:02}", SERIES_NAME, number); }
+
+    Title new_episode(int number, const char* group)
+    {
+        return {.work = ++works_,
+                .kind = Title::Kind::Episode,
+                .name = episode_name(number),
+                .stream_id = playlist_ ? std::nullopt : std::optional(fresh_stream_id()),
+                .group = group,
+                .address = ++addresses_,
+                .episode = number};
     }
 
     Title new_title(Title::Kind kind, bool streamed)
@@ -361,7 +450,7 @@ private:
                 title.stream_id = title.stream_id ? title.stream_id : fresh_stream_id();
             }
             return "the places give way to stream ids";
-        case 9: // a re-import: every film numbered anew, some with ids that other films had
+        case 9: // a re-import: every film and episode numbered anew, some with ids that others had
             for (Title& title : titles_) {
                 title.stream_id.reset();
             }
@@ -371,14 +460,25 @@ private:
             return "re-imported";
         case 10: { // one of two ids whose digests agree leaves as the other comes, on another film
             const auto holder = std::ranges::find_if(titles_, [](const Title& title) {
-                return title.stream_id == COLLIDING_IDS[0] || title.stream_id == COLLIDING_IDS[1];
+                return title.kind == Title::Kind::Movie
+                       && (title.stream_id == COLLIDING_IDS[0] || title.stream_id == COLLIDING_IDS[1]);
             });
             if (holder == titles_.end()) {
                 Title& title = titles_[some()];
+                if (title.kind == Title::Kind::Episode
+                    || std::ranges::any_of(titles_, [](const Title& listed) {
+                           return listed.stream_id == COLLIDING_IDS[0]
+                                  || listed.stream_id == COLLIDING_IDS[1];
+                       })) {
+                    return "nothing";
+                }
                 title.stream_id = fresh_stream_id() % 2 == 0 ? COLLIDING_IDS[0] : COLLIDING_IDS[1];
                 return "a film given an id of a colliding pair";
             }
             const int other = holder->stream_id == COLLIDING_IDS[0] ? COLLIDING_IDS[1] : COLLIDING_IDS[0];
+            if (std::ranges::find(titles_, std::optional(other), &Title::stream_id) != titles_.end()) {
+                return "nothing"; // no list gives one id to two films
+            }
             removed_.push_back(*holder);
             titles_.erase(holder);
             Title arrival = new_title(Title::Kind::Movie, false);
@@ -386,10 +486,11 @@ private:
             titles_.insert(titles_.begin() + pick(titles_.size() + 1), arrival);
             return fmt::format("the film of one id of a colliding pair gone, another under {}", other);
         }
-        case 11: { // a re-import that gives two films each other's ids
+        case 11: { // a re-import that gives two films, or two episodes, each other's ids
+            const Title::Kind kind = titles_[some()].kind;
             std::vector<Title*> streamed;
             for (Title& title : titles_) {
-                if (title.stream_id) {
+                if (title.stream_id && title.kind == kind) {
                     streamed.push_back(&title);
                 }
             }
@@ -398,14 +499,17 @@ private:
             }
             std::ranges::shuffle(streamed, random_);
             std::swap(streamed[0]->stream_id, streamed[1]->stream_id);
-            return fmt::format("\"{}\" and \"{}\" swap their stream ids", streamed[0]->name,
-                               streamed[1]->name);
+            return fmt::format("\"{}\" and \"{}\" swap their stream ids{}", streamed[0]->name,
+                               streamed[1]->name,
+                               alike(*streamed[0], *streamed[1]) ? ", alike in all else" : "");
         }
-        default:
+        case 12:
             for (Title& title : titles_) {
-                title.stream_id.reset();
+                title.stream_id = title.kind == Title::Kind::Episode ? title.stream_id : std::nullopt;
             }
             return "the stream ids dropped";
+        default:
+            return put_in_episode();
         }
     }
 
@@ -459,21 +563,32 @@ private:
             }
             query_ = fmt::format("?token={}", pick(1000));
             return "another query token";
-        default: { // a first episode put in, and the others' names moved up by one
-            for (Title& title : titles_) {
-                if (title.kind == Title::Kind::Episode && title.group == SERIES_GROUP) {
-                    title.name = fmt::format("{} S01E{:02}", SERIES_NAME, ++title.episode);
-                }
+        default:
+            return put_in_episode();
+        }
+    }
+
+    /// An episode put in before others, whose numbers and names move up by one.
+    std::string put_in_episode()
+    {
+        int last = 0;
+        for (const Title& title : titles_) {
+            last = title.kind == Title::Kind::Episode && title.group == SERIES_GROUP
+                       ? std::max(last, title.episode)
+                       : last;
+        }
+        if (last == 0) {
+            return "nothing";
+        }
+        const int number = chance(0.5) ? 1 : 1 + pick(static_cast<std::size_t>(last));
+        for (Title& title : titles_) {
+            if (title.kind == Title::Kind::Episode && title.group == SERIES_GROUP
+                && title.episode >= number) {
+                title.name = episode_name(++title.episode);
             }
-            titles_.push_back({.work = ++works_,
-                               .kind = Title::Kind::Episode,
-                               .name = fmt::format("{} S01E01", SERIES_NAME),
-                               .group = SERIES_GROUP,
-                               .address = ++addresses_,
-                               .episode = 1});
-            return "an episode put first";
         }
-        }
+        titles_.push_back(new_episode(number, SERIES_GROUP));
+        return number == 1 ? "an episode put first" : fmt::format("an episode put in as E{:02}", number);
     }
 
     std::mt19937 random_;
@@ -584,6 +699,9 @@ protected:
         }
         for (const QVariant& series : list("series")) {
             controller->carregar_detalhes_da_serie(series.toMap()["providerId"].toString());
+            if (!wait_until([&] { return !flag("detalhesDaSerieCarregando"); })) {
+                ADD_FAILURE() << "the details of the series never came";
+            }
             for (const QVariant& episode : map("serieDetalhada")["episodeItems"].toList()) {
                 found.append(episode);
             }
@@ -658,11 +776,18 @@ protected:
                 return;
             }
             found[number] = title->work;
-            saved->second.last_shown = *title;
-            if (breach.empty() && !world_->same_work(*title, saved->second.owner)) {
-                breach =
-                    fmt::format("the {} of {} shows on {}", saved->second.favorite ? "favourite" : "progress",
-                                world_->described(saved->second.owner), world_->described(*title));
+            const Title last_shown = std::exchange(saved->second.last_shown, *title);
+            if (!world_->same_work(*title, saved->second.owner, last_shown)) {
+                if (breach.empty()) {
+                    breach = fmt::format("the {} of {} shows on {} (it last showed on {})",
+                                         saved->second.favorite ? "favourite" : "progress",
+                                         world_->described(saved->second.owner), world_->described(*title),
+                                         world_->described(last_shown));
+                }
+            } else if (title->work != saved->second.owner.work) {
+                // Come as its look-alike left, it is the entry's title from now on.
+                saved->second.owner = *title;
+                saved->second.identifier = world_->own_identifier(*title);
             }
         };
         for (const QVariant& entry : all) {
@@ -746,8 +871,12 @@ protected:
 
     std::string listing() const
     {
-        return world_->playlist() ? world_->playlist_text()
-                                  : world_->catalog().replies().at("get_vod_streams");
+        if (world_->playlist()) {
+            return world_->playlist_text();
+        }
+        const XtreamReplies replies = world_->catalog().replies();
+        const auto series = replies.find(fmt::format("get_series_info/{}", SERIES_ID));
+        return replies.at("get_vod_streams") + (series != replies.end() ? "\n" + series->second : "");
     }
 
     std::optional<World> world_;

@@ -595,9 +595,9 @@ TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
     EXPECT_EQ(renamed, favorites);
 }
 
-/// A provider as the test knows it: entries, each one stream of one title, and the list that the server or
-/// the playlist makes of them, changed at random from a seed. Each entry has a serial of its own, the truth
-/// by which the placements are judged.
+/// A provider as the test knows it: entries, each one stream of one title or, in a playlist, of an episode of
+/// its one series, and the list that the server or the playlist makes of them, changed at random from a seed.
+/// Each entry has a serial of its own, the truth by which the placements are judged.
 class World {
 public:
     explicit World(std::uint32_t seed) : random_(seed)
@@ -609,7 +609,12 @@ public:
                 entries_[slot(kind)].push_back(new_entry(kind));
             }
         }
+        for (int number = 1; playlist_ && number <= 3; ++number) {
+            entries_[slot(ItemKind::Series)].push_back(new_episode(number));
+        }
     }
+
+    bool playlist() const { return playlist_; }
 
     Catalog catalog() const { return playlist_ ? playlist_catalog(text()) : server_catalog(); }
 
@@ -629,11 +634,33 @@ public:
                                 entry.token.empty() ? "" : "?token=" + entry.token);
             }
         }
+        for (const Entry& entry : entries_[slot(ItemKind::Series)]) {
+            lines += fmt::format(
+                "#EXTINF:-1 type=\"series\" series-id=\"mar\" group-title=\"Séries\",{}\nhttp://{}/{}{}\n",
+                entry.name, entry.host, entry.address, entry.token.empty() ? "" : "?token=" + entry.token);
+        }
         return lines;
     }
 
     /// The serial of the entry at `position` of `catalog()`.
-    int serial_at(Position position) const { return entries_[slot(position.kind)].at(position.index).serial; }
+    int serial_at(const Catalog& catalog, Position position) const
+    {
+        if (position.kind != ItemKind::Series) {
+            return entries_[slot(position.kind)].at(position.index).serial;
+        }
+        // An episode, by its address; none for the series itself.
+        const EpisodeItem* episode = catalog.episode(position);
+        if (episode == nullptr) {
+            return 0;
+        }
+        std::string_view url = episode->stream_url.view();
+        url = url.substr(0, url.find('?'));
+        const std::string_view address = url.substr(url.rfind('/') + 1);
+        const auto& episodes = entries_[slot(ItemKind::Series)];
+        const auto found = std::ranges::find(
+            episodes, address, [](const Entry& entry) { return std::to_string(entry.address); });
+        return found != episodes.end() ? found->serial : 0;
+    }
     bool holds(ItemKind kind, int serial) const
     {
         return std::ranges::count(entries_[slot(kind)], serial, &Entry::serial) > 0;
@@ -677,6 +704,18 @@ public:
         const Entry* second = find(kind, other);
         return first != nullptr && second != nullptr && first->stream == second->stream;
     }
+    /// An entry for the message of a breach: its serial, name and what the list knows it by.
+    std::string described(ItemKind kind, int serial) const
+    {
+        const Entry* entry = find(kind, serial);
+        if (entry == nullptr) {
+            return fmt::format("entry {}", serial);
+        }
+        return fmt::format("entry {} \"{}\" ({})", serial, entry->name,
+                           playlist_   ? fmt::format("/{}", entry->address)
+                           : numbered_ ? std::string("its place")
+                                       : fmt::format("stream id {}", entry->stream_id));
+    }
     /// A list like the one before, in which every entry still shows where it showed.
     bool unchanged() const { return unchanged_; }
     /// Another entry of the list looks the same in all that a list gives, so neither can be told.
@@ -697,6 +736,11 @@ public:
     {
         unchanged_ = true;
         for (int count = 1 + pick(3); count > 0; --count) {
+            if (playlist_ && chance(0.2)) {
+                change_episodes();
+                unchanged_ = false;
+                continue;
+            }
             const ItemKind kind = chance(0.7) ? ItemKind::Movie : ItemKind::Channel;
             auto& entries = entries_[slot(kind)];
             const auto some = [&] { return static_cast<std::size_t>(pick(entries.size())); };
@@ -705,8 +749,8 @@ public:
                 continue;
             }
             Entry& any = entries[some()];
-            const int change = pick(14);
-            unchanged_ = unchanged_ && change > 10;
+            const int change = pick(15);
+            unchanged_ = unchanged_ && change > 11;
             switch (change) {
             case 0: // a tag more or less
                 any.name = tagged(any.base, pick(3));
@@ -783,6 +827,20 @@ public:
                 entries.insert(std::ranges::find(entries, any.serial, &Entry::serial) + 1, backup);
                 break;
             }
+            case 11: { // a re-import that gives two entries each other's stream ids
+                Entry& other = entries[some()];
+                if (&other == &any || playlist_) {
+                    break;
+                }
+                // Between entries alike in all but their ids, nothing tells which has which: to the test each
+                // keeps its id, and the two trade places.
+                if (any.name == other.name && any.cover == other.cover && any.group == other.group) {
+                    std::swap(any, other);
+                } else {
+                    std::swap(any.stream_id, other.stream_id);
+                }
+                break;
+            }
             default: // nothing: the same list again
                 break;
             }
@@ -796,6 +854,50 @@ public:
     bool chance(double share) { return std::bernoulli_distribution(share)(random_); }
 
 private:
+    /// An episode put in before others, whose numbers and names move up by one; one taken down, one back
+    /// as it was, the episodes reordered, or one moved to another host or token.
+    void change_episodes()
+    {
+        auto& episodes = entries_[slot(ItemKind::Series)];
+        auto& gone = removed_[slot(ItemKind::Series)];
+        switch (episodes.empty() ? 0 : pick(5)) {
+        case 0: {
+            int last = 0;
+            for (const Entry& episode : episodes) {
+                last = std::max(last, episode.episode);
+            }
+            const int number = 1 + pick(static_cast<std::size_t>(last + 1));
+            for (Entry& episode : episodes) {
+                if (episode.episode >= number) {
+                    episode.name = episode_name(++episode.episode);
+                }
+            }
+            episodes.insert(episodes.begin() + pick(episodes.size() + 1), new_episode(number));
+            break;
+        }
+        case 1: {
+            const auto taken = episodes.begin() + pick(episodes.size());
+            gone.push_back(*taken);
+            episodes.erase(taken);
+            break;
+        }
+        case 2:
+            if (!gone.empty()) {
+                episodes.insert(episodes.begin() + pick(episodes.size() + 1), gone.back());
+                gone.pop_back();
+            }
+            break;
+        case 3:
+            std::ranges::shuffle(episodes, random_);
+            break;
+        default: {
+            Entry& moved = episodes[static_cast<std::size_t>(pick(episodes.size()))];
+            (chance(0.5) ? moved.host : moved.token) = fmt::format("t{}", pick(1000));
+            break;
+        }
+        }
+    }
+
     struct Entry {
         int serial = 0;
         int stream = 0;   ///< the serial of the first entry of its stream, or of the title it backs up
@@ -808,9 +910,27 @@ private:
         std::string token;
         std::string group = "Geral";
         std::string cover;
+        int episode = 0; ///< an episode's number in the only season
     };
 
-    static std::size_t slot(ItemKind kind) { return kind == ItemKind::Movie ? 0 : 1; }
+    static std::size_t slot(ItemKind kind)
+    {
+        return kind == ItemKind::Movie ? 0 : kind == ItemKind::Channel ? 1 : 2;
+    }
+
+    static std::string episode_name(int number) { return fmt::format("Mar S01E{:02}", number); }
+
+    Entry new_episode(int number)
+    {
+        ++serials_;
+        return {.serial = serials_,
+                .stream = serials_,
+                .base = episode_name(number),
+                .name = episode_name(number),
+                .address = ++addresses_,
+                .group = "Séries",
+                .episode = number};
+    }
 
     /// Also among those taken off, as they were last listed.
     const Entry* find(ItemKind kind, int serial) const
@@ -861,9 +981,10 @@ private:
             entry.base += chance(0.5) ? " (2010)" : " (2014)";
         }
         entry.name = tagged(entry.base, 0);
-        // Drawn from a wide range, so that short digests agree now and then; never given twice.
+        // Drawn from a wide range, and now and then one of two whose short digests agree; never given twice.
         do {
-            entry.stream_id = 1 + pick(200'000);
+            entry.stream_id =
+                chance(0.1) ? std::array{35097, 40686}[static_cast<std::size_t>(pick(2))] : 1 + pick(200'000);
         } while (!used_ids_.insert(entry.stream_id).second);
         if (playlist_ && chance(0.4)) {
             entry.guide_id = fmt::format("g{}", entry.serial);
@@ -900,8 +1021,8 @@ private:
     bool playlist_ = false;
     bool numbered_ = false;
     bool unchanged_ = false;
-    std::array<std::vector<Entry>, 2> entries_;
-    std::array<std::vector<Entry>, 2> removed_;
+    std::array<std::vector<Entry>, 3> entries_;
+    std::array<std::vector<Entry>, 3> removed_;
     std::set<int> used_ids_;
     int serials_ = 0;
     int addresses_ = 0;
@@ -927,18 +1048,33 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
     std::map<std::pair<std::string, std::string>, Owner> favorite_of;
     for (int transition = 0; transition < transitions; ++transition) {
         for (int saves = world.pick(3); saves > 0; --saves) {
-            const ItemKind kind = world.chance(0.7) ? ItemKind::Movie : ItemKind::Channel;
+            // A film, a channel, or in a playlist now and then an episode, which has a progress alone.
+            const ItemKind kind = world.playlist() && world.chance(0.2) ? ItemKind::Series
+                                  : world.chance(0.7)                   ? ItemKind::Movie
+                                                                        : ItemKind::Channel;
             if (shown.list(kind).size() == 0) {
                 continue;
             }
-            const Position position{kind, static_cast<ItemIndex>(world.pick(shown.list(kind).size()))};
+            Position position{kind, static_cast<ItemIndex>(world.pick(shown.list(kind).size()))};
+            if (kind == ItemKind::Series) {
+                std::int32_t episodes = 0;
+                while (shown.episode({kind, position.index, episodes}) != nullptr) {
+                    ++episodes;
+                }
+                if (episodes == 0) {
+                    continue;
+                }
+                position.episode = world.pick(static_cast<std::size_t>(episodes));
+            }
             library.save(position);
-            const Owner owner{kind, world.serial_at(position), world.serial_at(position)};
-            if (kind == ItemKind::Movie) {
+            const Owner owner{kind, world.serial_at(shown, position), world.serial_at(shown, position)};
+            if (kind != ItemKind::Channel) {
                 progress_of.insert_or_assign(library.key_of(position), owner);
             }
-            favorite_of.insert_or_assign(
-                std::pair(std::string(type_word(kind)), std::string(shown.item(position).id)), owner);
+            if (kind != ItemKind::Series) {
+                favorite_of.insert_or_assign(
+                    std::pair(std::string(type_word(kind)), std::string(shown.item(position).id)), owner);
+            }
         }
         const World before = world;
         world.change();
@@ -958,7 +1094,7 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
         }
         std::optional<std::string> breach;
         const auto judge = [&](std::optional<Position> on, Owner& owner, std::string_view what) {
-            const std::optional<int> serial = on ? std::optional(world.serial_at(*on)) : std::nullopt;
+            const std::optional<int> serial = on ? std::optional(world.serial_at(next, *on)) : std::nullopt;
             if (serial && *serial != owner.serial) {
                 // One leaving as the other comes, with nothing to tell them apart: one work to the list.
                 // The look of the one leaves, whether the entry goes or is renamed, as the other comes with
@@ -968,7 +1104,9 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
                                           && world.alike(owner.kind, owner.serial, *serial, before)
                                           && world.looking_as(owner.kind, owner.serial, before) == 1);
                 if (!one_work && !breach) {
-                    breach = fmt::format("{} of entry {} shows on entry {}", what, owner.serial, *serial);
+                    breach =
+                        fmt::format("{} of {} shows on {}", what, before.described(owner.kind, owner.serial),
+                                    world.described(owner.kind, *serial));
                 }
                 owner.serial = *serial;
             }
@@ -1015,10 +1153,18 @@ TEST(RenamedEntries, NoEntryShowsOnAnotherTitleThroughAnyChangeOfTheList)
     if (const char* chosen = std::getenv("ENTRY_SEEDS")) {
         std::sscanf(chosen, "%u %u", &first, &count);
     }
+    const std::size_t SHOWN_BREACHES = std::getenv("ENTRY_SEEDS") != nullptr ? 1000 : 5;
+    std::vector<std::uint32_t> failed;
     for (std::uint32_t seed = first; seed < first + count; ++seed) {
-        const std::optional<std::string> breach = first_breach(seed, TRANSITIONS);
-        ASSERT_FALSE(breach) << *breach;
+        if (const std::optional<std::string> breach = first_breach(seed, TRANSITIONS)) {
+            failed.push_back(seed);
+            if (failed.size() <= SHOWN_BREACHES) {
+                ADD_FAILURE() << *breach;
+            }
+        }
     }
+    EXPECT_THAT(failed, testing::IsEmpty())
+        << failed.size() << " of " << count << " seeds from " << first << " failed";
 }
 
 } // namespace
