@@ -277,6 +277,14 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  pictured(streamed(123854, "東京物語 (1953)"), "http://i/7.jpg", "1700025200")})},
          ItemKind::Movie,
          {{1, -1}}},
+        // A cover's token changes with every list: the picture it names is what speaks.
+        {"namesakes swap stream ids as their covers' token changes",
+         {films({pictured(streamed(104, "Noite Azul"), "http://i/noite-a.png?token=aaa", "1600000300"),
+                 pictured(streamed(105, "Noite Azul"), "http://i/noite-b.png?token=aaa", "1600000300")}),
+          films({pictured(streamed(105, "Noite Azul"), "http://i/noite-a.png?token=bbb", "1600000300"),
+                 pictured(streamed(104, "Noite Azul"), "http://i/noite-b.png?token=bbb", "1600000300")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
         {"a list numbered by place that starts giving stream ids in another order",
          {films({placed(1, "Farol do Norte"), placed(2, "Farol do Sul")}),
           films({streamed(1, "Farol do Sul"), streamed(2, "Farol do Norte")})},
@@ -833,8 +841,11 @@ public:
                     break;
                 }
                 // Between entries alike in all but their ids, nothing tells which has which: to the test each
-                // keeps its id, and the two trade places.
-                if (any.name == other.name && any.cover == other.cover && any.group == other.group) {
+                // keeps its id, and the two trade places. So too between namesakes of one whole name: once one
+                // has left, a stream id under the same name with another cover is, to any evidence, the same
+                // film with a new poster.
+                if (any.name == other.name && (any.cover == other.cover || any.base == other.base)
+                    && any.group == other.group) {
                     std::swap(any, other);
                 } else {
                     std::swap(any.stream_id, other.stream_id);

@@ -59,6 +59,12 @@ bool differs(std::string_view present, std::string_view recorded)
     return !present.empty() && !recorded.empty() && present != recorded;
 }
 
+/// A cover's address as it names the picture: a provider hands out the same picture under tokens that change.
+std::string_view cover_of(std::string_view address)
+{
+    return address_without_query(address);
+}
+
 /// The work that a title of this name is a version of, by the catalogue's own rule.
 WorkKey work_of(ItemKind kind, std::string_view name)
 {
@@ -206,8 +212,8 @@ const TitleIndex::Tables& TitleIndex::tables(ItemKind kind) const
                 made->addresses.emplace_back(digest_of(title.stream_url), index);
                 made->bases.emplace_back(digest_of(address_without_query(title.stream_url)), index);
             }
-            if (!title.logo_url.empty()) {
-                made->covers.emplace_back(digest_of(title.logo_url), index);
+            if (!cover_of(title.logo_url).empty()) {
+                made->covers.emplace_back(digest_of(cover_of(title.logo_url)), index);
             }
             if (const std::uint64_t work = titles.facts(index).version.work.name; work != 0) {
                 made->works.emplace_back(work, index);
@@ -247,8 +253,10 @@ std::vector<ItemIndex> TitleIndex::with_address(ItemKind kind, std::string_view 
 
 std::vector<ItemIndex> TitleIndex::with_cover(ItemKind kind, std::string_view cover) const
 {
-    std::vector<ItemIndex> found = Tables::find(tables(kind).covers, digest_of(cover));
-    std::erase_if(found, [&](ItemIndex index) { return catalog_.list(kind)[index].logo_url != cover; });
+    std::vector<ItemIndex> found = Tables::find(tables(kind).covers, digest_of(cover_of(cover)));
+    std::erase_if(found, [&](ItemIndex index) {
+        return cover_of(catalog_.list(kind)[index].logo_url) != cover_of(cover);
+    });
     return found;
 }
 
@@ -319,7 +327,7 @@ TitleEvidence evidence_of(const Catalog& catalog, Position position)
         .address = playlist ? std::string(title.stream_url) : std::string(),
         .name = std::string(name_of(title)),
         .year = title.year,
-        .cover = std::string(title.logo_url),
+        .cover = std::string(cover_of(title.logo_url)),
         .added = std::string(title.added_at),
         .category = std::string(category_of(title))};
     if (const EpisodeItem* episode = catalog.episode(position)) {
@@ -341,7 +349,7 @@ void note_shared(TitleEvidence& evidence, const TitleIndex& index)
     evidence.namesake_listed =
         std::ranges::count_if(index.named(evidence.kind, evidence.name),
                               [&](ItemIndex at) {
-                                  return titles[at].logo_url == evidence.cover
+                                  return cover_of(titles[at].logo_url) == cover_of(evidence.cover)
                                          && titles[at].added_at == evidence.added
                                          && category_of(titles[at]) == evidence.category;
                               })
@@ -387,8 +395,8 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
     const auto placed = [&](Position found) -> std::optional<Position> {
         const CatalogItem& title = catalog_.item(found);
         const bool all_agree = folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year
-                               && title.logo_url == evidence.cover && title.added_at == evidence.added
-                               && category_of(title) == evidence.category;
+                               && cover_of(title.logo_url) == cover_of(evidence.cover)
+                               && title.added_at == evidence.added && category_of(title) == evidence.category;
         if (witness_against(found, evidence) || (!evidence.shown && !all_agree)) {
             return std::nullopt;
         }
@@ -439,8 +447,8 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     }
     // What a place names changes with the list: whatever else was recorded, or not, must agree as well.
     const std::string name = folded(name_of(title));
-    if (name != folded(evidence.name) || title.logo_url != evidence.cover || title.added_at != evidence.added
-        || category_of(title) != evidence.category) {
+    if (name != folded(evidence.name) || cover_of(title.logo_url) != cover_of(evidence.cover)
+        || title.added_at != evidence.added || category_of(title) != evidence.category) {
         return std::nullopt;
     }
     const auto told_apart = [&](const CatalogItem& namesake) {
@@ -450,7 +458,7 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
         return (!evidence.address.empty()
                 && tells(address_without_query(title.stream_url), address_without_query(namesake.stream_url),
                          address_without_query(evidence.address)))
-               || tells(title.logo_url, namesake.logo_url, evidence.cover)
+               || tells(cover_of(title.logo_url), cover_of(namesake.logo_url), cover_of(evidence.cover))
                || tells(title.added_at, namesake.added_at, evidence.added)
                || tells(category_of(title), category_of(namesake), evidence.category);
     };
@@ -563,9 +571,9 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         const bool same_stream_group = !evidence.category.empty()
                                        && same_address(evidence.address, title.stream_url)
                                        && category_of(title) == evidence.category;
-        if (!other_stream(title) && !differs(title.logo_url, evidence.cover)
+        if (!other_stream(title) && !differs(cover_of(title.logo_url), cover_of(evidence.cover))
             && !differs(title.added_at, evidence.added)
-            && ((!evidence.cover.empty() && title.logo_url == evidence.cover)
+            && ((!cover_of(evidence.cover).empty() && cover_of(title.logo_url) == cover_of(evidence.cover))
                 || (!evidence.added.empty() && title.added_at == evidence.added) || same_stream_group)) {
             singled.push_back(index);
             if (same_stream_group) {
@@ -588,8 +596,8 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     std::optional<ItemIndex> found;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
-        if (title.logo_url == evidence.cover && title.added_at == evidence.added && !other_stream(title)
-            && whole_name(title)) {
+        if (cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
+            && !other_stream(title) && whole_name(title)) {
             if (found) {
                 return std::nullopt;
             }
@@ -616,10 +624,16 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
 {
     const ItemList& titles = catalog_.list(matched.kind);
     const CatalogItem& title = titles[matched.index];
+    // A picture and a time added of its own, both given and both other than those recorded: another title has
+    // taken the identifier or the address.
+    if (differs(cover_of(title.logo_url), cover_of(evidence.cover))
+        && differs(title.added_at, evidence.added)) {
+        return true;
+    }
     // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
     // is the one the entry was saved for, or a sign that the list has been dealt anew.
-    if (!evidence.cover.empty() && title.logo_url != evidence.cover
-        && std::ranges::any_of(index_.with_cover(matched.kind, evidence.cover),
+    if (!cover_of(evidence.cover).empty() && cover_of(title.logo_url) != cover_of(evidence.cover)
+        && std::ranges::any_of(index_.with_cover(matched.kind, cover_of(evidence.cover)),
                                [&](ItemIndex index) { return index != matched.index; })) {
         return true;
     }
@@ -641,7 +655,8 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         // A namesake of the whole name agrees in a cover, or a time added, that is recorded as none as well.
         const bool namesake = whole_name(other);
         if ((namesake && !named_so)
-            || (namesake && other.logo_url == evidence.cover && title.logo_url != evidence.cover)
+            || (namesake && cover_of(other.logo_url) == cover_of(evidence.cover)
+                && cover_of(title.logo_url) != cover_of(evidence.cover))
             || ((namesake || !other.added_at.empty()) && other.added_at == evidence.added
                 && title.added_at != evidence.added && (namesake || !title.added_at.empty()))) {
             return true;

@@ -40,7 +40,7 @@ public:
     /// `address`.
     [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address,
                                                       bool whole) const;
-    /// Those whose cover's address is `cover`.
+    /// Those whose cover names the picture that `cover` names, whatever token its query carries.
     [[nodiscard]] std::vector<ItemIndex> with_cover(ItemKind kind, std::string_view cover) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
     [[nodiscard]] std::vector<ItemIndex> of_work(ItemKind kind, std::uint64_t work_name) const;
