@@ -1,5 +1,6 @@
 #include "controllers/rig/account_rig.h"
 
+#include "vesko_play/services/sync/change_queue.h"
 #include "vesko_play/services/sync/sync_database.h"
 
 #include <fmt/format.h>
@@ -185,6 +186,32 @@ TEST_F(SyncSchedulerTest, AnEditDuringAJobIsKeptAndSentByTheNext)
     EXPECT_TRUE(wait_until([&] { return records_on_server() == 1; }));
     here.finish_syncs();
     EXPECT_THAT(here.list("favoritos"), SizeIs(1));
+}
+
+TEST_F(SyncSchedulerTest, AnEditDuringAJobThatFailsIsQueuedAtOnceAndNotLeftForTheNextTick)
+{
+    open_both();
+    here.sync();
+    server.intercept([](const Request& request, const auto& serve) {
+        return request.method == "POST" ? Reply::empty(503) : serve();
+    });
+    const ChangeQueue queue(SyncDatabase(here.dependencies.sync_database), {ServerAccount().id, "profile-3"});
+    const std::size_t requests = server.http().requests().size();
+    server.http().stall([](const Request& request) { return request.method == "POST"; });
+    here.like(101); // its sync waits on the server
+    ASSERT_TRUE(wait_until([&] { return server.http().requests().size() > requests; }));
+
+    here.like(104);
+    here.controller->finish_queued_writes();
+    QCoreApplication::processEvents(); // the write's end asks for a sync while the job still runs
+    server.http().release();
+    here.finish_syncs();
+
+    // Queued now, it goes out as it is, whatever the lists shown until the server answers again.
+    EXPECT_THAT(queue.pending_changes(), SizeIs(2));
+    server.intercept({});
+    here.sync();
+    EXPECT_EQ(records_on_server(), 2U);
 }
 
 TEST_F(SyncSchedulerTest, ATitleRenamedWhileASyncIsUnderWayIsNotSentAsRemoved)

@@ -143,12 +143,14 @@ void SyncScheduler::finish(const Job& job, std::optional<LibrarySyncResult> resu
     running_ = false;
     if (!is_current(job)) {
         sync_soon();
+    } else if (job.revision != activity_.revision) {
+        // An edit stored while the job ran asked for a sync in vain. Failed or not, the job may have read
+        // the stores before it: a new one queues it now, while the list still shows it on its title.
+        sync_library();
     } else if (!result) {
         if (job.moves != LibraryMove::count()) {
             sync_soon(); // it stopped for the move, which a new job knows
         }
-    } else if (job.revision != activity_.revision) {
-        sync_library();
     } else if (progress_.playback_active()) {
         held_ = Outcome{job, std::move(*result)};
     } else {
