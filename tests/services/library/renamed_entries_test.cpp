@@ -841,9 +841,9 @@ public:
                     break;
                 }
                 // Between entries alike in all but their ids, nothing tells which has which: to the test each
-                // keeps its id, and the two trade places. So too between namesakes of one whole name: once one
-                // has left, a stream id under the same name with another cover is, to any evidence, the same
-                // film with a new poster.
+                // keeps its id, and the two trade places. So too between namesakes of one whole name: once
+                // one has left, a stream id under the same name with another cover is, to any evidence, the
+                // same film with a new poster.
                 if (any.name == other.name && (any.cover == other.cover || any.base == other.base)
                     && any.group == other.group) {
                     std::swap(any, other);
