@@ -34,7 +34,7 @@ Catalog xtream_catalog(const std::string& movies, const std::string& series = "[
                        const std::string& channels = "[]")
 {
     const auto root = [](const std::string& text) { return ProviderDocument::parse(text).value(); };
-    const xtream::CategoryMap categories;
+    const xtream::CategoryMap categories{{"1", SharedText("Ação")}, {"2", SharedText("Lançamentos")}};
     return decorate_catalog(
         CatalogBundle{.source_type = "xtream",
                       .source_name = "Servidor",
@@ -161,6 +161,24 @@ nlohmann::json pictured(nlohmann::json record, const char* cover, const char* ad
     record["stream_icon"] = cover;
     record["added"] = added;
     return record;
+}
+
+/// Listed at place `num` in the server's category `category_id`.
+nlohmann::json filed(nlohmann::json record, int num, const char* category_id)
+{
+    record["num"] = num;
+    record["category_id"] = category_id;
+    return record;
+}
+
+/// One film under one stream id listed in two categories, between films that stay.
+Catalog lobo_in_categories(const char* first, const char* second)
+{
+    const auto lobo = [](int num, const char* category_id) {
+        return filed(pictured(streamed(120, "Lobo"), "http://x/lobo.png", "1600000500"), num, category_id);
+    };
+    return films(
+        {streamed(1, "Alfa"), streamed(2, "Beta"), lobo(3, first), lobo(4, second), streamed(5, "Gama")});
 }
 
 struct Line {
@@ -363,6 +381,15 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"", "t", "東京物語 (1953) [HD]", "Filmes Lançamentos"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
+        // Both listings bear one key, which names the later: what is saved on either is saved for it.
+        {"one stream id in two categories, the two swapped",
+         {lobo_in_categories("1", "2"), lobo_in_categories("2", "1")},
+         ItemKind::Movie,
+         {{3, 3}}},
+        {"one stream id in two categories, the two swapped and back",
+         {lobo_in_categories("1", "2"), lobo_in_categories("2", "1"), lobo_in_categories("1", "2")},
+         ItemKind::Movie,
+         {{3, 3}}},
         {"one channel in two groups, opened again",
          {playlist({{"", "c", "Canal Um", "Abertos", "live"}, {"", "c", "Canal Um", "Todos", "live"}}),
           playlist({{"", "c", "Canal Um", "Abertos", "live"}, {"", "c", "Canal Um", "Todos", "live"}})},

@@ -336,10 +336,38 @@ TitleEvidence evidence_of(const Catalog& catalog, Position position)
     return evidence;
 }
 
+namespace {
+
+/// A server's stream listed in several categories: its listings bear its own identifier and one key, and so
+/// are one title. An identifier that they alone hold names them all, and is no place.
+bool listings_of_one_stream(const Catalog& catalog, ItemKind kind, const std::vector<ItemIndex>& holders)
+{
+    if (catalog.source_type == PLAYLIST_SOURCE || holders.empty()) {
+        return false;
+    }
+    const ItemList& titles = catalog.list(kind);
+    const CatalogItem& first = titles[holders.front()];
+    return std::ranges::all_of(holders, [&](ItemIndex index) {
+        const CatalogItem& title = titles[index];
+        return !title.loose_identity && title.provider_id == first.provider_id
+               && identity_of(title) == identity_of(first);
+    });
+}
+
+/// Several titles hold the identifier, other than the listings of one stream: it tells none of them.
+bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view identifier)
+{
+    const std::vector<ItemIndex> holders = index.with_identifier(kind, identifier);
+    return holders.size() > 1 && !listings_of_one_stream(index.catalog(), kind, holders);
+}
+
+} // namespace
+
 void note_shared(TitleEvidence& evidence, const TitleIndex& index)
 {
     if (!evidence.identifier.empty()
-        && index.with_identifier(evidence.kind, evidence.identifier).size() != 1) {
+        && (index.with_identifier(evidence.kind, evidence.identifier).empty()
+            || shared_by_titles(index, evidence.kind, evidence.identifier))) {
         evidence.place = true;
     }
     if (!evidence.address.empty() && index.with_address(evidence.kind, evidence.address, true).size() != 1) {
@@ -426,7 +454,7 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     const bool same_identifier = !evidence.identifier.empty() && title.provider_id == evidence.identifier;
     const bool at_address = same_address(evidence.address, title.stream_url);
     const bool place =
-        evidence.place || title.loose_identity || index_.with_identifier(kind, title.provider_id).size() > 1;
+        evidence.place || title.loose_identity || shared_by_titles(index_, kind, title.provider_id);
     // A place names whatever stands there now; where an address was recorded, only it tells the stream. A
     // title known by neither, such as a playlist's series, is known by its name.
     const bool known_by_name = evidence.identifier.empty() && evidence.address.empty();
@@ -445,10 +473,18 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     if (!evidence.shown || (evidence.namesake_listed && evidence.address.empty())) {
         return std::nullopt;
     }
-    // What a place names changes with the list: whatever else was recorded, or not, must agree as well.
+    // What a place names changes with the list: whatever else was recorded, or not, must agree as well. The
+    // listings of one stream are one title under one key: the recorded category is that of any of them.
+    const ItemList& titles = catalog_.list(kind);
+    std::vector<ItemIndex> listings = index_.with_identifier(kind, title.provider_id);
+    if (!listings_of_one_stream(catalog_, kind, listings)) {
+        listings = {held->index};
+    }
     const std::string name = folded(name_of(title));
     if (name != folded(evidence.name) || cover_of(title.logo_url) != cover_of(evidence.cover)
-        || title.added_at != evidence.added || category_of(title) != evidence.category) {
+        || title.added_at != evidence.added || std::ranges::none_of(listings, [&](ItemIndex listing) {
+               return category_of(titles[listing]) == evidence.category;
+           })) {
         return std::nullopt;
     }
     const auto told_apart = [&](const CatalogItem& namesake) {
@@ -462,9 +498,9 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
                || tells(title.added_at, namesake.added_at, evidence.added)
                || tells(category_of(title), category_of(namesake), evidence.category);
     };
-    const ItemList& titles = catalog_.list(kind);
     for (const ItemIndex other : index_.named(kind, name_of(title))) {
-        if (other != held->index && !told_apart(titles[other])) {
+        if (std::ranges::find(listings, other) == listings.end() && other != held->index
+            && !told_apart(titles[other])) {
             return std::nullopt;
         }
     }
@@ -477,7 +513,11 @@ std::vector<ItemIndex> EntryPlacer::own_holders(ItemKind kind, std::string_view 
 {
     std::vector<ItemIndex> found = index_.with_identifier(kind, identifier);
     // A playlist's `looseIdentity` is of what its key was made of; its identifier is a place where shared.
-    if (found.size() > 1) {
+    // The listings of one stream are one title: the one that their key names.
+    if (found.size() > 1 && listings_of_one_stream(catalog_, kind, found)) {
+        const auto named = identities_.find(kind, identity_of(catalog_.list(kind)[found.front()]));
+        found = named ? std::vector<ItemIndex>{named->index} : std::vector<ItemIndex>();
+    } else if (found.size() > 1) {
         found.clear();
     } else if (catalog_.source_type != PLAYLIST_SOURCE) {
         std::erase_if(found,
