@@ -10,6 +10,7 @@
 /// data folder saved, unprotected by the folder's own key.
 
 #include "fakes/account_server.h"
+#include "fakes/former_lists.h"
 #include "fakes/xtream_server.h"
 
 #include "vesko_play/platform/credential_vault.h"
@@ -29,47 +30,6 @@
 namespace vesko::test {
 namespace {
 
-/// Films known only by their place: two namesakes that their covers tell apart, and two that nothing does;
-/// beside them a series and a channel. The upgrade test opens the same lists.
-XtreamCatalog films_by_place()
-{
-    const std::vector<std::pair<const char*, const char*>> films{
-        {"Alfa", "a"},       {"Farol do Sul", "b"}, {"Farol do Sul", "c"},
-        {"Gama (2010)", ""}, {"Gama (2010)", ""},   {"Матрица (1999)", "d"}};
-    XtreamCatalog catalog;
-    int place = 0;
-    for (const auto& [name, cover] : films) {
-        ++place;
-        const bool bare = *cover == '\0';
-        catalog.add_movie(
-            place, name, "Drama",
-            {{"stream_id", nullptr},
-             {"stream_icon", bare ? "" : fmt::format("http://img.example.invalid/{}.jpg", cover)},
-             {"added", bare ? "" : std::to_string(1'700'000'000 + place)}});
-    }
-    catalog.add_series(201, "Maré Alta", "Drama", XtreamCatalog::seasons({3}));
-    catalog.add_channel(301, "Rede Litoral", "Abertos");
-    return catalog;
-}
-
-/// A film under its own tvg-id, a channel in two groups, two versions under one tvg-id, and a series.
-constexpr const char* PLAYLIST =
-    "#EXTM3U\n"
-    "#EXTINF:-1 tvg-id=\"cidade.baixa\" group-title=\"Filmes\",Cidade Baixa (2005)\n"
-    "http://cdn.example.invalid/movie/u/p/7001.mp4\n"
-    "#EXTINF:-1 group-title=\"Abertos\",Canal Aurora\n"
-    "http://cdn.example.invalid/live/u/p/7002.ts\n"
-    "#EXTINF:-1 group-title=\"Todos\",Canal Aurora\n"
-    "http://cdn.example.invalid/live/u/p/7002.ts\n"
-    "#EXTINF:-1 tvg-id=\"globo\" group-title=\"Abertos\",Globo HD ⭐\n"
-    "http://cdn.example.invalid/live/u/p/7003.ts\n"
-    "#EXTINF:-1 tvg-id=\"globo\" group-title=\"Abertos\",Globo SD ⭐\n"
-    "http://cdn.example.invalid/live/u/p/7004.ts\n"
-    "#EXTINF:-1 group-title=\"Séries\" series-id=\"mar\",Mar Aberto S01E01\n"
-    "http://cdn.example.invalid/series/u/p/7005.mp4\n"
-    "#EXTINF:-1 group-title=\"Séries\" series-id=\"mar\",Mar Aberto S01E02\n"
-    "http://cdn.example.invalid/series/u/p/7006.mp4\n";
-
 int read_snapshot(const std::filesystem::path& data_folder, const std::filesystem::path& file)
 {
     const auto vault = platform::open_credential_vault(data_folder);
@@ -82,8 +42,8 @@ int read_snapshot(const std::filesystem::path& data_folder, const std::filesyste
 int run()
 {
     XtreamServer provider;
-    provider.serve(films_by_place());
-    provider.serve_playlist(PLAYLIST);
+    provider.serve(former_lists::films_by_place());
+    provider.serve_playlist(former_lists::playlist());
     AccountServer accounts;
     const ServerAccount account{.playlist = {{"type", "xtream"},
                                              {"server", provider.url()},
