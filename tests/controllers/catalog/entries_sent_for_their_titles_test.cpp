@@ -73,32 +73,38 @@ TEST_F(EntriesSentForTheirTitles, WhatTheAccountHoldsForTheTitleUnderAWithheldKe
     EXPECT_EQ(here.card("filmes", 40686)["progress"], 0.0);
 }
 
+/// Two namesakes numbered by place, `one` first, told apart by their covers; the time added is each film's
+/// own, and moves with it.
+XtreamCatalog twins(const std::string& one, const std::string& other)
+{
+    const auto listed = [](const std::string& cover) {
+        return Json{{"stream_id", nullptr},
+                    {"stream_icon", cover},
+                    {"added", cover.ends_with("1.jpg") ? "1700000001" : "1700000002"}};
+    };
+    XtreamCatalog catalog;
+    catalog.add_movie(1, "Gama (2010)", "Drama", listed(one));
+    catalog.add_movie(2, "Gama (2010)", "Drama", listed(other));
+    return catalog;
+}
+
+/// The film of `cover` as the computer lists it.
+QVariantMap with_cover(const AccountRig& computer, const std::string& cover)
+{
+    for (const QVariant& entry : computer.list("filmes")) {
+        if (entry.toMap().value("logoUrl").toString().toStdString() == cover) {
+            return entry.toMap();
+        }
+    }
+    return {};
+}
+
 // An entry that the account brings is written under the key of the title that it names in the list of
 // today, and is first shown there. Numbered by place, two namesakes then change places.
 TEST_F(EntriesSentForTheirTitles, AnEntryFromTheAccountStaysWithItsTitleWhenTheListIsNumberedAnew)
 {
     const std::string first = "http://img.test/gama-1.jpg";
     const std::string second = "http://img.test/gama-2.jpg";
-    const auto twins = [](const std::string& one, const std::string& other) {
-        // The time added is each film's own, and moves with it.
-        const auto listed = [](const std::string& cover) {
-            return Json{{"stream_id", nullptr},
-                        {"stream_icon", cover},
-                        {"added", cover.ends_with("1.jpg") ? "1700000001" : "1700000002"}};
-        };
-        XtreamCatalog catalog;
-        catalog.add_movie(1, "Gama (2010)", "Drama", listed(one));
-        catalog.add_movie(2, "Gama (2010)", "Drama", listed(other));
-        return catalog;
-    };
-    const auto with_cover = [](const AccountRig& computer, const std::string& cover) {
-        for (const QVariant& entry : computer.list("filmes")) {
-            if (entry.toMap().value("logoUrl").toString().toStdString() == cover) {
-                return entry.toMap();
-            }
-        }
-        return QVariantMap();
-    };
     here.open(twins(first, second));
     there.open(twins(first, second));
     here.watch(with_cover(here, first), 40);
@@ -117,25 +123,6 @@ TEST_F(EntriesSentForTheirTitles, AnEntryFromTheAccountStaysWithItsTitleWhenTheL
 // The same for a favourite that the account brings.
 TEST_F(EntriesSentForTheirTitles, AFavouriteFromTheAccountStaysWithItsTitleWhenTheListIsNumberedAnew)
 {
-    const auto twins = [](const std::string& one, const std::string& other) {
-        const auto listed = [](const std::string& cover) {
-            return Json{{"stream_id", nullptr},
-                        {"stream_icon", cover},
-                        {"added", cover.ends_with("1.jpg") ? "1700000001" : "1700000002"}};
-        };
-        XtreamCatalog catalog;
-        catalog.add_movie(1, "Gama (2010)", "Drama", listed(one));
-        catalog.add_movie(2, "Gama (2010)", "Drama", listed(other));
-        return catalog;
-    };
-    const auto with_cover = [](const AccountRig& computer, const std::string& cover) {
-        for (const QVariant& entry : computer.list("filmes")) {
-            if (entry.toMap().value("logoUrl").toString().toStdString() == cover) {
-                return entry.toMap();
-            }
-        }
-        return QVariantMap();
-    };
     const auto favourite_ids = [](const AccountRig& computer) {
         std::vector<QString> ids;
         for (const QVariant& card : computer.list("favoritos")) {
