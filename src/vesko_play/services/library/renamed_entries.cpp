@@ -843,6 +843,17 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
     }
 }
 
+/// The placements of progress records, gathered as moves and withheld keys of progress.
+void gather_progress(std::vector<Placement>& placements, RenamedEntries& renamed)
+{
+    gather(
+        placements, LibraryStore::Progress, renamed,
+        [&](const std::string& former, const std::string& present) {
+            renamed.progress.emplace(former, present);
+        },
+        [&](const std::string& key) { renamed.withheld_progress.push_back(key); });
+}
+
 /// Whether an entry whose recorded evidence cannot be read may show on the title that its key names, whose
 /// evidence `named` is: only where the key's identifier is the title's own. A place may have been given to
 /// another title since.
@@ -943,12 +954,7 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
             placements.push_back(std::move(placement));
         }
     }
-    gather(
-        placements, LibraryStore::Progress, renamed,
-        [&](const std::string& former, const std::string& present) {
-            renamed.progress.emplace(former, present);
-        },
-        [&](const std::string& key) { renamed.withheld_progress.push_back(key); });
+    gather_progress(placements, renamed);
 
     placements.clear();
     std::vector<std::string_view> types;
@@ -1045,12 +1051,7 @@ RenamedEntries renamed_episodes(const Catalog& catalog, Position series, const P
         }
         placements.push_back(std::move(placement));
     }
-    gather(
-        placements, LibraryStore::Progress, renamed,
-        [&](const std::string& former, const std::string& present) {
-            renamed.progress.emplace(former, present);
-        },
-        [&](const std::string& key) { renamed.withheld_progress.push_back(key); });
+    gather_progress(placements, renamed);
     return renamed;
 }
 
