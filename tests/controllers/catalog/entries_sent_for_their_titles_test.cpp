@@ -147,5 +147,36 @@ TEST_F(EntriesSentForTheirTitles, AFavouriteFromTheAccountStaysWithItsTitleWhenT
                 testing::Not(testing::Contains(with_cover(there, second)["id"].toString())));
 }
 
+// The account stamps what it is sent with its own time, later than the save here, and the sync writes that
+// copy into the store, should the program end before the sync's result is shown. Numbered by place, the
+// progress is still that of the same title, and shows there when the list is opened again.
+TEST_F(EntriesSentForTheirTitles, AProgressThatTheAccountStampsAnewStaysOnItsTitleNumberedByPlace)
+{
+    XtreamCatalog listing;
+    listing.add_movie(1, "Alfa", "Drama", Json{{"stream_id", nullptr}});
+    listing.add_movie(2, "Beta", "Drama", Json{{"stream_id", nullptr}});
+    const auto alfa = [&] {
+        for (const QVariant& entry : here.list("filmes")) {
+            if (entry.toMap().value("title").toString() == "Alfa") {
+                return entry.toMap();
+            }
+        }
+        return QVariantMap();
+    };
+    here.open(listing);
+    here.watch(alfa(), 40);
+    ASSERT_TRUE(wait_until([&] { return here.progress_store.load_source(here.fingerprint).size() == 1; }));
+    const auto [key, saved] = *here.progress_store.load_source(here.fingerprint).begin();
+
+    ProgressRecord echoed = saved;
+    echoed.updated_at = (saved.updated_at / 1'000'000 + 250) * 1'000'000;
+    here.progress_store.save_synced(here.fingerprint, {{key, echoed}});
+    here.restart();
+    here.open(listing);
+    here.settle();
+
+    EXPECT_EQ(alfa()["progress"], 0.4);
+}
+
 } // namespace
 } // namespace vesko::test

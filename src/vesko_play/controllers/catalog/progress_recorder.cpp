@@ -66,23 +66,24 @@ void record_evidence_of_earlier_entries(std::string_view source, const Catalog& 
     const Favorites items = favorites.read_source(source);
     const EntryEvidence held = evidence.load_source(source);
     EvidenceWrites writes;
-    const auto take = [&](EvidenceKey key, std::optional<Position> title, std::int64_t saved_at) {
+    const auto take = [&](EvidenceKey key, std::optional<Position> title, const ProgressRecord* record) {
         if (!title || held.contains(key)) {
             return;
         }
         TitleEvidence taken = evidence_of(catalog, *title);
         taken.place = true;
-        taken.saved_at = saved_at;
+        if (record != nullptr) {
+            stamp(taken, *record);
+        }
         writes.record(std::move(key), std::move(taken));
     };
     for (const auto& [key, record] : records) {
-        take(EvidenceKey::progress(key), position_of_progress_key(catalog, identities, key),
-             record.updated_at);
+        take(EvidenceKey::progress(key), position_of_progress_key(catalog, identities, key), &record);
     }
     for (const Favorite& favorite : items) {
         const std::optional<ItemKind> kind = kind_of_type_word(favorite.type);
         take(EvidenceKey::favorite(favorite.type, favorite.id),
-             kind ? identities.find(*kind, favorite.id) : std::nullopt, 0);
+             kind ? identities.find(*kind, favorite.id) : std::nullopt, nullptr);
     }
     evidence.write(source, writes);
 }
@@ -234,7 +235,9 @@ void ProgressRecorder::store(const std::string& source, const ProgressReport& re
             if (evidence && index) {
                 // Stamped as the record is: should it fail, what the key was saved for before is known to be
                 // older than what it holds.
-                evidence->saved_at = saved_at;
+                stamp(*evidence, {.position_ms = report.position_ms,
+                                  .duration_ms = report.duration_ms,
+                                  .updated_at = saved_at});
                 record_saved_evidence(*evidence_store, source,
                                       {{EvidenceKey::progress(report.key), *evidence}}, *index);
             }
@@ -513,14 +516,13 @@ void ProgressRecorder::record_evidence_of_unrecorded(const Favorites& favorites)
     for (const auto& [key, record] : history_.records()) {
         EvidenceKey evidence_key = EvidenceKey::progress(key);
         const auto recorded = evidence_.find(evidence_key);
-        const bool written_since = recorded != evidence_.end() && !recorded->second.unknown
-                                   && recorded->second.saved_at != 0
-                                   && record.updated_at > recorded->second.saved_at;
+        const bool written_since =
+            recorded != evidence_.end() && !recorded->second.unknown && saved_since(recorded->second, record);
         if (recorded != evidence_.end() && !written_since) {
             continue;
         }
         if (std::optional<TitleEvidence> evidence = evidence_of_key(key)) {
-            evidence->saved_at = record.updated_at;
+            stamp(*evidence, record);
             saved.emplace_back(std::move(evidence_key), std::move(*evidence));
         }
     }

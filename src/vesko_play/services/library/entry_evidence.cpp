@@ -69,7 +69,9 @@ std::string to_text(const TitleEvidence& evidence)
                  {"category", evidence.category},
                  {"shown", evidence.shown},
                  {"namesakeListed", evidence.namesake_listed},
-                 {"savedAt", evidence.saved_at}};
+                 {"savedAt", evidence.saved_at},
+                 {"savedPositionMs", evidence.saved_position_ms},
+                 {"savedDurationMs", evidence.saved_duration_ms}};
     if (evidence.episode) {
         json["episode"] = {{"identifier", evidence.episode->identifier},
                            {"address", evidence.episode->address},
@@ -121,7 +123,9 @@ std::optional<TitleEvidence> from_text(std::string_view text)
                            .category = text_member(*json, "category"),
                            .shown = flag_member(*json, "shown", true),
                            .namesake_listed = flag_member(*json, "namesakeListed", false),
-                           .saved_at = integer_member(*json, "savedAt", 0)};
+                           .saved_at = integer_member(*json, "savedAt", 0),
+                           .saved_position_ms = integer_member(*json, "savedPositionMs", -1),
+                           .saved_duration_ms = integer_member(*json, "savedDurationMs", -1)};
     if (const auto episode = json->find("episode"); episode != json->end() && episode->is_object()) {
         evidence.episode = EpisodeEvidence{.identifier = text_member(*episode, "identifier"),
                                            .address = text_member(*episode, "address"),
@@ -175,6 +179,22 @@ bool of_the_same_title(const TitleEvidence& left, const TitleEvidence& right)
                         evidence.cover, evidence.added, evidence.category, evidence.episode);
     };
     return !left.unknown && !right.unknown && title(left) == title(right);
+}
+
+void stamp(TitleEvidence& evidence, const ProgressRecord& record)
+{
+    evidence.saved_at = record.updated_at;
+    evidence.saved_position_ms = record.position_ms;
+    evidence.saved_duration_ms = record.duration_ms;
+}
+
+bool saved_since(const TitleEvidence& evidence, const ProgressRecord& record)
+{
+    if (evidence.saved_at == 0 || record.updated_at <= evidence.saved_at) {
+        return false;
+    }
+    return evidence.saved_position_ms != record.position_ms
+           || evidence.saved_duration_ms != record.duration_ms;
 }
 
 std::string_view address_without_query(std::string_view address)

@@ -63,12 +63,22 @@ struct TitleEvidence {
     /// For a progress, the time of the record that it was written for (0 where not told): a record saved
     /// later, whose evidence could not be written with it, may have been saved for another title.
     std::int64_t saved_at = 0;
+    /// And that record's position and duration (-1 where not told): the account sends a record back stamped
+    /// with its own time, later, and it is still the record that this evidence was written for.
+    std::int64_t saved_position_ms = -1;
+    std::int64_t saved_duration_ms = -1;
 
     friend bool operator==(const TitleEvidence&, const TitleEvidence&) = default;
 };
 
 /// Whether the two were taken from one title as a list gave it, whatever each says of its last placing.
 [[nodiscard]] bool of_the_same_title(const TitleEvidence& left, const TitleEvidence& right);
+
+/// Stamps a progress's evidence with the record that it is written for.
+void stamp(TitleEvidence& evidence, const ProgressRecord& record);
+/// Whether `record` was saved after the record that `evidence` was written for, as a save whose evidence
+/// could not be written leaves it. The account's copy of that very record, stamped later, was not.
+[[nodiscard]] bool saved_since(const TitleEvidence& evidence, const ProgressRecord& record);
 
 /// An entry of one source: a progress key, or a favourite's type and id.
 struct EvidenceKey {

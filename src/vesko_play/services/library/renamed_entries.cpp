@@ -872,8 +872,7 @@ const TitleEvidence* progress_evidence(const EntryEvidence& evidence, const std:
     if (found == evidence.end()) {
         return nullptr;
     }
-    const bool saved_since = found->second.saved_at != 0 && record.updated_at > found->second.saved_at;
-    return saved_since ? &SAVED_SINCE : &found->second;
+    return saved_since(found->second, record) ? &SAVED_SINCE : &found->second;
 }
 
 /// Places one progress entry of a film or a series' episode.
@@ -950,7 +949,7 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
         if (const auto parts = parts_of(key)) {
             Placement placement = place_progress(placer, identities, index, key, *parts,
                                                  progress_evidence(evidence, key, record));
-            placement.shown.saved_at = record.updated_at;
+            stamp(placement.shown, record);
             placements.push_back(std::move(placement));
         }
     }
