@@ -34,7 +34,7 @@ void LibraryEditor::save_favorites(Favorites edited)
         set_aside_evidence_of_others(saved);
         show_favorites(context_.dependencies.favorite_store.save_edit(
             context_.state.fingerprint(), rows_.favorites.visible_entries(), std::move(edited),
-            rows_.favorites.renames()));
+            rows_.favorites.renames(), rows_.favorites.renamed_at()));
     } catch (const sqlite::DatabaseError&) {
         context_.tell(FAVORITES_NOT_SAVED);
         throw;

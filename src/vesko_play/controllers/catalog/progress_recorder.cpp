@@ -311,8 +311,9 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
 {
     // A player may have opened on any list before: the keys it may hold go on to this list's.
     auto carried = std::exchange(former_keys_, {});
+    // The history took these moves as it opened: made again, those of entries that trade keys would undo
+    // them.
     remember_moves(found.progress);
-    history_.move(found.progress);
     former_list_keys_ = std::move(former_keys);
     for (auto& [key, present] : carried) {
         if (const auto moved = former_keys_.find(present); moved != former_keys_.end()) {
@@ -364,7 +365,7 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
             index.reset(); // here, should it be the catalogue's last holder
         },
         [this, moved, generation = context_.state.generation(), withheld_progress = found.withheld_progress,
-         withheld_favorites = found.withheld_favorites](bool) {
+         withheld_favorites = found.withheld_favorites, made_at_opening = found.progress](bool) {
             if (moved->failure) {
                 LOG.write(LogLevel::Warning,
                           "O histórico e os favoritos de títulos renomeados não puderam ser movidos.",
@@ -376,6 +377,10 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
                 }
                 if (!moved->failure) {
                     release_placed_since(moved->written, withheld_progress, withheld_favorites);
+                }
+                // What the list's opening moved is where the history holds it already.
+                for (const auto& [former, present] : made_at_opening) {
+                    moved->written.progress.erase(former);
                 }
                 show_moves(moved->written);
             }
