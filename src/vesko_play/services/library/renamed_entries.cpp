@@ -1359,6 +1359,57 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
     return moved;
 }
 
+std::string aside_identifier(ItemKind kind, std::string_view identifier, const TitleEvidence& evidence,
+                             const std::function<bool(std::string_view)>& taken)
+{
+    static constexpr std::array<std::string_view, ITEM_KINDS.size()> PREFIXES{"movie", "series", "channel"};
+    const bool known = !evidence.unknown;
+    const std::string_view identity = known && !evidence.identifier.empty() ? evidence.identifier
+                                      : known && !evidence.address.empty()  ? evidence.address
+                                                                            : identifier;
+    const std::string_view name = known && !evidence.name.empty() ? evidence.name : identifier;
+    std::string aside = distinct_identifier(PREFIXES[static_cast<std::size_t>(kind)], identity, name);
+    while (aside == identifier || taken(aside)) {
+        aside += "-aside";
+    }
+    return aside;
+}
+
+void set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key, const EvidenceKey& aside,
+                     const TitleEvidence& evidence, const WatchProgressStore& progress,
+                     const FavoriteStore& favorites, const EntryEvidenceStore& evidence_store)
+{
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    RenamedEntries plan;
+    bool held = false;
+    if (key.store == LibraryStore::Progress) {
+        held = progress.read_source(source_fingerprint).contains(key.key);
+        plan.progress.emplace(key.key, aside.key);
+    } else {
+        const auto favorite = favorite_of_key(key.key);
+        held = std::ranges::any_of(favorites.read_source(source_fingerprint), [&](const Favorite& stored) {
+            return stored.type == favorite.first && stored.id == favorite.second;
+        });
+        plan.favorites.push_back(
+            {.type = favorite.first, .former_id = favorite.second, .id = favorite_of_key(aside.key).second});
+    }
+    if (!held) {
+        return;
+    }
+    plan.evidence.record(aside, evidence);
+    plan.evidence.erased.push_back(key);
+    const MovedEntries moved =
+        move_renamed_entries(source_fingerprint, plan, progress, favorites, evidence_store);
+    if (moved.failure) {
+        std::rethrow_exception(moved.failure);
+    }
+    const bool set_aside = key.store == LibraryStore::Progress ? moved.written.progress.contains(key.key)
+                                                               : !moved.written.favorites.empty();
+    if (!set_aside) {
+        throw sqlite::DatabaseError("an entry could not be set aside: its new key holds another");
+    }
+}
+
 MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const IdentityMaps& identities,
                                    const TitleIndex& index, const WatchProgressStore& progress,
                                    const FavoriteStore& favorites, const EntryEvidenceStore& evidence)
