@@ -1132,11 +1132,12 @@ constexpr std::string_view SPARE_SUFFIX = ":aside";
 /// The moves of one store, by the keys of the evidence, and how far they went.
 struct StoreMoves {
     LibraryStore store = LibraryStore::Progress;
-    std::map<std::string, std::string> planned; ///< former key, present key
-    std::set<std::string, std::less<>> held;    ///< the keys that hold an entry now
-    std::map<std::string, std::string> first;   ///< former key, present or spare key
-    std::map<std::string, std::string> then;    ///< spare key, present key
-    bool failed = false;                        ///< a read or a move of the store failed: it moves no further
+    std::map<std::string, std::string> planned;  ///< former key, present key
+    std::set<std::string, std::less<>> arrivals; ///< the present keys of `planned`
+    std::set<std::string, std::less<>> held;     ///< the keys that hold an entry now
+    std::map<std::string, std::string> first;    ///< former key, present or spare key
+    std::map<std::string, std::string> then;     ///< spare key, present key
+    bool failed = false; ///< a read or a move of the store failed: it moves no further
 
     bool first_made = false; ///< the entries of `first` are where it puts them
     bool then_made = false;  ///< and those of `then` too
@@ -1217,6 +1218,9 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
         if (moving.planned.empty()) {
             continue;
         }
+        for (const auto& [former, present] : moving.planned) {
+            moving.arrivals.insert(present);
+        }
         try {
             if (moving.store == LibraryStore::Progress) {
                 for (const auto& [key, record] : progress.read_source(source_fingerprint)) {
@@ -1279,9 +1283,7 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
     EvidenceWrites ahead;
     for (const auto& [key, recorded] : renamed.evidence.recorded) {
         const StoreMoves& moving = of_store(key);
-        const bool of_a_move =
-            moving.planned.contains(key.key)
-            || std::ranges::any_of(moving.planned, [&](const auto& move) { return move.second == key.key; });
+        const bool of_a_move = moving.planned.contains(key.key) || moving.arrivals.contains(key.key);
         if (!moving.failed && !of_a_move) {
             ahead.record(key, recorded);
         }

@@ -146,7 +146,7 @@ WatchProgressStore::move(std::string_view source_fingerprint,
     for (auto row = database.query(SELECT_KEYS, source); row.next();) {
         held.insert(row.text(0));
     }
-    const std::map<std::string, std::string> made =
+    std::map<std::string, std::string> made =
         moves_made_together(moves, [&](const std::string& key) { return held.contains(key); });
     // Each entry first leaves under a key of the move alone, so that a key is free before it is taken.
     sqlite::Statement rekey = database.prepare(REKEY);
