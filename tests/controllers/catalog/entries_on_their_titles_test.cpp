@@ -4,6 +4,8 @@
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/providers/m3u_catalog.h"
 
+#include <QSignalSpy>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -83,6 +85,52 @@ TEST_F(EntriesOnTheirTitles, AStreamIdIsNotFoundAgainInThePlaceThatNowBearsItsNu
     settle();
 
     expect_nothing_on(titled_card("Amor Bandido (1979)"));
+}
+
+// Stream ids whose short digests agree give two films of one name one key. While the second is listed
+// alone, it holds the key of the first's entries, which its evidence withholds from it: a save on the second
+// sets them aside, and they come back with their film.
+TEST_F(EntriesOnTheirTitles, ASaveOnAFilmWhoseKeyHoldsAnotherFilmsEntriesKeepsThemForThatFilm)
+{
+    const auto alfa = [](XtreamCatalog& catalog, int stream_id, const char* cover, const char* added) {
+        catalog.add_movie(stream_id, "Alfa", "Drama", {{"stream_icon", cover}, {"added", added}});
+    };
+    XtreamCatalog first;
+    alfa(first, 35097, "http://img.test/a.jpg", "1700000000");
+    open(first);
+    keep(titled_card("Alfa"));
+    XtreamCatalog second;
+    alfa(second, 40686, "http://img.test/b.jpg", "1800000000");
+    provider.serve(second);
+    refresh();
+    settle();
+    const QVariantMap other = titled_card("Alfa");
+    // The premise: it holds the key of the first film's entries.
+    ASSERT_EQ(other["progressKey"].toString().toStdString(),
+              progress_store.load_source(fingerprint).begin()->first);
+    expect_nothing_on(other);
+
+    watch(other, 60);
+    controller->salvar_favoritos({other});
+    controller->finish_queued_writes();
+    settle();
+
+    EXPECT_THAT(progress_store.load_source(fingerprint), testing::SizeIs(2));
+    EXPECT_THAT(favorite_store.load_source(fingerprint), testing::SizeIs(2));
+    XtreamCatalog both = first;
+    alfa(both, 40686, "http://img.test/b.jpg", "1800000000");
+    provider.serve(both);
+    refresh();
+    settle();
+    const QVariantMap returned = film_with_cover("http://img.test/a.jpg");
+    const QVariantMap saved = film_with_cover("http://img.test/b.jpg");
+    EXPECT_EQ(returned["progress"], 0.4);
+    EXPECT_EQ(saved["progress"], 0.6);
+    QStringList favorites;
+    for (const QVariant& card : list("favoritos")) {
+        favorites.append(card.toMap()["id"].toString());
+    }
+    EXPECT_THAT(favorites, testing::UnorderedElementsAre(returned["id"].toString(), saved["id"].toString()));
 }
 
 // A record with neither `stream_id` nor `num` is known by its name, which names no film by itself: another
@@ -172,16 +220,26 @@ TEST_F(EntriesOnTheirTitles, AProgressSavedWhileItsEvidenceCannotBeWrittenIsNotT
     const std::filesystem::path file = folder / EntryEvidenceStore::FILE_NAME;
     std::filesystem::rename(file, folder / "set-aside");
     std::filesystem::create_directory(file);
+    // The 40% of the film that left cannot be set aside with what it was saved for: the save is refused and
+    // told, rather than written over it.
+    const QSignalSpy told(controller.get(), &CatalogController::bibliotecaNaoSalva);
     watch(other, 70);
+    controller->finish_queued_writes();
+    settle();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.front().front().toString(),
+              "Não foi possível salvar o progresso. Onde você parou não será "
+              "lembrado depois que o programa for fechado.");
     restart(); // as quitting does: the queued writes end
-    ASSERT_EQ(progress_store.load_source(fingerprint)[key].position_ms, 70'000);
+    ASSERT_EQ(progress_store.load_source(fingerprint)[key].position_ms, 40'000);
     std::filesystem::remove(file);
     std::filesystem::rename(folder / "set-aside", file);
 
     open(listing({second, first})); // the first comes back
     settle();
 
-    EXPECT_EQ(film_with_cover(first)["progress"], 0.0) << "the 70% is of the other film";
+    EXPECT_NE(film_with_cover(first)["progress"], 0.7) << "the 70% is of the other film";
+    EXPECT_NE(film_with_cover(second)["progress"], 0.4) << "the 40% is of the first film";
 }
 
 // Films are often added in batches, at one time. A film that leaves and another of its name and year, of
@@ -361,17 +419,27 @@ TEST_F(EntriesOnTheirTitles, WhatIsSavedWhileAnUnchangedListIsPreparedShowsOnceI
     ASSERT_EQ(other["progress"], 0.0);
 
     PreparedCatalog prepared = controller->preparar_catalogo(download(), fingerprint);
+    // The first film's favourite, which the key held, is set aside by the save: it stays, as a favourite of
+    // a film that the list no longer holds.
+    const auto favorites = [&] {
+        QStringList ids;
+        for (const QVariant& card : list("favoritos")) {
+            ids.append(card.toMap()["id"].toString());
+        }
+        return ids;
+    };
     watch(other, 70);
     controller->salvar_favoritos({other});
     ASSERT_EQ(titled_card("Gama (2010)")["progress"], 0.7);
-    ASSERT_EQ(titles("favoritos"), QStringList{"Gama (2010)"});
+    ASSERT_THAT(favorites(), testing::AllOf(testing::SizeIs(2), testing::Contains(other["id"].toString())));
     controller->aplicar_catalogo_preparado(std::move(prepared), true);
     settle();
     controller->finish_queued_writes();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(titled_card("Gama (2010)")["progress"], 0.7);
-    EXPECT_EQ(titles("favoritos"), QStringList{"Gama (2010)"});
+    EXPECT_THAT(favorites(), testing::AllOf(testing::SizeIs(2), testing::Contains(other["id"].toString())));
+    EXPECT_EQ(titles("favoritos"), (QStringList{"Gama (2010)", "Gama (2010)"}));
 }
 
 } // namespace

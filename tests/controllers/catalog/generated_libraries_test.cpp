@@ -722,9 +722,12 @@ protected:
             const bool favorite =
                 card["type"] == "Canal" || (title->kind == Title::Kind::Movie && world_->chance(0.4));
             if (favorite) {
-                if (stored_favorite(card["id"].toString().toStdString(),
-                                    card["type"].toString().toStdString())) {
-                    continue; // the first of a title's favourites stays; a second would not be stored
+                // The first of a work's favourites stays; a second would not be stored. One of another work
+                // under the card's identifier is set aside by the save, and kept.
+                if (const auto held = stored_favorite(card["id"].toString().toStdString(),
+                                                      card["type"].toString().toStdString());
+                    held && saved_.at(*held).owner.work == title->work) {
+                    continue;
                 }
                 saved_[++saves_] = {*title, world_->own_identifier(*title), true};
                 card["badge"] = QString::number(saves_);
@@ -733,10 +736,14 @@ protected:
                 controller->salvar_favoritos(favorites);
             } else {
                 const std::string key = card["progressKey"].toString().toStdString();
-                // What is stored under the key is replaced by this save.
+                // What is stored under the key is replaced by this save where it is of the same work; one of
+                // another is set aside, and kept.
                 const ProgressRecords before = progress_store.load_source(fingerprint);
                 if (const auto held = before.find(key); held != before.end()) {
-                    alive_.erase(static_cast<int>(held->second.position_ms / 1000));
+                    const int number = static_cast<int>(held->second.position_ms / 1000);
+                    if (saved_.at(number).owner.work == title->work) {
+                        alive_.erase(number);
+                    }
                 }
                 saved_[++saves_] = {*title, world_->own_identifier(*title), false};
                 watch(card, saves_);
@@ -757,11 +764,15 @@ protected:
         return {};
     }
 
-    bool stored_favorite(const std::string& id, const std::string& type) const
+    /// The number of the save of the favourite stored under `id`, if any.
+    std::optional<int> stored_favorite(const std::string& id, const std::string& type) const
     {
-        return std::ranges::any_of(favorite_store.load_source(fingerprint), [&](const Favorite& stored) {
-            return stored.id == id && stored.type == type;
-        });
+        for (const Favorite& stored : favorite_store.load_source(fingerprint)) {
+            if (stored.id == id && stored.type == type) {
+                return std::stoi(stored.badge);
+            }
+        }
+        return std::nullopt;
     }
 
     /// Every entry on show, and the first that shows on another work than its own.

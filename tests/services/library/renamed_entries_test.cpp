@@ -1,10 +1,17 @@
+#include "fakes/memory_vault.h"
+#include "testing/fake_clock.h"
+#include "testing/temp_dir.h"
+
+#include "vesko_play/platform/data_protection.h"
 #include "vesko_play/services/catalog/catalog.h"
 #include "vesko_play/services/catalog/catalog_decoration.h"
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/renamed_entries.h"
+#include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/services/providers/m3u_catalog.h"
 #include "vesko_play/services/providers/xtream_items.h"
+#include "vesko_play/support/sqlite.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -268,13 +275,27 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({placed(1, "Novo"), placed(2, "Gama (2010)"), placed(3, "Gama (2010)")})},
          ItemKind::Movie,
          {{0, -1}, {1, -1}}},
-        // The second entry's title would take the key that the first is stored under: it waits for a list
-        // in which that key is free, rather than merge the two.
+        // Each takes the key that the other leaves: both move at once.
         {"two versions of one guide id and title, reordered",
          {playlist({{"g", "a", "Gama (2010)"}, {"g", "b", "Gama (2010)"}}),
           playlist({{"g", "b", "Gama (2010)"}, {"g", "a", "Gama (2010)"}})},
          ItemKind::Movie,
-         {{0, 1}, {1, -1}}},
+         {{0, 1}, {1, 0}}},
+        {"three versions of one guide id and title, the last put first",
+         {playlist({{"g", "a", "Gama (2010)"}, {"g", "b", "Gama (2010)"}, {"g", "c", "Gama (2010)"}}),
+          playlist({{"g", "c", "Gama (2010)"}, {"g", "a", "Gama (2010)"}, {"g", "b", "Gama (2010)"}})},
+         ItemKind::Movie,
+         {{0, 1}, {1, 2}, {2, 0}}},
+        // A chain: each takes the key of the one after it, and the last a key that holds nothing.
+        {"three versions of one guide id and title, another title of the guide id put first",
+         {playlist({{"g", "a", "Gama (2010)"}, {"g", "b", "Gama (2010)"}, {"g", "c", "Gama (2010)"}}),
+          playlist({{"g", "x", "Outro"},
+                    {"g", "a", "Gama (2010)"},
+                    {"g", "b", "Gama (2010)"},
+                    {"g", "c", "Gama (2010)"}})},
+         ItemKind::Movie,
+         {{0, 1}, {1, 2}, {2, 3}}},
+
         {"a list numbered by place reordered, a name of another script and a year",
          {films({placed(1, "Farol do Sul"), placed(2, "Матрица (1999)"), placed(3, "Amor")}),
           films({placed(1, "Farol do Sul"), placed(2, "Amor"), placed(3, "Матрица (1999)")})},
@@ -656,6 +677,159 @@ TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
     const Favorites renamed =
         FavoriteStore::renamed(favorites, {{.type = "Filme", .former_id = "a", .id = "b"}});
     EXPECT_EQ(renamed, favorites);
+}
+
+TEST(RenamedEntries, EntriesThatTradeKeysOrFollowOneAnotherAllMoveUnlessOneStays)
+{
+    using Moves = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        Moves moves;
+        /// Where each of the entries a, b, c and d is then.
+        std::map<std::string, std::string> placed;
+    };
+    const Case cases[] = {
+        {"a swap", {{"a", "b"}, {"b", "a"}}, {{"a", "b"}, {"b", "a"}, {"c", "c"}, {"d", "d"}}},
+        {"a cycle of three",
+         {{"a", "b"}, {"b", "c"}, {"c", "a"}},
+         {{"a", "b"}, {"b", "c"}, {"c", "a"}, {"d", "d"}}},
+        {"a chain onto a free key",
+         {{"a", "b"}, {"b", "c"}, {"c", "e"}},
+         {{"a", "b"}, {"b", "c"}, {"c", "e"}, {"d", "d"}}},
+        {"a chain onto a key whose entry stays",
+         {{"a", "b"}, {"b", "c"}, {"c", "d"}},
+         {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}}},
+        {"two onto the key that one leaves",
+         {{"a", "c"}, {"b", "c"}, {"c", "e"}},
+         {{"a", "a"}, {"b", "b"}, {"c", "e"}, {"d", "d"}}},
+        {"a swap beside a move refused",
+         {{"a", "b"}, {"b", "a"}, {"c", "d"}},
+         {{"a", "b"}, {"b", "a"}, {"c", "c"}, {"d", "d"}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ProgressRecords records;
+        Favorites favorites;
+        std::vector<FavoriteRename> renames;
+        for (const char* key : {"a", "b", "c", "d"}) {
+            records.emplace(fmt::format("movie:{}", key),
+                            ProgressRecord{.position_ms = key[0], .updated_at = 1});
+            favorites.push_back({.id = key, .title = key, .type = "Filme"});
+        }
+        Moves keyed;
+        for (const auto& [former, present] : test.moves) {
+            keyed.emplace(fmt::format("movie:{}", former), fmt::format("movie:{}", present));
+            renames.push_back({.type = "Filme", .former_id = former, .id = present});
+        }
+        move_renamed_progress(records, keyed);
+        const Favorites renamed = FavoriteStore::renamed(favorites, renames);
+
+        ASSERT_EQ(records.size(), 4U);
+        ASSERT_EQ(renamed.size(), 4U);
+        for (const auto& [entry, key] : test.placed) {
+            const auto held = records.find(fmt::format("movie:{}", key));
+            ASSERT_NE(held, records.end()) << entry;
+            EXPECT_EQ(held->second.position_ms, entry[0]) << entry;
+            const auto favorite = std::ranges::find(renamed, entry, &Favorite::title);
+            EXPECT_EQ(favorite->id, key) << entry;
+        }
+    }
+}
+
+TEST(RenamedEntries, AMoveThatFailsAtAnyStepLeavesEveryRecordUnderAKeyWithItsEvidence)
+{
+    struct Case {
+        const char* name;
+        const char* file;    ///< whose writes fail
+        const char* trigger; ///< when
+    };
+    const Case cases[] = {
+        {"nothing fails", nullptr, nullptr},
+        {"the evidence ahead of the entries", EntryEvidenceStore::FILE_NAME.data(),
+         "BEFORE INSERT ON entry_evidence"},
+        {"the progress store", WatchProgressStore::FILE_NAME.data(), "BEFORE UPDATE ON watch_progress"},
+        {"the favourites", FavoriteStore::FILE_NAME.data(), "BEFORE INSERT ON favorites"},
+        {"the erasing of the keys left", EntryEvidenceStore::FILE_NAME.data(),
+         "BEFORE DELETE ON entry_evidence"},
+        {"the progress store, from the spare keys", WatchProgressStore::FILE_NAME.data(),
+         "BEFORE UPDATE ON watch_progress WHEN OLD.content_key LIKE 'movie:%:aside'"},
+        {"the favourites, from the spare keys", FavoriteStore::FILE_NAME.data(),
+         "BEFORE INSERT ON favorites WHEN NEW.items_json NOT LIKE '%:aside%'"},
+        {"the erasing of the spare keys", EntryEvidenceStore::FILE_NAME.data(),
+         "BEFORE DELETE ON entry_evidence WHEN OLD.entry_key LIKE '%:aside'"},
+    };
+    const std::string source = "s";
+    const auto evidence_of_entry = [](const std::string& entry) {
+        return TitleEvidence{.kind = ItemKind::Movie, .identifier = entry, .name = entry};
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempDir folder;
+        FakeClock clock;
+        MemoryVault vault;
+        const auto protection = platform::open_data_protection(vault);
+        const WatchProgressStore progress(folder / WatchProgressStore::FILE_NAME, clock);
+        const FavoriteStore favorites(folder / FavoriteStore::FILE_NAME);
+        const EntryEvidenceStore evidence(folder / EntryEvidenceStore::FILE_NAME, *protection);
+        // Entries a and b trade keys; c and d follow one another onto a free key, e.
+        RenamedEntries plan;
+        EvidenceWrites saved;
+        Favorites items;
+        for (const std::string entry : {"a", "b", "c", "d"}) {
+            progress.save(source, "movie:" + entry, 1000 * (entry[0] - 'a' + 1), 10'000, false);
+            items.push_back({.id = entry, .title = entry, .type = "Filme"});
+            saved.record(EvidenceKey::progress("movie:" + entry), evidence_of_entry(entry));
+            saved.record(EvidenceKey::favorite("Filme", entry), evidence_of_entry(entry));
+        }
+        favorites.save_source(source, items);
+        evidence.write(source, saved);
+        for (const auto& [former, present] :
+             std::map<std::string, std::string>{{"a", "b"}, {"b", "a"}, {"c", "d"}, {"d", "e"}}) {
+            plan.progress.emplace("movie:" + former, "movie:" + present);
+            plan.favorites.push_back({.type = "Filme", .former_id = former, .id = present});
+            plan.evidence.record(EvidenceKey::progress("movie:" + present), evidence_of_entry(former));
+            plan.evidence.record(EvidenceKey::favorite("Filme", present), evidence_of_entry(former));
+            plan.evidence.erased.push_back(EvidenceKey::progress("movie:" + former));
+            plan.evidence.erased.push_back(EvidenceKey::favorite("Filme", former));
+        }
+        if (test.file != nullptr) {
+            sqlite::Database(folder / test.file)
+                .execute(fmt::format("CREATE TRIGGER refused {} BEGIN SELECT RAISE(ABORT, 'x'); END",
+                                     test.trigger));
+        }
+
+        const MovedEntries moved = move_renamed_entries(source, plan, progress, favorites, evidence);
+
+        EXPECT_EQ(moved.failure != nullptr, test.file != nullptr) << "no failure reads as success";
+        const EntryEvidence held = evidence.load_source(source);
+        const ProgressRecords records = progress.load_source(source);
+        const Favorites stored = favorites.load_source(source);
+        ASSERT_EQ(records.size(), 4U) << "no record is lost or merged";
+        ASSERT_EQ(stored.size(), 4U) << "no favourite is lost or merged";
+        std::set<std::string> entries;
+        for (const auto& [key, record] : records) {
+            // Its position tells its entry.
+            const std::string entry(1, static_cast<char>('a' + record.position_ms / 1000 - 1));
+            entries.insert(entry);
+            const auto recorded = held.find(EvidenceKey::progress(key));
+            ASSERT_NE(recorded, held.end()) << key << " holds no evidence";
+            EXPECT_EQ(recorded->second.name, entry) << key << " holds the evidence of another";
+            if (test.file == nullptr) {
+                EXPECT_EQ("movie:" + plan.favorites[static_cast<std::size_t>(entry[0] - 'a')].id, key);
+            }
+        }
+        EXPECT_EQ(entries.size(), 4U);
+        for (const Favorite& favorite : stored) {
+            const auto recorded = held.find(EvidenceKey::favorite(favorite.type, favorite.id));
+            ASSERT_NE(recorded, held.end()) << favorite.id << " holds no evidence";
+            EXPECT_EQ(recorded->second.name, favorite.title)
+                << favorite.id << " holds the evidence of another";
+        }
+        // What the move says it made is what the stores hold.
+        for (const auto& [former, present] : moved.written.progress) {
+            EXPECT_TRUE(records.contains(present)) << present;
+        }
+    }
 }
 
 /// A provider as the test knows it: entries, each one stream of one title or, in a playlist, of an episode of

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -144,6 +145,26 @@ TEST_F(WatchProgressStoreTest, AMovedEntryTakesItsNewKeyAndAMoveOntoAHeldKeyLeav
                                                        {"newer-present", before.at("newer-present")},
                                                        {"older-former", before.at("older-former")},
                                                        {"older-present", before.at("older-present")}}));
+}
+
+TEST_F(WatchProgressStoreTest, EntriesThatTradeKeysOrFollowOneAnotherMoveTogether)
+{
+    for (const char* key : {"a", "b", "c", "d", "e", "g"}) {
+        store.save("s", key, key[0], 1000, false, key[0] == 'b');
+        clock.advance(std::chrono::seconds(1));
+    }
+    const ProgressRecords before = store.load_source("s");
+
+    const auto made = store.move("s", {{"a", "b"}, {"b", "a"}, {"c", "d"}, {"d", "f"}, {"e", "g"}});
+
+    // "g" stays, so "e" would merge with it: both stay, and the swap and the chain are made.
+    EXPECT_EQ(made, (std::map<std::string, std::string>{{"a", "b"}, {"b", "a"}, {"c", "d"}, {"d", "f"}}));
+    EXPECT_EQ(store.load_source("s"), (ProgressRecords{{"a", before.at("b")},
+                                                       {"b", before.at("a")},
+                                                       {"d", before.at("c")},
+                                                       {"e", before.at("e")},
+                                                       {"f", before.at("d")},
+                                                       {"g", before.at("g")}}));
 }
 
 TEST_F(WatchProgressStoreTest, BlankArgumentsCreateNothing)

@@ -54,7 +54,8 @@ void CatalogSession::install(PreparedCatalog prepared, bool keep_navigation)
     const bool same_source = !state.fingerprint().empty() && state.fingerprint() == prepared.fingerprint;
     OpenSource former = state.open(
         {std::move(prepared.catalog), std::move(prepared.identities), std::move(prepared.fingerprint)});
-    history.open(std::move(prepared.progress_records), same_source, prepared.renamed.withheld_progress);
+    history.open(std::move(prepared.progress_records), same_source, prepared.renamed.withheld_progress,
+                 prepared.renamed.progress);
     progress.follow_renamed_titles(prepared.renamed, prepared.title_index, std::move(prepared.former_keys),
                                    std::move(prepared.evidence));
     context.jobs.dispose(listed.keep(state.fingerprint(), std::move(prepared.title_index)));
@@ -88,7 +89,7 @@ void CatalogSession::install_rows(PreparedCatalog& prepared, const Catalog* form
     personal.continue_watching.rebuild();
     // Never the favourites of an earlier read: a write since has them read again.
     const FavoriteStore& favorites = dependencies.favorite_store;
-    personal.favorites.set_renames(prepared.renamed.favorites);
+    personal.favorites.set_renames(prepared.renamed.favorites, favorites.revision());
     personal.favorites.withhold(prepared.renamed.withheld_favorites, true);
     personal.favorites.show(
         prepared.favorites_revision == favorites.revision()

@@ -7,6 +7,7 @@
 
 #include <QVariant>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -38,13 +39,19 @@ public:
     void release(const Favorites& chosen);
 
     /// The renames of the open catalogue that `entries` hold: the store makes them once the writes queued
-    /// before have ended.
+    /// before have ended, and any write to the store after its revision `renamed_at()` has made them.
     const std::vector<FavoriteRename>& renames() const { return renames_; }
-    void set_renames(std::vector<FavoriteRename> renames) { renames_ = std::move(renames); }
+    std::uint64_t renamed_at() const { return renamed_at_; }
+    void set_renames(std::vector<FavoriteRename> renames, std::uint64_t renamed_at)
+    {
+        renames_ = std::move(renames);
+        renamed_at_ = renamed_at;
+    }
 
 private:
     const CatalogState& state_;
     std::vector<FavoriteRename> renames_;
+    std::uint64_t renamed_at_ = 0;
     std::vector<FavoriteRename> withheld_; ///< `id` is the stored one
     Favorites entries_;
     Favorites visible_entries_;

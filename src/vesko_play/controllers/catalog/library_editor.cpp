@@ -6,6 +6,7 @@
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/support/sqlite.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,7 +23,6 @@ constexpr const char* FAVORITES_NOT_SAVED = "Não foi possível salvar os favori
 void LibraryEditor::save_favorites(Favorites edited)
 {
     ++activity_.revision;
-    rows_.favorites.release(edited);
     std::vector<std::pair<EvidenceKey, TitleEvidence>> saved;
     for (const Favorite& favorite : edited) {
         if (const auto title = context_.state.find(favorite.type, favorite.id)) {
@@ -31,10 +31,17 @@ void LibraryEditor::save_favorites(Favorites edited)
         }
     }
     try {
+        set_aside_withheld(edited);
+    } catch (const std::exception&) {
+        context_.tell(FAVORITES_NOT_SAVED);
+        throw;
+    }
+    rows_.favorites.release(edited);
+    try {
         set_aside_evidence_of_others(saved);
         show_favorites(context_.dependencies.favorite_store.save_edit(
             context_.state.fingerprint(), rows_.favorites.visible_entries(), std::move(edited),
-            rows_.favorites.renames()));
+            rows_.favorites.renames(), rows_.favorites.renamed_at()));
     } catch (const sqlite::DatabaseError&) {
         context_.tell(FAVORITES_NOT_SAVED);
         throw;
@@ -56,6 +63,40 @@ void LibraryEditor::save_favorites(Favorites edited)
     }
     progress_.record_evidence(std::move(saved));
     activity_.stored();
+}
+
+/// A favourite that the store holds under the identifier of a favourite chosen now, and that is withheld here
+/// as another title's, goes under an identifier of its own first, with its evidence: the save would write
+/// over it. It comes back on its own title where a list shows that title, by its evidence.
+void LibraryEditor::set_aside_withheld(const Favorites& chosen) const
+{
+    if (!progress_.records_evidence()) {
+        return;
+    }
+    const std::string& fingerprint = context_.state.fingerprint();
+    for (const FavoriteRename& withheld : rows_.favorites.withheld()) {
+        const auto kind = kind_of_type_word(withheld.type);
+        if (!kind || std::ranges::none_of(chosen, [&](const Favorite& favorite) {
+                return favorite.type == withheld.type && favorite.id == withheld.id;
+            })) {
+            continue;
+        }
+        const EvidenceKey key = EvidenceKey::favorite(withheld.type, withheld.id);
+        const TitleEvidence evidence =
+            progress_.recorded_evidence(key).value_or(TitleEvidence{.unknown = true});
+        const std::vector<Favorite>& held = rows_.favorites.entries();
+        const std::string id =
+            aside_identifier(*kind, withheld.id, evidence, [&](std::string_view candidate) {
+                return context_.state.find(withheld.type, candidate).has_value()
+                       || std::ranges::any_of(held, [&](const Favorite& favorite) {
+                              return favorite.type == withheld.type && favorite.id == candidate;
+                          });
+            });
+        const EvidenceKey aside = EvidenceKey::favorite(withheld.type, id);
+        set_entry_aside(fingerprint, key, aside, evidence, context_.dependencies.progress_store,
+                        context_.dependencies.favorite_store, context_.dependencies.evidence_store);
+        progress_.note_set_aside(key, aside, evidence);
+    }
 }
 
 /// What a favourite's key was saved for, where another title, goes before the favourite is saved under it:

@@ -33,6 +33,7 @@ public:
     void reset_local_data(std::function<void(ResetOutcome)> finished);
 
 private:
+    void set_aside_withheld(const Favorites& chosen) const;
     void set_aside_evidence_of_others(const std::vector<std::pair<EvidenceKey, TitleEvidence>>& saved) const;
     void show_favorites(Favorites favorites);
     /// Edits made while the stores were erased stay.

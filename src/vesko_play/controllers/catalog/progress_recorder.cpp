@@ -163,11 +163,12 @@ void ProgressRecorder::save(const ProgressReport& reported)
     }
     const bool completed =
         report.completed || reached_end(report) || (history_.record(report.key).completed && !restart);
+    std::optional<EntryAside> aside = aside_of(report.key);
     history_.edit(report.key, ProgressRecord{.position_ms = report.position_ms,
                                              .duration_ms = report.duration_ms,
                                              .completed = completed,
                                              .updated_at = context_.dependencies.clock.unix_nanoseconds()});
-    store(source, report, completed, restart, evidence_of_key(report.key));
+    store(source, report, completed, restart, evidence_of_key(report.key), std::move(aside));
 
     Affected affected = held_.value_or(Affected());
     affected.continue_watching |= rows_.continue_watching.update(report.key);
@@ -214,9 +215,43 @@ void ProgressRecorder::remove(std::string_view key)
     show_removal(key);
 }
 
-void ProgressRecorder::store(const std::string& source, const ProgressReport& report, bool completed,
-                             bool restart, std::optional<TitleEvidence> evidence)
+/// The entry that the store holds under `key` and withholds here, one of another title as far as its
+/// evidence tells, goes under a key of its own before a save of the title that holds `key` now.
+std::optional<EntryAside> ProgressRecorder::aside_of(std::string_view key) const
 {
+    if (!history_.withheld().contains(key)) {
+        return std::nullopt;
+    }
+    const auto recorded = evidence_.find(EvidenceKey::progress(key));
+    EntryAside aside{.evidence =
+                         recorded != evidence_.end() ? recorded->second : TitleEvidence{.unknown = true}};
+    const auto taken = [&](std::string_view candidate) {
+        return history_.records().contains(candidate) || history_.withheld().contains(candidate)
+               || position_of_progress_key(context_.state.catalog(), context_.state.identities(), candidate);
+    };
+    if (const auto movie = movie_of_progress_key(key)) {
+        aside.key =
+            fmt::format("{}{}", MOVIE_KEY_PREFIX,
+                        aside_identifier(ItemKind::Movie, *movie, aside.evidence, [&](std::string_view id) {
+                            return taken(fmt::format("{}{}", MOVIE_KEY_PREFIX, id));
+                        }));
+    } else {
+        // An episode's: within its series, under a part that no episode has.
+        aside.key = fmt::format("{}-aside", key);
+        while (taken(aside.key)) {
+            aside.key += "-aside";
+        }
+    }
+    return aside;
+}
+
+void ProgressRecorder::store(const std::string& source, const ProgressReport& report, bool completed,
+                             bool restart, std::optional<TitleEvidence> evidence,
+                             std::optional<EntryAside> aside)
+{
+    if (aside) {
+        note_set_aside(EvidenceKey::progress(report.key), EvidenceKey::progress(aside->key), aside->evidence);
+    }
     if (restart) {
         unstored_restarts_.emplace(source, report.key);
     }
@@ -228,8 +263,14 @@ void ProgressRecorder::store(const std::string& source, const ProgressReport& re
     write(
         "progress",
         [store = &context_.dependencies.progress_store,
-         evidence_store = &context_.dependencies.evidence_store, index = std::move(index), source, report,
-         completed, restart, evidence = std::move(evidence)]() mutable {
+         evidence_store = &context_.dependencies.evidence_store,
+         favorites = &context_.dependencies.favorite_store, index = std::move(index), source, report,
+         completed, restart, evidence = std::move(evidence), aside = std::move(aside)]() mutable {
+            // Refused where it cannot be set aside: the save would write over another title's record.
+            if (aside) {
+                set_entry_aside(source, EvidenceKey::progress(report.key), EvidenceKey::progress(aside->key),
+                                aside->evidence, *store, *favorites, *evidence_store);
+            }
             const std::int64_t saved_at =
                 store->save(source, report.key, report.position_ms, report.duration_ms, completed, restart);
             if (evidence && index) {
@@ -314,8 +355,9 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
 {
     // A player may have opened on any list before: the keys it may hold go on to this list's.
     auto carried = std::exchange(former_keys_, {});
+    // The history took these moves as it opened: made again, those of entries that trade keys would undo
+    // them.
     remember_moves(found.progress);
-    history_.move(found.progress);
     former_list_keys_ = std::move(former_keys);
     for (auto& [key, present] : carried) {
         if (const auto moved = former_keys_.find(present); moved != former_keys_.end()) {
@@ -367,7 +409,7 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
             index.reset(); // here, should it be the catalogue's last holder
         },
         [this, moved, generation = context_.state.generation(), withheld_progress = found.withheld_progress,
-         withheld_favorites = found.withheld_favorites](bool) {
+         withheld_favorites = found.withheld_favorites, made_at_opening = found.progress](bool) {
             if (moved->failure) {
                 LOG.write(LogLevel::Warning,
                           "O histórico e os favoritos de títulos renomeados não puderam ser movidos.",
@@ -379,6 +421,10 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
                 }
                 if (!moved->failure) {
                     release_placed_since(moved->written, withheld_progress, withheld_favorites);
+                }
+                // What the list's opening moved is where the history holds it already.
+                for (const auto& [former, present] : made_at_opening) {
+                    moved->written.progress.erase(former);
                 }
                 show_moves(moved->written);
             }
@@ -536,6 +582,19 @@ void ProgressRecorder::record_evidence_of_unrecorded(const Favorites& favorites)
         }
     }
     record_evidence(std::move(saved));
+}
+
+std::optional<TitleEvidence> ProgressRecorder::recorded_evidence(const EvidenceKey& key) const
+{
+    const auto recorded = evidence_.find(key);
+    return recorded != evidence_.end() ? std::optional(recorded->second) : std::nullopt;
+}
+
+void ProgressRecorder::note_set_aside(const EvidenceKey& key, const EvidenceKey& aside,
+                                      const TitleEvidence& evidence)
+{
+    evidence_.erase(key);
+    evidence_.insert_or_assign(aside, evidence);
 }
 
 bool ProgressRecorder::recorded_for(const EvidenceKey& key, const TitleEvidence& evidence) const

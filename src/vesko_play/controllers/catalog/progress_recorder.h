@@ -32,6 +32,12 @@ struct ProgressReport {
     bool restart = false; ///< A watched title is being played from the start.
 };
 
+/// Where an entry of another title, withheld here, is put before a save under its key.
+struct EntryAside {
+    std::string key;
+    TitleEvidence evidence;
+};
+
 /// A number that cannot be used reads as 0, and only the truth value true is a restart.
 ProgressReport read_progress_report(const QVariantMap& snapshot);
 
@@ -75,6 +81,10 @@ public:
     void record_evidence(std::vector<std::pair<EvidenceKey, TitleEvidence>> saved);
     /// Whether what is recorded for `key`, as far as this list knows, was taken from the title of `evidence`.
     bool recorded_for(const EvidenceKey& key, const TitleEvidence& evidence) const;
+    /// What is recorded for `key`, as far as this list knows.
+    std::optional<TitleEvidence> recorded_evidence(const EvidenceKey& key) const;
+    /// The entry of `key` has been set aside under `aside`, with `evidence`.
+    void note_set_aside(const EvidenceKey& key, const EvidenceKey& aside, const TitleEvidence& evidence);
     /// The evidence of the title of the open list that shows `key`, as far as the GUI thread can tell it.
     std::optional<TitleEvidence> evidence_of_key(std::string_view key) const;
 
@@ -100,7 +110,8 @@ private:
     /// `ended` learns whether the store took it.
     void write(std::string_view task, std::function<void()> operation, std::function<void(bool)> ended);
     void store(const std::string& source, const ProgressReport& report, bool completed, bool restart,
-               std::optional<TitleEvidence> evidence);
+               std::optional<TitleEvidence> evidence, std::optional<EntryAside> aside = std::nullopt);
+    std::optional<EntryAside> aside_of(std::string_view key) const;
     void remember_moves(const std::map<std::string, std::string>& moves);
     /// Nothing where the title of a player's key is nowhere in the open list.
     std::optional<std::string> present_key(std::string_view key);

@@ -53,15 +53,41 @@ CardProgress WatchHistory::card_progress(std::string_view key, std::int64_t dura
                                               : apply_progress(duration_seconds, key, records_);
 }
 
-void WatchHistory::open(ProgressRecords stored, bool same_source, const std::vector<std::string>& withheld)
+void WatchHistory::open(ProgressRecords stored, bool same_source, const std::vector<std::string>& withheld,
+                        const std::map<std::string, std::string>& moves)
 {
     withheld_ = {withheld.begin(), withheld.end()};
     for (const std::string& key : withheld) {
         stored.erase(key);
     }
     if (same_source) {
+        std::set<std::string_view> arrivals;
+        for (const auto& [former, present] : moves) {
+            arrivals.insert(present);
+        }
+        // Of two under one key, the one written last.
+        const auto keep_latest = [&](const std::string& key, const ProgressRecord& record) {
+            if (const auto [held, is_new] = stored.try_emplace(key, record);
+                !is_new && record.updated_at > held->second.updated_at) {
+                held->second = record;
+            }
+        };
         for (const auto& [key, revision] : edited_at_) {
-            put_record(stored, key, find_record(records_, key));
+            const std::optional<ProgressRecord> record = find_record(records_, key);
+            if (const auto moved = moves.find(key); moved != moves.end()) {
+                // Kept here under the key that the list before gave its title: it goes where its entry went,
+                // and another entry may have come under its former key.
+                if (record) {
+                    keep_latest(moved->second, *record);
+                }
+            } else if (arrivals.contains(key)) {
+                // An entry came under it by a move: what memory held there, if anything, is the same entry.
+                if (record) {
+                    keep_latest(key, *record);
+                }
+            } else {
+                put_record(stored, key, record);
+            }
         }
         replace(stored);
     } else {
@@ -140,17 +166,20 @@ void WatchHistory::move(const std::map<std::string, std::string>& moves)
     if (std::ranges::any_of(moves, [&](const auto& move) { return records_.contains(move.first); })) {
         // The moves go only where the stores hold nothing: what memory holds there already is the same
         // entry, moved when the list was read, and the one written last is the one to show.
+        // All leave before any arrives, so that entries that trade keys both move.
         ProgressRecords moved = records_;
+        std::vector<std::pair<std::string, ProgressRecord>> moving;
         for (const auto& [former, present] : moves) {
-            const auto entry = moved.find(former);
-            if (entry == moved.end()) {
-                continue;
+            if (const auto entry = moved.find(former); entry != moved.end()) {
+                moving.emplace_back(present, entry->second);
+                moved.erase(entry);
             }
-            if (const auto [held, is_new] = moved.try_emplace(present, entry->second);
-                !is_new && entry->second.updated_at > held->second.updated_at) {
-                held->second = entry->second;
+        }
+        for (const auto& [present, record] : moving) {
+            if (const auto [held, is_new] = moved.try_emplace(present, record);
+                !is_new && record.updated_at > held->second.updated_at) {
+                held->second = record;
             }
-            moved.erase(entry);
         }
         replace(moved);
     }

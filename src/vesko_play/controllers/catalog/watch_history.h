@@ -30,9 +30,11 @@ public:
     CardProgress card_progress(std::string_view key, std::int64_t duration_seconds) const;
 
     /// Takes the records that were read for a new catalogue. When that is of the same source, what was edited
-    /// here stands: the read may have come before the edit was stored. The records of `withheld` stay out,
-    /// whoever reads them from the store again, until a record is set here under their key.
-    void open(ProgressRecords stored, bool same_source, const std::vector<std::string>& withheld = {});
+    /// here stands: the read may have come before the edit was stored, and one under a former key of `moves`
+    /// (which `stored` has made) stands under its present key. The records of `withheld` stay out, whoever
+    /// reads them from the store again, until a record is set here under their key.
+    void open(ProgressRecords stored, bool same_source, const std::vector<std::string>& withheld = {},
+              const std::map<std::string, std::string>& moves = {});
     /// Sets the record of a key, or removes it.
     void edit(std::string_view key, const std::optional<ProgressRecord>& record);
     /// Makes `records` the whole history, less what is withheld.
@@ -42,8 +44,8 @@ public:
     const std::set<std::string, std::less<>>& withheld() const { return withheld_; }
     /// Shows again those of `keys` that are withheld, as `stored` holds them.
     void release(const std::vector<std::string>& keys, const ProgressRecords& stored);
-    /// Puts each record of a former key of `moves` under its present key, as the store does; of two under
-    /// one key, which can only be copies of one entry, the one written last stays.
+    /// Puts each record of a former key of `moves` under its present key, all at once, as the store does;
+    /// of two under one key, which can only be copies of one entry, the one written last stays.
     void move(const std::map<std::string, std::string>& moves);
     /// Erases every record but those edited after `kept_after`.
     void erase_all(Revision kept_after);

@@ -1,12 +1,14 @@
 #include "vesko_play/services/library/favorite_store.h"
 
 #include "vesko_play/services/library/library_lock.h"
+#include "vesko_play/services/library/moves_together.h"
 #include "vesko_play/support/json.h"
 #include "vesko_play/support/sqlite.h"
 #include "vesko_play/support/text.h"
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -117,7 +119,8 @@ Favorites FavoriteStore::save_source(std::string_view source_fingerprint, Favori
 }
 
 Favorites FavoriteStore::save_edit(std::string_view source_fingerprint, const Favorites& shown,
-                                   Favorites edited, const std::vector<FavoriteRename>& renames) const
+                                   Favorites edited, const std::vector<FavoriteRename>& renames,
+                                   std::optional<std::uint64_t> renamed_at) const
 {
     edited = sanitize_items(std::move(edited));
     if (text::is_blank(source_fingerprint)) {
@@ -126,7 +129,8 @@ Favorites FavoriteStore::save_edit(std::string_view source_fingerprint, const Fa
     const std::scoped_lock lock(LIBRARY_LOCK);
     // A favourite taken off under its present identifier is the one still stored under its former one.
     const std::optional<Favorites> read = read_list(path_, source_fingerprint);
-    const Favorites stored = read ? renamed(*read, renames) : shown;
+    const bool renames_pending = !renamed_at || *renamed_at == revision_;
+    const Favorites stored = read ? (renames_pending ? renamed(*read, renames) : *read) : shown;
     const std::set<Identity> seen = identities_of(shown);
     const std::set<Identity> held = identities_of(stored);
 
@@ -150,15 +154,17 @@ Favorites FavoriteStore::rename(std::string_view source_fingerprint,
 
 Favorites FavoriteStore::renamed(Favorites items, const std::vector<FavoriteRename>& renames)
 {
-    std::set<Identity> held = identities_of(items);
+    const std::set<Identity> held = identities_of(items);
+    std::map<Identity, Identity> moves;
     for (const FavoriteRename& rename : renames) {
-        const auto former = std::ranges::find(items, Identity{rename.former_id, rename.type}, identity_of);
-        if (former == items.end()) {
-            continue;
-        }
-        // A move onto an identifier that the list holds already would merge two favourites: both stay.
-        if (held.insert({rename.id, rename.type}).second) {
-            former->id = rename.id;
+        moves.emplace(Identity{rename.former_id, rename.type}, Identity{rename.id, rename.type});
+    }
+    // All at once: favourites that swap identifiers both move, and none merges with one that stays.
+    const std::map<Identity, Identity> made =
+        moves_made_together(moves, [&](const Identity& identity) { return held.contains(identity); });
+    for (Favorite& item : items) {
+        if (const auto move = made.find(identity_of(item)); move != made.end()) {
+            item.id = move->second.first;
         }
     }
     return items;

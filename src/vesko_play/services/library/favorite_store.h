@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,9 +72,12 @@ public:
 
     /// Like `save_source`, for a list that the user made out of `shown`: what a sync has added to the store
     /// or removed from it since `shown` was read stays added or removed. `shown` holds the present
-    /// identifiers of `renames`, which the store may not have taken yet.
+    /// identifiers of `renames`, which the store may not have taken yet: where `renamed_at` is given, only
+    /// while `revision()` is still that, since any write after it stored the present identifiers. Applied
+    /// twice, the renames of two favourites that swap identifiers would swap them back.
     Favorites save_edit(std::string_view source_fingerprint, const Favorites& shown, Favorites edited,
-                        const std::vector<FavoriteRename>& renames = {}) const;
+                        const std::vector<FavoriteRename>& renames = {},
+                        std::optional<std::uint64_t> renamed_at = std::nullopt) const;
 
     /// Gives each favourite named in `renames` its present identifier, as `renamed` does. Returns the list as
     /// stored.
@@ -91,8 +95,9 @@ public:
     /// Trims every text, and drops repetitions and favourites without `id`, `title` or `type`.
     static Favorites sanitize_items(Favorites items);
 
-    /// `items` with each favourite named in `renames` under its present identifier. Where the list holds the
-    /// present one already, both stay as they are.
+    /// `items` with each favourite named in `renames` under its present identifier, all at once, as
+    /// `moves_made_together` makes them: where the list holds the present one already and it stays, both
+    /// stay as they are.
     static Favorites renamed(Favorites items, const std::vector<FavoriteRename>& renames);
 
 private:

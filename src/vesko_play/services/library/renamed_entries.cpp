@@ -3,6 +3,7 @@
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/catalog/title_versions.h"
 #include "vesko_play/services/library/library_lock.h"
+#include "vesko_play/services/library/moves_together.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/support/sqlite.h"
 #include "vesko_play/support/text.h"
@@ -784,22 +785,29 @@ struct Placement {
     TitleEvidence shown; ///< the evidence of where it shows
 };
 
-/// Moves an entry onto another key only where no entry is stored under that key and no other entry of the
-/// store is placed there: a move never merges two records.
+/// Whether the entry leaves its key: one whose evidence cannot be read never moves.
+bool moves_away(const Placement& placement)
+{
+    return placement.present && *placement.present != placement.key
+           && (placement.stored == nullptr || !placement.stored->unknown);
+}
+
+/// Moves an entry onto another key only where no entry is stored under that key, or the one stored there
+/// moves away too, and no other entry of the store is placed there: a move never merges two records, and
+/// entries that trade keys, or a chain of them, all move.
 void settle_claims(std::vector<Placement>& placements)
 {
-    // Owned keys: a move refused below drops the text that the views of a claim would point into.
-    std::set<std::string, std::less<>> held;
-    std::map<std::string, int, std::less<>> movers;
+    std::map<std::string, const Placement*, std::less<>> held;
+    std::map<std::string, std::string, std::less<>> moves;
     for (const Placement& placement : placements) {
-        held.insert(placement.key);
-        if (placement.present && *placement.present != placement.key) {
-            ++movers[*placement.present];
+        held.emplace(placement.key, &placement);
+        if (moves_away(placement)) {
+            moves.emplace(placement.key, *placement.present);
         }
     }
+    const auto made = moves_made_together(moves, [&](const std::string& key) { return held.contains(key); });
     for (Placement& placement : placements) {
-        if (placement.present && *placement.present != placement.key
-            && (held.contains(*placement.present) || movers[*placement.present] > 1)) {
+        if (moves_away(placement) && !made.contains(placement.key)) {
             placement.present.reset();
         }
     }
@@ -1102,15 +1110,92 @@ std::optional<std::string> FormerListKeys::present(std::string_view key) const
 
 void move_renamed_progress(ProgressRecords& records, const std::map<std::string, std::string>& moves)
 {
-    for (const auto& [former, present] : moves) {
-        const auto moved = records.find(former);
-        if (moved == records.end() || records.contains(present)) {
-            continue;
-        }
-        records.emplace(present, moved->second);
-        records.erase(moved);
+    const auto made =
+        moves_made_together(moves, [&](const std::string& key) { return records.contains(key); });
+    std::vector<std::pair<std::string, ProgressRecord>> moving;
+    for (const auto& [former, present] : made) {
+        const auto entry = records.find(former);
+        moving.emplace_back(present, entry->second);
+        records.erase(entry);
+    }
+    for (auto& [present, record] : moving) {
+        records.emplace(std::move(present), record);
     }
 }
+
+namespace {
+
+/// What no key of a title ends with: an entry under it waits for the key that another entry leaves.
+constexpr std::string_view SPARE_SUFFIX = ":aside";
+
+/// The moves of one store, by the keys of the evidence, and how far they went.
+struct StoreMoves {
+    LibraryStore store = LibraryStore::Progress;
+    std::map<std::string, std::string> planned;  ///< former key, present key
+    std::set<std::string, std::less<>> arrivals; ///< the present keys of `planned`
+    std::set<std::string, std::less<>> held;     ///< the keys that hold an entry now
+    std::map<std::string, std::string> first;    ///< former key, present or spare key
+    std::map<std::string, std::string> then;     ///< spare key, present key
+    bool failed = false; ///< a read or a move of the store failed: it moves no further
+
+    bool first_made = false; ///< the entries of `first` are where it puts them
+    bool then_made = false;  ///< and those of `then` too
+
+    /// Where the entry of `former` is now, or nothing where it did not move.
+    [[nodiscard]] std::optional<std::string> now_at(const std::string& former) const
+    {
+        const auto moved = first.find(former);
+        if (moved == first.end() || !first_made) {
+            return std::nullopt;
+        }
+        const auto onward = then.find(moved->second);
+        return onward != then.end() && then_made ? onward->second : moved->second;
+    }
+};
+
+/// A favourite's type and identifier, from the key of its evidence: a type word holds no colon.
+std::pair<std::string, std::string> favorite_of_key(std::string_view key)
+{
+    const std::size_t colon = key.find(':');
+    return {std::string(key.substr(0, colon)), std::string(key.substr(colon + 1))};
+}
+
+std::vector<FavoriteRename> favorite_renames(const std::map<std::string, std::string>& moves)
+{
+    std::vector<FavoriteRename> renames;
+    for (const auto& [former, present] : moves) {
+        auto [type, former_id] = favorite_of_key(former);
+        renames.push_back({.type = std::move(type),
+                           .former_id = std::move(former_id),
+                           .id = favorite_of_key(present).second});
+    }
+    return renames;
+}
+
+/// Makes `moves` in the store of `moving`, and tells in `made` whether they were made; a failure is kept in
+/// `failure`.
+void move_in_store(StoreMoves& moving, const std::map<std::string, std::string>& moves,
+                   std::string_view source, const WatchProgressStore& progress,
+                   const FavoriteStore& favorites, bool& made, std::exception_ptr& failure)
+{
+    if (moving.failed) {
+        return;
+    }
+    try {
+        if (moves.empty()) {
+        } else if (moving.store == LibraryStore::Progress) {
+            static_cast<void>(progress.move(source, moves));
+        } else {
+            static_cast<void>(favorites.rename(source, favorite_renames(moves)));
+        }
+        made = true;
+    } catch (const sqlite::DatabaseError&) {
+        failure = std::current_exception();
+        moving.failed = true;
+    }
+}
+
+} // namespace
 
 MovedEntries move_renamed_entries(std::string_view source_fingerprint, const RenamedEntries& renamed,
                                   const WatchProgressStore& progress, const FavoriteStore& favorites,
@@ -1118,42 +1203,212 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
 {
     MovedEntries moved;
     const std::scoped_lock lock(LIBRARY_LOCK);
-    bool progress_moved = true;
-    bool favorites_moved = true;
-    try {
-        progress.move(source_fingerprint, renamed.progress);
-        moved.written.progress = renamed.progress;
-    } catch (const sqlite::DatabaseError&) {
-        moved.failure = std::current_exception();
-        progress_moved = false;
+    std::array<StoreMoves, 2> stores{StoreMoves{.store = LibraryStore::Progress, .planned = renamed.progress},
+                                     StoreMoves{.store = LibraryStore::Favorite}};
+    StoreMoves& progress_moves = stores[0];
+    StoreMoves& favorite_moves = stores[1];
+    for (const FavoriteRename& rename : renamed.favorites) {
+        favorite_moves.planned.emplace(EvidenceKey::favorite(rename.type, rename.former_id).key,
+                                       EvidenceKey::favorite(rename.type, rename.id).key);
     }
-    try {
-        if (!renamed.favorites.empty()) {
-            static_cast<void>(favorites.rename(source_fingerprint, renamed.favorites));
-            moved.written.favorites = renamed.favorites;
+    // What each store holds now: a plan made from an earlier read makes only the moves that can still be made
+    // together, and a store that cannot be read moves nothing.
+    for (StoreMoves& moving : stores) {
+        if (moving.planned.empty()) {
+            continue;
         }
-    } catch (const sqlite::DatabaseError&) {
-        moved.failure = std::current_exception();
-        favorites_moved = false;
+        for (const auto& [former, present] : moving.planned) {
+            moving.arrivals.insert(present);
+        }
+        try {
+            if (moving.store == LibraryStore::Progress) {
+                for (const auto& [key, record] : progress.read_source(source_fingerprint)) {
+                    moving.held.insert(key);
+                }
+            } else {
+                for (const Favorite& favorite : favorites.read_source(source_fingerprint)) {
+                    moving.held.insert(EvidenceKey::favorite(favorite.type, favorite.id).key);
+                }
+            }
+        } catch (const sqlite::DatabaseError&) {
+            moved.failure = std::current_exception();
+            moving.failed = true;
+            continue;
+        }
+        const auto held = [&](const std::string& key) { return moving.held.contains(key); };
+        // An entry goes straight to a key that holds none; onto a key that another entry leaves, by a spare
+        // key, so that its evidence can be at the key that holds it at every step.
+        for (const auto& [former, present] : moves_made_together(moving.planned, held)) {
+            if (!held(present)) {
+                moving.first.emplace(former, present);
+                continue;
+            }
+            std::string spare = former + std::string(SPARE_SUFFIX);
+            while (held(spare) || moving.planned.contains(spare)) {
+                spare += SPARE_SUFFIX;
+            }
+            moving.first.emplace(former, spare);
+            moving.then.emplace(std::move(spare), present);
+        }
     }
-    // The evidence of a store whose move failed stays with the rows it kept.
-    EvidenceWrites writes;
-    const auto kept = [&](const EvidenceKey& key) {
-        return key.store == LibraryStore::Progress ? progress_moved : favorites_moved;
+    const auto of_store = [&](const EvidenceKey& key) -> StoreMoves& {
+        return key.store == LibraryStore::Progress ? progress_moves : favorite_moves;
     };
+    std::map<EvidenceKey, TitleEvidence> planned_evidence;
     for (const auto& [key, recorded] : renamed.evidence.recorded) {
-        if (kept(key)) {
-            writes.record(key, recorded);
+        planned_evidence.insert_or_assign(key, recorded);
+    }
+    // What the evidence store holds of the keys written, as the writes that succeeded left it.
+    std::map<EvidenceKey, std::optional<TitleEvidence>> written;
+    const auto write = [&](const EvidenceWrites& writes) {
+        if (writes.empty()) {
+            return true;
+        }
+        try {
+            evidence.write(source_fingerprint, writes);
+        } catch (const std::exception&) { // the store, or the protection of what it holds
+            moved.failure = std::current_exception();
+            return false;
+        }
+        for (const EvidenceKey& key : writes.erased) {
+            written.insert_or_assign(key, std::nullopt);
+        }
+        for (const auto& [key, recorded] : writes.recorded) {
+            written.insert_or_assign(key, recorded);
+        }
+        return true;
+    };
+    // The evidence of each entry is at its key before the entry is: first at the key that it moves to.
+    EvidenceWrites ahead;
+    for (const auto& [key, recorded] : renamed.evidence.recorded) {
+        const StoreMoves& moving = of_store(key);
+        const bool of_a_move = moving.planned.contains(key.key) || moving.arrivals.contains(key.key);
+        if (!moving.failed && !of_a_move) {
+            ahead.record(key, recorded);
         }
     }
-    std::ranges::copy_if(renamed.evidence.erased, std::back_inserter(writes.erased), kept);
-    try {
-        evidence.write(source_fingerprint, writes);
-        moved.written.evidence = std::move(writes);
-    } catch (const std::exception&) { // the store, or the protection of what it holds
-        moved.failure = std::current_exception();
+    for (StoreMoves& moving : stores) {
+        for (const auto& [former, at] : moving.first) {
+            const std::string& present = moving.then.contains(at) ? moving.then.at(at) : at;
+            if (const auto found = planned_evidence.find({moving.store, present});
+                found != planned_evidence.end()) {
+                ahead.record({moving.store, at}, found->second);
+            }
+        }
+    }
+    // Each step goes only where the one before it was made, so that at every step each entry is under a key
+    // that holds its evidence: a failure, or the end of the program, leaves it there, and the next list moves
+    // it on by that evidence.
+    if (write(ahead)) {
+        for (StoreMoves& moving : stores) {
+            move_in_store(moving, moving.first, source_fingerprint, progress, favorites, moving.first_made,
+                          moved.failure);
+        }
+        // The keys left go without evidence, and those that an entry under a spare key is to take get its
+        // own.
+        EvidenceWrites left;
+        for (const StoreMoves& moving : stores) {
+            if (moving.failed) {
+                continue;
+            }
+            for (const auto& [former, at] : moving.first) {
+                left.erased.push_back({moving.store, former});
+            }
+            for (const auto& [spare, present] : moving.then) {
+                if (const auto found = planned_evidence.find({moving.store, present});
+                    found != planned_evidence.end()) {
+                    left.record({moving.store, present}, found->second);
+                }
+            }
+        }
+        if (write(left)) {
+            for (StoreMoves& moving : stores) {
+                move_in_store(moving, moving.then, source_fingerprint, progress, favorites, moving.then_made,
+                              moved.failure);
+            }
+            EvidenceWrites spares;
+            for (const StoreMoves& moving : stores) {
+                for (const auto& [spare, present] : moving.then) {
+                    if (moving.then_made) {
+                        spares.erased.push_back({moving.store, spare});
+                    }
+                }
+            }
+            static_cast<void>(write(spares));
+        }
+    }
+    // Where each entry is now, spare keys included, and the evidence as the writes left it.
+    for (const auto& [former, present] : progress_moves.planned) {
+        if (const auto at = progress_moves.now_at(former)) {
+            moved.written.progress.emplace(former, *at);
+        }
+    }
+    std::map<std::string, std::string> favorites_now;
+    for (const auto& [former, present] : favorite_moves.planned) {
+        if (const auto at = favorite_moves.now_at(former)) {
+            favorites_now.emplace(former, *at);
+        }
+    }
+    moved.written.favorites = favorite_renames(favorites_now);
+    for (auto& [key, recorded] : written) {
+        if (recorded) {
+            moved.written.evidence.record(key, std::move(*recorded));
+        } else {
+            moved.written.evidence.erased.push_back(key);
+        }
     }
     return moved;
+}
+
+std::string aside_identifier(ItemKind kind, std::string_view identifier, const TitleEvidence& evidence,
+                             const std::function<bool(std::string_view)>& taken)
+{
+    static constexpr std::array<std::string_view, ITEM_KINDS.size()> PREFIXES{"movie", "series", "channel"};
+    const bool known = !evidence.unknown;
+    const std::string_view identity = known && !evidence.identifier.empty() ? evidence.identifier
+                                      : known && !evidence.address.empty()  ? evidence.address
+                                                                            : identifier;
+    const std::string_view name = known && !evidence.name.empty() ? evidence.name : identifier;
+    std::string aside = distinct_identifier(PREFIXES[static_cast<std::size_t>(kind)], identity, name);
+    while (aside == identifier || taken(aside)) {
+        aside += "-aside";
+    }
+    return aside;
+}
+
+void set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key, const EvidenceKey& aside,
+                     const TitleEvidence& evidence, const WatchProgressStore& progress,
+                     const FavoriteStore& favorites, const EntryEvidenceStore& evidence_store)
+{
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    RenamedEntries plan;
+    bool held = false;
+    if (key.store == LibraryStore::Progress) {
+        held = progress.read_source(source_fingerprint).contains(key.key);
+        plan.progress.emplace(key.key, aside.key);
+    } else {
+        const auto favorite = favorite_of_key(key.key);
+        held = std::ranges::any_of(favorites.read_source(source_fingerprint), [&](const Favorite& stored) {
+            return stored.type == favorite.first && stored.id == favorite.second;
+        });
+        plan.favorites.push_back(
+            {.type = favorite.first, .former_id = favorite.second, .id = favorite_of_key(aside.key).second});
+    }
+    if (!held) {
+        return;
+    }
+    plan.evidence.record(aside, evidence);
+    plan.evidence.erased.push_back(key);
+    const MovedEntries moved =
+        move_renamed_entries(source_fingerprint, plan, progress, favorites, evidence_store);
+    if (moved.failure) {
+        std::rethrow_exception(moved.failure);
+    }
+    const bool set_aside = key.store == LibraryStore::Progress ? moved.written.progress.contains(key.key)
+                                                               : !moved.written.favorites.empty();
+    if (!set_aside) {
+        throw sqlite::DatabaseError("an entry could not be set aside: its new key holds another");
+    }
 }
 
 MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const IdentityMaps& identities,

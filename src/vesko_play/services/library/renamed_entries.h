@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -167,6 +168,22 @@ struct MovedEntries {
 MovedEntries move_renamed_entries(std::string_view source_fingerprint, const RenamedEntries& renamed,
                                   const WatchProgressStore& progress, const FavoriteStore& favorites,
                                   const EntryEvidenceStore& evidence);
+
+/// An identifier of its own for an entry of a title of `kind`, stored under `identifier`, to be set aside
+/// under: of the kind, the slug and the whole digest of the recorded identity, as titles of one name whose
+/// short digests agree are given, so that it names no title with a short digest. `taken` tells one that a
+/// title of the list or an entry uses.
+[[nodiscard]] std::string aside_identifier(ItemKind kind, std::string_view identifier,
+                                           const TitleEvidence& evidence,
+                                           const std::function<bool(std::string_view)>& taken);
+
+/// Puts the entry stored under `key` under `aside`, with `evidence`, before a save of the title that holds
+/// `key` now writes there: a save replaces only a record of its own title. Nothing where `key` holds no
+/// entry. Throws `sqlite::DatabaseError`, or what the protection throws, where the entry could not be set
+/// aside; every record then stays under a key with its evidence.
+void set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key, const EvidenceKey& aside,
+                     const TitleEvidence& evidence, const WatchProgressStore& progress,
+                     const FavoriteStore& favorites, const EntryEvidenceStore& evidence_store);
 
 /// Reads the stores, places what they hold by `find_renamed_entries` and moves it, all under the library
 /// lock, so that no save falls between the reading and the moving. A store that cannot be read moves

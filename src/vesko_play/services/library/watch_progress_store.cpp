@@ -1,9 +1,13 @@
 #include "vesko_play/services/library/watch_progress_store.h"
 
 #include "vesko_play/services/library/library_lock.h"
+#include "vesko_play/services/library/moves_together.h"
 #include "vesko_play/support/sqlite.h"
 #include "vesko_play/support/text.h"
 
+#include <fmt/format.h>
+
+#include <set>
 #include <utility>
 
 namespace vesko {
@@ -35,11 +39,14 @@ constexpr std::string_view SAVE_PLAYED = R"(
 constexpr std::string_view SAVE_SYNCED =
     "INSERT OR REPLACE INTO watch_progress VALUES (?, ?, max(0, ?), max(0, ?), ?, ?, 0)";
 
-constexpr std::string_view MOVE = R"(
-    INSERT INTO watch_progress
-    SELECT source_fingerprint, ?, position_ms, duration_ms, completed, updated_at, replay_intent
-    FROM watch_progress WHERE source_fingerprint = ? AND content_key = ?
-    ON CONFLICT (source_fingerprint, content_key) DO NOTHING)";
+constexpr std::string_view SELECT_KEYS =
+    "SELECT content_key FROM watch_progress WHERE source_fingerprint = ?";
+
+constexpr std::string_view REKEY =
+    "UPDATE watch_progress SET content_key = ? WHERE source_fingerprint = ? AND content_key = ?";
+
+/// No key of an entry begins so: it holds an entry only within the transaction of a move.
+constexpr std::string_view MOVING_PREFIX = "\x01moving:";
 
 constexpr std::string_view REMOVE =
     "DELETE FROM watch_progress WHERE source_fingerprint = ? AND content_key = ?";
@@ -124,25 +131,33 @@ void WatchProgressStore::save_synced(std::string_view source_fingerprint, const 
     transaction.commit();
 }
 
-void WatchProgressStore::move(std::string_view source_fingerprint,
-                              const std::map<std::string, std::string>& moves) const
+std::map<std::string, std::string>
+WatchProgressStore::move(std::string_view source_fingerprint,
+                         const std::map<std::string, std::string>& moves) const
 {
     const std::string_view source = text::trim(source_fingerprint);
     if (source.empty() || moves.empty()) {
-        return;
+        return {};
     }
     const LibraryMove moving;
     sqlite::Database database = connect(path_);
     sqlite::Transaction transaction(database);
-    sqlite::Statement copy = database.prepare(MOVE);
-    sqlite::Statement remove = database.prepare(REMOVE);
-    for (const auto& [former, present] : moves) {
-        // Onto a key that holds an entry, neither moves: merging them would lose one.
-        if (copy.bind(present, source, former).run() > 0) {
-            remove.bind(source, former).run();
-        }
+    std::set<std::string, std::less<>> held;
+    for (auto row = database.query(SELECT_KEYS, source); row.next();) {
+        held.insert(row.text(0));
+    }
+    std::map<std::string, std::string> made =
+        moves_made_together(moves, [&](const std::string& key) { return held.contains(key); });
+    // Each entry first leaves under a key of the move alone, so that a key is free before it is taken.
+    sqlite::Statement rekey = database.prepare(REKEY);
+    for (const auto& [former, present] : made) {
+        rekey.bind(fmt::format("{}{}", MOVING_PREFIX, present), source, former).run();
+    }
+    for (const auto& [former, present] : made) {
+        rekey.bind(present, source, fmt::format("{}{}", MOVING_PREFIX, present)).run();
     }
     transaction.commit();
+    return made;
 }
 
 void WatchProgressStore::remove(std::string_view source_fingerprint, std::string_view content_key) const

@@ -41,9 +41,11 @@ public:
     /// Takes the account's values as they are, time included, in one transaction.
     void save_synced(std::string_view source_fingerprint, const SyncedProgress& entries) const;
 
-    /// Puts each entry kept under a former key of `moves` under its present key, in one transaction. Where
-    /// the present key has an entry already, both stay where they are.
-    void move(std::string_view source_fingerprint, const std::map<std::string, std::string>& moves) const;
+    /// Puts each entry kept under a former key of `moves` under its present key, in one transaction, all at
+    /// once: entries that swap keys, or a chain of them, all move. Where the present key has an entry that
+    /// stays, both stay where they are (`moves_made_together`). Returns the moves made.
+    std::map<std::string, std::string> move(std::string_view source_fingerprint,
+                                            const std::map<std::string, std::string>& moves) const;
 
     void remove(std::string_view source_fingerprint, std::string_view content_key) const;
     void clear_source(std::string_view source_fingerprint) const;
