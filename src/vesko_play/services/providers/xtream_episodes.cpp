@@ -86,9 +86,11 @@ std::optional<ListedEpisode> listed_episode(ProviderValue record, std::int64_t l
         info.first_present("releasedate", "releaseDate").or_else(record["releaseDate"]).text_or();
     // What tells this episode from another of the series beside its id: kept only where given, so that a
     // record of a provider that gives none reads as before.
-    if (std::string added = provider_added_at(record); !added.empty()) {
-        episode.added_at = added;
-    } else if (added = provider_added_at(info); !added.empty()) {
+    std::string added = provider_added_at(record);
+    if (added.empty()) {
+        added = provider_added_at(info);
+    }
+    if (!added.empty()) {
         episode.added_at = added;
     }
     episode.logo_url = clean_image_url(info["movie_image"].or_else(record["movie_image"]));
