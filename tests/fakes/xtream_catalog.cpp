@@ -82,14 +82,17 @@ XtreamCatalog& XtreamCatalog::add_series(int id, std::string_view name, std::str
         category, {{"name", name}, {"series_id", id}, {"cover", ""}, {"added", added_at(id)}}, listed);
     Json by_season = Json::object();
     for (const Episode& episode : episodes) {
-        by_season[std::to_string(episode.season)].push_back(
-            {{"id",
-              std::to_string(episode.id != 0 ? episode.id : episode_id(id, episode.season, episode.number))},
-             {"episode_num", episode.number},
-             {"season", episode.season},
-             {"title", episode.title},
-             {"container_extension", "mp4"},
-             {"info", episode.info}});
+        Json& listed_episode = by_season[std::to_string(episode.season)].emplace_back(Json{
+            {"id",
+             std::to_string(episode.id != 0 ? episode.id : episode_id(id, episode.season, episode.number))},
+            {"episode_num", episode.number},
+            {"season", episode.season},
+            {"title", episode.title},
+            {"container_extension", "mp4"},
+            {"info", episode.info}});
+        if (!episode.added.empty()) {
+            listed_episode["added"] = episode.added;
+        }
     }
     details_[fmt::format("get_series_info/{}", id)] = dump_json({{"info", record}, {"episodes", by_season}});
     return *this;

@@ -27,7 +27,8 @@ public:
         int number = 1;
         std::string title;
         Json info = Json::object();
-        int id = 0; ///< its own stream id; without one, that of `episode_id`
+        int id = 0;        ///< its own stream id; without one, that of `episode_id`
+        std::string added; ///< its time added, where the server gives one
     };
 
     /// So many episodes in each season, titled "Episódio N".

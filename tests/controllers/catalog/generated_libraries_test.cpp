@@ -78,6 +78,9 @@ class World {
 public:
     World(std::uint32_t seed, bool playlist) : random_(seed), playlist_(playlist)
     {
+        // Drawn apart, so that the lists of a seed are the same whatever the episodes carry.
+        std::mt19937 marks(~seed);
+        episode_marks_ = playlist_ ? EpisodeMarks{} : EPISODE_MARKS[marks() % EPISODE_MARKS.size()];
         bare_ = !playlist_ && chance(0.25); // nothing but the name tells namesakes apart
         const bool streamed = chance(0.5);
         for (int count = 3 + pick(4); count > 0; --count) {
@@ -112,7 +115,12 @@ public:
         std::vector<XtreamCatalog::Episode> episodes;
         for (const Title& title : titles_) {
             if (title.kind == Title::Kind::Episode) {
-                episodes.push_back({.number = title.episode, .title = title.name, .id = *title.stream_id});
+                episodes.push_back(
+                    {.number = title.episode,
+                     .title = title.name,
+                     .info = title.cover.empty() ? Json::object() : Json{{"movie_image", title.cover}},
+                     .id = *title.stream_id,
+                     .added = title.added});
                 continue;
             }
             // Without a stream id the record is known by "num", its place.
@@ -227,10 +235,16 @@ public:
     /// Whether `shown` is `owner`'s work, or a title that nothing tells from it, come while it left: in a
     /// list that gives neither cover nor time added, a namesake come as the owner went; or the one title that
     /// bears the identifier, name, cover, time added and group that the entry last showed with (`seen`), come
-    /// as the owner took another identifier and a name that is no version of that one.
+    /// as the owner took another identifier and a name that is no version of that one. Of episodes, one
+    /// alike in all to `seen` (its id, name and number, and no time added or picture that tells them apart)
+    /// is that one to the test, as when ids are dealt anew to episodes that a new one moved on.
     bool same_work(const Title& shown, const Title& owner, const Title& seen) const
     {
         if (shown.work == owner.work) {
+            return true;
+        }
+        if (shown.kind == Title::Kind::Episode && alike(shown, seen)
+            && own_identifier(shown) == own_identifier(seen)) {
             return true;
         }
         const auto twins = [&](const Title& title) {
@@ -280,6 +294,14 @@ public:
 
 private:
     static constexpr std::array HOSTS{"http://cdn-a.example.invalid", "http://cdn-b.example.invalid:8080"};
+
+    /// What a server gives of each episode that tells it from another, besides its id.
+    struct EpisodeMarks {
+        bool added = false;
+        bool picture = false;
+    };
+    static constexpr std::array<EpisodeMarks, 4> EPISODE_MARKS{
+        {{false, false}, {true, false}, {false, true}, {true, true}}};
 
     /// Alike in all that the list gives but the id.
     static bool alike(const Title& one, const Title& other)
@@ -392,10 +414,14 @@ private:
 
     Title new_episode(int number, const char* group)
     {
-        return {.work = ++works_,
+        ++works_;
+        return {.work = works_,
                 .kind = Title::Kind::Episode,
                 .name = episode_name(number),
                 .stream_id = playlist_ ? std::nullopt : std::optional(fresh_stream_id()),
+                .cover =
+                    episode_marks_.picture ? fmt::format("http://img.example.invalid/e{}.jpg", works_) : "",
+                .added = episode_marks_.added ? std::to_string(1'690'000'000 + works_ * 60) : "",
                 .group = group,
                 .address = ++addresses_,
                 .episode = number};
@@ -594,6 +620,7 @@ private:
     std::mt19937 random_;
     bool playlist_ = false;
     bool bare_ = false;
+    EpisodeMarks episode_marks_;
     bool dummy_tvg_ids_ = false;
     int host_ = 0;
     std::string query_;
@@ -737,7 +764,9 @@ protected:
             } else {
                 const std::string key = card["progressKey"].toString().toStdString();
                 // What is stored under the key is replaced by this save where it is of the same work; one of
-                // another is set aside, and kept.
+                // another is set aside, and kept. Both once the moves queued before it, such as those of the
+                // episodes placed when the series' details came, are made.
+                settle_writes();
                 const ProgressRecords before = progress_store.load_source(fingerprint);
                 if (const auto held = before.find(key); held != before.end()) {
                     const int number = static_cast<int>(held->second.position_ms / 1000);
@@ -851,8 +880,13 @@ protected:
                 return world_->own_identifier(title) == saved.identifier;
             });
             // A title of another work that bears the name that the entry last showed with is a second
-            // witness, which may speak against the identifier.
-            const bool witness_against = std::ranges::any_of(titles, [&](const Title& title) {
+            // witness, which may speak against the identifier; but not against an episode that bears the time
+            // added and picture that it last showed with, where the server gives either.
+            const bool marked = named != titles.end() && named->kind == Title::Kind::Episode
+                                && (!named->cover.empty() || !named->added.empty())
+                                && named->cover == saved.last_shown.cover
+                                && named->added == saved.last_shown.added;
+            const bool witness_against = !marked && std::ranges::any_of(titles, [&](const Title& title) {
                 return title.work != saved.owner.work && title.name == saved.last_shown.name;
             });
             if (latest && !shared && saved.identifier && named != titles.end()

@@ -79,6 +79,29 @@ TEST_F(EvidenceStore, ClearingOneStoreOfASourceKeepsTheOthers)
     EXPECT_EQ(store.load_source("g").size(), 2U);
 }
 
+// An episode's time added and picture, where its server gives them, tell it from another; a record written
+// before they were kept says nothing of them, which is not the same as a server that gives none.
+TEST_F(EvidenceStore, AnEpisodesTimeAddedAndPictureComeBackAsRecordedOrNotRecorded)
+{
+    const auto of_episode = [](std::optional<std::string> added, std::optional<std::string> picture) {
+        TitleEvidence evidence = evidence_of("Maré Alta");
+        evidence.episode->added = std::move(added);
+        evidence.episode->picture = std::move(picture);
+        return evidence;
+    };
+    const EntryEvidence recorded{
+        {EvidenceKey::progress("episode:a:1"), of_episode("1700000100", "http://img.test/e1.jpg?t=1")},
+        {EvidenceKey::progress("episode:a:2"), of_episode("", "")},
+        {EvidenceKey::progress("episode:a:3"), of_episode(std::nullopt, std::nullopt)},
+    };
+    EvidenceWrites writes;
+    for (const auto& [key, evidence] : recorded) {
+        writes.record(key, evidence);
+    }
+    store.write("f", writes);
+    EXPECT_EQ(store.load_source("f"), recorded);
+}
+
 TEST_F(EvidenceStore, TheFileHoldsNoAddressNoNameAndNoPassword)
 {
     store.write("f", {.recorded = {{EvidenceKey::progress("movie:a"), evidence_of("Estrada Velha (2014)")}}});

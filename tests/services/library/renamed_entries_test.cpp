@@ -10,6 +10,7 @@
 #include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/services/providers/m3u_catalog.h"
+#include "vesko_play/services/providers/xtream_details.h"
 #include "vesko_play/services/providers/xtream_items.h"
 #include "vesko_play/support/sqlite.h"
 
@@ -661,6 +662,136 @@ TEST(RenamedEntries, AnEpisodeShowsNowhereWhereItsAddressAndItsNameAndNumberName
         EXPECT_EQ(shown ? std::optional(shown->episode) : std::nullopt, row.shown)
             << "saved on episode " << row.saved << "; the episode at its own address, or none";
         EXPECT_THAT(library.progress, testing::SizeIs(1));
+    }
+}
+
+TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
+{
+    // Each episode as the server lists it: its id, its number, and what it gives beside them.
+    struct Episode {
+        int id;
+        int number;
+        const char* added = "";
+        const char* picture = "";
+    };
+    using Episodes = std::vector<Episode>;
+    const auto series = [](const Episodes& episodes) {
+        nlohmann::ordered_json listed = nlohmann::ordered_json::array();
+        for (const Episode& episode : episodes) {
+            nlohmann::ordered_json record{{"id", std::to_string(episode.id)},
+                                          {"episode_num", episode.number},
+                                          {"title", fmt::format("Costa S01E{:02}", episode.number)},
+                                          {"info", {{"movie_image", episode.picture}}}};
+            if (*episode.added != '\0') {
+                record["added"] = episode.added;
+            }
+            listed.push_back(record);
+        }
+        const std::string reply = nlohmann::ordered_json{{"episodes", {{"1", listed}}}}.dump();
+        const Catalog listing = xtream_catalog("[]", R"([{"series_id":7,"name":"Costa","category_id":"1"}])");
+        SeriesItem costa = listing.item({ItemKind::Series, 0});
+        costa.episode_items =
+            xtream::series_details(ProviderDocument::parse(reply).value().root(), "7", ACCESS).episode_items;
+        return decorate_catalog(
+            CatalogBundle{.source_type = "xtream", .source_name = "Servidor", .series = {costa}});
+    };
+    struct Case {
+        const char* name;
+        Episodes saved_on;
+        std::int32_t saved; ///< the episode saved, by its place in the series
+        Episodes then;
+        std::optional<int> shown; ///< the id of the episode that shows it after, if any
+        bool recorded = true;     ///< false for evidence written before the time added and picture were kept
+    };
+    const Episodes two{{11, 1, "1700000100", "http://img.test/e11.jpg?t=1"},
+                       {12, 2, "1700000200", "http://img.test/e12.jpg?t=1"}};
+    const Episodes bare{{11, 1}, {12, 2}};
+    const Case cases[] = {
+        {"ids dealt anew, one put first: its id names the episode that was before it",
+         two,
+         1,
+         {{11, 1, "1700000050", "http://img.test/e10.jpg"},
+          {12, 2, "1700000100", "http://img.test/e11.jpg"},
+          {13, 3, "1700000200", "http://img.test/e12.jpg"}},
+         std::nullopt},
+        {"the same, the server giving the time added alone",
+         {{11, 1, "1700000100"}, {12, 2, "1700000200"}},
+         1,
+         {{11, 1, "1700000050"}, {12, 2, "1700000100"}, {13, 3, "1700000200"}},
+         std::nullopt},
+        {"the same, the server giving the picture alone",
+         {{11, 1, "", "http://img.test/e11.jpg"}, {12, 2, "", "http://img.test/e12.jpg"}},
+         1,
+         {{11, 1, "", "http://img.test/e10.jpg"},
+          {12, 2, "", "http://img.test/e11.jpg"},
+          {13, 3, "", "http://img.test/e12.jpg"}},
+         std::nullopt},
+        {"ids kept, one put first: it follows its id, its picture under another token",
+         two,
+         1,
+         {{10, 1, "1700000050", "http://img.test/e10.jpg?t=2"},
+          {11, 2, "1700000100", "http://img.test/e11.jpg?t=2"},
+          {12, 3, "1700000200", "http://img.test/e12.jpg?t=2"}},
+         12},
+        {"ids kept, one put first, the server giving the picture alone",
+         {{11, 1, "", "http://img.test/e11.jpg"}, {12, 2, "", "http://img.test/e12.jpg"}},
+         0,
+         {{10, 1, "", "http://img.test/e10.jpg"},
+          {11, 2, "", "http://img.test/e11.jpg"},
+          {12, 3, "", "http://img.test/e12.jpg"}},
+         11},
+        {"ids kept, one put first, nothing given: it cannot be told from ids dealt anew",
+         bare,
+         1,
+         {{10, 1}, {11, 2}, {12, 3}},
+         std::nullopt},
+        {"ids kept, one put first, a time added shared by the season tells nothing",
+         {{11, 1, "1700000100"}, {12, 2, "1700000100"}},
+         1,
+         {{10, 1, "1700000100"}, {11, 2, "1700000100"}, {12, 3, "1700000100"}},
+         std::nullopt},
+        {"ids kept, one put first, the evidence written before they were kept",
+         two,
+         1,
+         {{10, 1, "1700000050", "http://img.test/e10.jpg"},
+          {11, 2, "1700000100", "http://img.test/e11.jpg"},
+          {12, 3, "1700000200", "http://img.test/e12.jpg"}},
+         std::nullopt,
+         false},
+        {"unchanged but for the picture's token",
+         two,
+         1,
+         {{11, 1, "1700000100", "http://img.test/e11.jpg?t=9"},
+          {12, 2, "1700000200", "http://img.test/e12.jpg?t=9"}},
+         12},
+        {"a time added given where none was", bare, 1, {{11, 1, "1700000100"}, {12, 2, "1700000200"}}, 12},
+    };
+    for (const Case& row : cases) {
+        const Catalog before = series(row.saved_on);
+        const Position saved{ItemKind::Series, 0, row.saved};
+        const std::string key = episode_progress_key(before.item(saved), *before.episode(saved));
+        ProgressRecords progress{{key, {.position_ms = 1000, .duration_ms = 10'000, .updated_at = 1}}};
+        TitleEvidence recorded = evidence_of(before, saved);
+        if (!row.recorded) {
+            recorded.episode->added.reset();
+            recorded.episode->picture.reset();
+        }
+        const EntryEvidence evidence{{EvidenceKey::progress(key), recorded}};
+
+        const Catalog after = series(row.then);
+        const RenamedEntries renamed = renamed_episodes(after, {ItemKind::Series, 0}, progress, evidence);
+        move_renamed_progress(progress, renamed.progress);
+        std::optional<int> shown;
+        for (const auto& [stored, record] : progress) {
+            if (std::ranges::count(renamed.withheld_progress, stored) > 0) {
+                continue;
+            }
+            if (const auto at = position_of_progress_key(after, IdentityMaps(after), stored)) {
+                shown = std::stoi(std::string(after.episode(*at)->provider_id));
+            }
+        }
+        EXPECT_EQ(shown, row.shown) << row.name;
+        EXPECT_THAT(progress, testing::SizeIs(1)) << row.name;
     }
 }
 

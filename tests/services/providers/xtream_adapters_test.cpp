@@ -200,8 +200,8 @@ TEST(XtreamDetails, AFilmFallsBackOnItsListRecord)
 TEST(XtreamDetails, EpisodesAreOrderedCountedAndRidOfSharedPictures)
 {
     const SeriesDetails series = xtream::series_details(document(R"({"info":[],"episodes":{
-        "2":[{"id":"b","episode_num":2,"movie_image":"http://img.test/all.jpg"},
-             {"id":"a","num":"1","info":{"movie_image":"http://img.test/all.jpg"}},
+        "2":[{"id":"b","episode_num":2,"movie_image":"http://img.test/all.jpg","added":" 1700000100 "},
+             {"id":"a","num":"1","info":{"movie_image":"http://img.test/all.jpg","added":1700000200}},
              {"id":"a2","direct_source":" https://cdn.test/a.m3u8 "}, {"id":"","title":"sem id"}, 4],
         "S1":[{"id":0,"stream_id":123,"episode_num":4,"direct_source":"ftp://cdn.test/x",
                "info":{"movie_image":"http://img.test/own.jpg","duration_secs":120,"plot":" P ","rating":"7"}},
@@ -214,6 +214,9 @@ TEST(XtreamDetails, EpisodesAreOrderedCountedAndRidOfSharedPictures)
                 ElementsAre("special", "123", "a", "b", "a2"));
     EXPECT_THAT(texts_of(series.episode_items, &EpisodeItem::logo_url),
                 ElementsAre("", "http://img.test/own.jpg", "", "", ""));
+    EXPECT_THAT(texts_of(series.episode_items, &EpisodeItem::added_at),
+                ElementsAre("", "", "1700000200", "1700000100", ""))
+        << "the time added of the episode, or of its info";
     EXPECT_THAT(series.season_numbers.view(), ElementsAre(0, 1, 2));
     EXPECT_EQ(series.badge, "T3");
     EXPECT_EQ(series.episode_items[4].stream_url, "https://cdn.test/a.m3u8");

@@ -29,6 +29,7 @@ struct EpisodeItem {
     SharedText description;
     Number rating;
     SharedText release_date;
+    SharedText added_at; ///< Only where the provider gives it.
     SharedText logo_url;
     SharedText stream_url;
 

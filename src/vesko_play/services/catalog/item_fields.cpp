@@ -82,6 +82,7 @@ constexpr auto EPISODE_FIELDS = std::to_array<FieldSpec<EpisodeItem>>({
     {"description", &EpisodeItem::description},
     {"rating", &EpisodeItem::rating},
     {"releaseDate", &EpisodeItem::release_date},
+    {"addedAt", &EpisodeItem::added_at},
     {"logoUrl", &EpisodeItem::logo_url},
     {"progress", &EpisodeItem::progress},
     {"streamUrl", &EpisodeItem::stream_url},

@@ -78,6 +78,12 @@ std::string to_text(const TitleEvidence& evidence)
                            {"season", evidence.episode->season},
                            {"number", evidence.episode->number},
                            {"name", evidence.episode->name}};
+        if (evidence.episode->added) {
+            json["episode"]["added"] = *evidence.episode->added;
+        }
+        if (evidence.episode->picture) {
+            json["episode"]["picture"] = *evidence.episode->picture;
+        }
     }
     return dump_json(json);
 }
@@ -92,6 +98,14 @@ std::int64_t integer_member(const Json& object, const char* name, std::int64_t o
 {
     const auto found = object.find(name);
     return found != object.end() && found->is_number_integer() ? found->get<std::int64_t>() : otherwise;
+}
+
+/// Nothing where the record has no such member, or one that is no text.
+std::optional<std::string> optional_text_member(const Json& object, const char* name)
+{
+    const auto found = object.find(name);
+    return found != object.end() && found->is_string() ? std::optional(found->get<std::string>())
+                                                       : std::nullopt;
 }
 
 bool flag_member(const Json& object, const char* name, bool otherwise)
@@ -131,7 +145,9 @@ std::optional<TitleEvidence> from_text(std::string_view text)
                                            .address = text_member(*episode, "address"),
                                            .season = integer_member(*episode, "season", 1),
                                            .number = integer_member(*episode, "number", 1),
-                                           .name = text_member(*episode, "name")};
+                                           .name = text_member(*episode, "name"),
+                                           .added = optional_text_member(*episode, "added"),
+                                           .picture = optional_text_member(*episode, "picture")};
     }
     return evidence;
 }

@@ -33,6 +33,11 @@ struct EpisodeEvidence {
     std::int64_t season = 1;
     std::int64_t number = 1;
     std::string name;
+    /// What tells one episode from another beside its id, where the provider gives it: its time added and
+    /// its picture's address (empty where none is given). Nothing for a record written before they were
+    /// kept: not recorded, which says nothing either way.
+    std::optional<std::string> added;
+    std::optional<std::string> picture;
 
     friend bool operator==(const EpisodeEvidence&, const EpisodeEvidence&) = default;
 };

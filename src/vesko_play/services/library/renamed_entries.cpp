@@ -129,7 +129,9 @@ EpisodeEvidence episode_evidence(const EpisodeItem& episode)
             .address = std::string(episode.stream_url),
             .season = numbers.season,
             .number = numbers.number,
-            .name = std::string(episode.title)};
+            .name = std::string(episode.title),
+            .added = std::string(episode.added_at),
+            .picture = std::string(episode.logo_url)};
 }
 
 std::optional<ItemKind> kind_of_type(std::string_view type)
@@ -723,13 +725,32 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
         return numbers.season == evidence.season && numbers.number == evidence.number
                && folded(episode.title) == folded(evidence.name);
     };
+    // Beside its id, the provider's time added and picture tell one episode from another, where it gives
+    // them; a record written before they were kept says nothing of them.
+    const auto given_otherwise = [&](const EpisodeItem& episode) {
+        const std::string_view added = episode.added_at;
+        const std::string_view picture = cover_of(episode.logo_url);
+        return (evidence.added && !evidence.added->empty() && !added.empty() && *evidence.added != added)
+               || (evidence.picture && !evidence.picture->empty() && !picture.empty()
+                   && cover_of(*evidence.picture) != picture);
+    };
+    const bool marked_by_provider =
+        evidence.added && evidence.picture && (!evidence.added->empty() || !evidence.picture->empty());
+    const auto bears_marks = [&](const EpisodeItem& episode) {
+        return marked_by_provider && episode.added_at == *evidence.added
+               && cover_of(episode.logo_url) == cover_of(*evidence.picture);
+    };
     std::vector<std::int32_t> named;
     std::vector<std::int32_t> by_evidence;
     std::vector<std::int32_t> by_name;
     std::vector<std::int32_t> bearers; ///< of the recorded name and number, at any stream
+    std::vector<std::int32_t> marked;  ///< of the recorded time added and picture
     for (std::size_t index = 0; index < episodes.size(); ++index) {
         const EpisodeItem& episode = episodes[index];
         const auto at = static_cast<std::int32_t>(index);
+        if (bears_marks(episode)) {
+            marked.push_back(at);
+        }
         if (episode_part(record, episode) == part) {
             named.push_back(at);
         }
@@ -748,12 +769,21 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
             }
         }
     }
-    // As for a title, a second witness against a match by identifier or address: another episode bears the
-    // recorded name and number where the matched one does not. Ids dealt anew, or an episode put in before
-    // it, look alike here: either could be, so it shows on neither. And one that showed nowhere in the list
-    // before, whose episode may have left and its id gone to another, comes back only as it was.
-    const auto witnessed = [&](std::int32_t matched) {
+    // As for a title, a second witness against a match by identifier or address: the matched episode bears
+    // a time added or a picture other than the recorded one, as when ids are dealt anew; or another episode
+    // bears the recorded name and number where the matched one does not. That is told apart from an episode
+    // put in before it, which moves the others' names and numbers on, only where the matched one alone bears
+    // the recorded time added and picture: then it follows its id. Else either could be, so it shows on
+    // neither. And one that showed nowhere in the list before, whose episode may have left and its id gone
+    // to another, comes back only as it was.
+    const auto witnessed = [&](std::int32_t matched) -> std::optional<std::int32_t> {
         const auto& episode = episodes[static_cast<std::size_t>(matched)];
+        if (given_otherwise(episode)) {
+            return std::nullopt;
+        }
+        if (marked.size() == 1 && marked.front() == matched) {
+            return matched;
+        }
         const bool against = !bears_recorded(episode) && (!bearers.empty() || !shown_before);
         return against ? std::nullopt : std::optional(matched);
     };

@@ -84,6 +84,15 @@ std::optional<ListedEpisode> listed_episode(ProviderValue record, std::int64_t l
     episode.rating = info["rating"].or_else(record["rating"]).number().value_or(0.0);
     episode.release_date =
         info.first_present("releasedate", "releaseDate").or_else(record["releaseDate"]).text_or();
+    // What tells this episode from another of the series beside its id: kept only where given, so that a
+    // record of a provider that gives none reads as before.
+    std::string added = provider_added_at(record);
+    if (added.empty()) {
+        added = provider_added_at(info);
+    }
+    if (!added.empty()) {
+        episode.added_at = added;
+    }
     episode.logo_url = clean_image_url(info["movie_image"].or_else(record["movie_image"]));
     episode.progress = 0.0;
 
