@@ -534,6 +534,19 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
          ItemKind::Movie,
          {{0, 0}}},
+        // Their digits alone are no work that the two share.
+        {"names of another script of one number, and of numbers only, under new stream ids",
+         {films({streamed(1, "Бета 2"), streamed(2, "Гамма 2"), streamed(3, "2046"),
+                 streamed(4, "1917 (2019)")}),
+          films({streamed(11, "Бета 2"), streamed(12, "Гамма 2"), streamed(13, "2046"),
+                 streamed(14, "1917 (2019)")})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"a name of another script numbered by place, a film put first and another of its number added",
+         {films({placed(1, "Бета 2")}),
+          films({placed(1, "Novo"), placed(2, "Бета 2"), placed(3, "Гамма 2")})},
+         ItemKind::Movie,
+         {{0, 1}}},
     };
     for (Row& row : rows) {
         run_row(row);
