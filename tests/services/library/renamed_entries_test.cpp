@@ -547,6 +547,18 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({placed(1, "Novo"), placed(2, "Бета 2"), placed(3, "Гамма 2")})},
          ItemKind::Movie,
          {{0, 1}}},
+        // Of one stream, a group that no listing bears any more tells nothing: the listing its key names is
+        // it.
+        {"one address in two groups, one group renamed",
+         {playlist({{"", "f", "Filme Azul", "Filmes"}, {"", "f", "Filme Azul", "Filmes Lançamentos"}}),
+          playlist({{"", "f", "Filme Azul", "Filmes"}, {"", "f", "Filme Azul", "Lançamentos"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"one address in two groups, both renamed",
+         {playlist({{"", "f", "Filme Azul", "Filmes"}, {"", "f", "Filme Azul", "Filmes Lançamentos"}}),
+          playlist({{"", "f", "Filme Azul", "Filmes 2026"}, {"", "f", "Filme Azul", "Lançamentos"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
     };
     for (Row& row : rows) {
         run_row(row);

@@ -354,6 +354,13 @@ bool listings_of_one_stream(const Catalog& catalog, ItemKind kind, const std::ve
     });
 }
 
+/// A playlist's stream listed in several groups: its listings bear one address and one name.
+bool listings_of_one_address(const CatalogItem& one, const CatalogItem& other)
+{
+    return !one.stream_url.empty() && one.stream_url == other.stream_url
+           && folded(name_of(one)) == folded(name_of(other));
+}
+
 /// Several titles hold the identifier, other than the listings of one stream: it tells none of them.
 bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view identifier)
 {
@@ -481,10 +488,24 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
         listings = {held->index};
     }
     const std::string name = folded(name_of(title));
+    const auto in_recorded_group = [&](ItemIndex listing) {
+        return category_of(titles[listing]) == evidence.category;
+    };
+    // A playlist's stream listed under one name in several groups, none of them the recorded one: that group
+    // was renamed, and tells nothing. The listing that the key names, by its place among them, is the one.
+    bool group_renamed = false;
+    if (catalog_.source_type == PLAYLIST_SOURCE && at_address) {
+        std::vector<ItemIndex> stream = index_.with_address(kind, title.stream_url, true);
+        std::erase_if(stream,
+                      [&](ItemIndex listing) { return !listings_of_one_address(titles[listing], title); });
+        group_renamed = stream.size() > 1 && std::ranges::none_of(stream, in_recorded_group);
+        if (group_renamed) {
+            listings = std::move(stream);
+        }
+    }
     if (name != folded(evidence.name) || cover_of(title.logo_url) != cover_of(evidence.cover)
-        || title.added_at != evidence.added || std::ranges::none_of(listings, [&](ItemIndex listing) {
-               return category_of(titles[listing]) == evidence.category;
-           })) {
+        || title.added_at != evidence.added
+        || (!group_renamed && std::ranges::none_of(listings, in_recorded_group))) {
         return std::nullopt;
     }
     const auto told_apart = [&](const CatalogItem& namesake) {
@@ -686,9 +707,11 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
     };
     const bool named_so = whole_name(title);
     // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
+    // The listings of a playlist's stream in other groups are the stream itself, whatever year a group gives.
     for (const ItemIndex index : index_.versions(matched.kind, evidence.name)) {
         const CatalogItem& other = titles[index];
         if (index == matched.index
+            || (catalog_.source_type == PLAYLIST_SOURCE && listings_of_one_address(other, title))
             || (other.year != evidence.year && other.year != 0 && evidence.year != 0)) {
             continue;
         }
