@@ -272,6 +272,32 @@ TEST_F(EntriesOnTheirTitles, AnEpisodeAtItsAddressKeepsItsProgressWhenTheSeriesC
     EXPECT_EQ(list("continuarAssistindoSeries").value(0).toMap()["resumeEpisodeKey"], key);
 }
 
+// A provider that lists one film twice in one category: the two listings bear one stream id and one key,
+// and are one film to the user, not namesakes that nothing tells apart. Imported again under other stream
+// ids, it is found by its whole name, as a film listed once is.
+TEST_F(EntriesOnTheirTitles, AFilmListedTwiceInOneCategoryIsFoundAgainUnderAnotherStreamId)
+{
+    const auto listing = [](int first) {
+        const Json listed{{"stream_icon", "http://img.test/lobo.jpg"}, {"added", "1700000000"}};
+        return XtreamCatalog()
+            .add_movie(first, "Alfa", "Drama")
+            .add_movie(first + 1, "Lobo", "Drama", listed)
+            .add_movie(first + 1, "Lobo", "Drama", listed)
+            .add_movie(first + 2, "Gama", "Drama");
+    };
+    open(listing(100));
+    keep(card("filmes", 101));
+
+    provider.serve(listing(500));
+    refresh();
+    settle();
+    controller->finish_queued_writes();
+
+    EXPECT_EQ(card("filmes", 501)["progress"], 0.4);
+    EXPECT_EQ(titles("favoritos"), QStringList{"Lobo"});
+    EXPECT_EQ(titles("continuarAssistindoFilmes"), QStringList{"Lobo"});
+}
+
 // An Xtream episode's key is made of its title and a short digest of its id, and the digests of 290273 and
 // 295080 agree: the episode of the other id, in another season and at another address, is another episode.
 TEST_F(EntriesOnTheirTitles, AnEpisodeOfAnotherIdWhoseKeyIsTheSameTakesNothing)

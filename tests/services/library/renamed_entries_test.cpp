@@ -559,6 +559,21 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           playlist({{"", "f", "Filme Azul", "Filmes 2026"}, {"", "f", "Filme Azul", "Lançamentos"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
+        // The two listings of one stream id are one film, not namesakes that nothing tells apart.
+        {"one stream id listed twice in one category, re-imported under another",
+         {films({streamed(1, "Alfa"), filed(streamed(120, "Lobo"), 2, "1"),
+                 filed(streamed(120, "Lobo"), 3, "1"), streamed(5, "Gama")}),
+          films({streamed(11, "Alfa"), filed(streamed(1200, "Lobo"), 2, "1"),
+                 filed(streamed(1200, "Lobo"), 3, "1"), streamed(15, "Gama")})},
+         ItemKind::Movie,
+         {{2, 2}}},
+        {"one stream id listed twice in one category with a cover, re-imported under another",
+         {films({filed(pictured(streamed(120, "Lobo"), "http://x/lobo.png", "1600000500"), 1, "1"),
+                 filed(pictured(streamed(120, "Lobo"), "http://x/lobo.png", "1600000500"), 2, "1")}),
+          films({filed(pictured(streamed(1200, "Lobo"), "http://x/lobo.png", "1600000500"), 1, "1"),
+                 filed(pictured(streamed(1200, "Lobo"), "http://x/lobo.png", "1600000500"), 2, "1")})},
+         ItemKind::Movie,
+         {{1, 1}}},
     };
     for (Row& row : rows) {
         run_row(row);

@@ -381,14 +381,14 @@ void note_shared(TitleEvidence& evidence, const TitleIndex& index)
         evidence.shared_address = true;
     }
     const ItemList& titles = index.catalog().list(evidence.kind);
+    std::vector<ItemIndex> alike = index.named(evidence.kind, evidence.name);
+    std::erase_if(alike, [&](ItemIndex at) {
+        return cover_of(titles[at].logo_url) != cover_of(evidence.cover)
+               || titles[at].added_at != evidence.added || category_of(titles[at]) != evidence.category;
+    });
+    // A film listed twice in one category under its stream id is one film, and no namesake of itself.
     evidence.namesake_listed =
-        std::ranges::count_if(index.named(evidence.kind, evidence.name),
-                              [&](ItemIndex at) {
-                                  return cover_of(titles[at].logo_url) == cover_of(evidence.cover)
-                                         && titles[at].added_at == evidence.added
-                                         && category_of(titles[at]) == evidence.category;
-                              })
-        > 1;
+        alike.size() > 1 && !listings_of_one_stream(index.catalog(), evidence.kind, alike);
 }
 
 TitleEvidence evidence_of(const TitleIndex& index, Position position)
@@ -536,8 +536,7 @@ std::vector<ItemIndex> EntryPlacer::own_holders(ItemKind kind, std::string_view 
     // A playlist's `looseIdentity` is of what its key was made of; its identifier is a place where shared.
     // The listings of one stream are one title: the one that their key names.
     if (found.size() > 1 && listings_of_one_stream(catalog_, kind, found)) {
-        const auto named = identities_.find(kind, identity_of(catalog_.list(kind)[found.front()]));
-        found = named ? std::vector<ItemIndex>{named->index} : std::vector<ItemIndex>();
+        one_of_its_listings(kind, found);
     } else if (found.size() > 1) {
         found.clear();
     } else if (catalog_.source_type != PLAYLIST_SOURCE) {
@@ -646,6 +645,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     if (singled.size() > 1 && in_group.size() == 1) {
         singled = in_group;
     }
+    one_of_its_listings(kind, singled);
     if (singled.size() == 1) {
         return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
                                                    : std::nullopt;
@@ -654,27 +654,38 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     if (!evidence.shown || evidence.namesake_listed) {
         return std::nullopt;
     }
-    std::optional<ItemIndex> found;
+    std::vector<ItemIndex> named;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
         if (cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
             && !other_stream(title) && whole_name(title)) {
-            if (found) {
-                return std::nullopt;
-            }
-            found = index;
+            named.push_back(index);
         }
     }
-    if (!found) {
+    const std::vector<ItemIndex> listings = named;
+    one_of_its_listings(kind, named);
+    if (named.size() != 1) {
         return std::nullopt;
     }
+    const ItemIndex found = named.front();
     // Remakes of other years are other works; a version without a year may be of any.
-    const std::int32_t year = titles.facts(*found).version.work.year;
+    const std::int32_t year = titles.facts(found).version.work.year;
     const bool other_version = std::ranges::any_of(versions, [&](ItemIndex index) {
         const std::int32_t other = titles.facts(index).version.work.year;
-        return index != *found && (other == year || other == 0 || year == 0);
+        return std::ranges::find(listings, index) == listings.end() && index != found
+               && (other == year || other == 0 || year == 0);
     });
-    return other_version ? std::nullopt : std::optional(Position{kind, *found});
+    return other_version ? std::nullopt : std::optional(Position{kind, found});
+}
+
+/// Of the listings of one stream id (a film listed twice, or in several categories), the one that their key
+/// names: they are one title.
+void EntryPlacer::one_of_its_listings(ItemKind kind, std::vector<ItemIndex>& titles) const
+{
+    if (titles.size() > 1 && listings_of_one_stream(catalog_, kind, titles)) {
+        const auto named = identities_.find(kind, identity_of(catalog_.list(kind)[titles.front()]));
+        titles = named ? std::vector<ItemIndex>{named->index} : std::vector<ItemIndex>();
+    }
 }
 
 /// Against a title that an identifier or an address names: another title of the kind bears the recorded
