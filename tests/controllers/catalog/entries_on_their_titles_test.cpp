@@ -330,6 +330,74 @@ TEST_F(EntriesOnTheirTitles, AnEpisodeAtItsAddressKeepsItsProgressWhenTheSeriesC
     EXPECT_EQ(list("continuarAssistindoSeries").value(0).toMap()["resumeEpisodeKey"], key);
 }
 
+// An episode put in first moves the others' names and numbers on, at unchanged addresses: the one watched
+// cannot be told from an episode whose address was dealt anew, and shows its progress nowhere. Nor may the
+// series' card in the rows go on with it, or with the episode now under its key.
+TEST_F(EntriesOnTheirTitles, AnEpisodePutInFirstLeavesTheSeriesNothingToGoOnWith)
+{
+    const auto playlist = [](bool put_in_first) {
+        std::string text = "#EXTM3U\n";
+        const int first = put_in_first ? 0 : 1;
+        for (int address = first; address <= 3; ++address) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" group-title=\"Séries\","
+                                "Mar Aberto S01E{:02}\nhttp://tv.test/620{}.mp4\n",
+                                address - first + 1, address);
+        }
+        return m3u::build_catalog(text, "Lista", m3u::Origin::Download);
+    };
+    controller->aplicar_catalogo(playlist(false), fingerprint);
+    const QString series = list("series").value(0).toMap()["id"].toString();
+    const QString key = QString("episode:%1:s1:e2").arg(series);
+    watch({{"progressKey", key}}, 15);
+    controller->finish_queued_writes();
+    ASSERT_TRUE(wait_until([&] {
+        return evidence_store.load_source(fingerprint).contains(EvidenceKey::progress(key.toStdString()));
+    }));
+    ASSERT_EQ(list("continuarAssistindoSeries").value(0).toMap()["resumeEpisodeKey"], key);
+
+    restart();
+    controller->aplicar_catalogo(playlist(true), fingerprint);
+    settle();
+    controller->finish_queued_writes();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(list("series").value(0).toMap()["id"].toString(), series);
+    for (const char* row : {"continuarAssistindoSeries", "continuarAssistindoTodos"}) {
+        for (const QVariant& card : list(row)) {
+            EXPECT_NE(card.toMap()["id"].toString(), series) << row;
+        }
+    }
+    for (const QVariant& episode : list("series").value(0).toMap()["episodeItems"].toList()) {
+        EXPECT_EQ(episode.toMap()["progress"], 0.0) << episode.toMap()["title"].toString().toStdString();
+    }
+}
+
+// A provider that lists one film twice in one category: the two listings bear one stream id and one key,
+// and are one film to the user, not namesakes that nothing tells apart. Imported again under other stream
+// ids, it is found by its whole name, as a film listed once is.
+TEST_F(EntriesOnTheirTitles, AFilmListedTwiceInOneCategoryIsFoundAgainUnderAnotherStreamId)
+{
+    const auto listing = [](int first) {
+        const Json listed{{"stream_icon", "http://img.test/lobo.jpg"}, {"added", "1700000000"}};
+        return XtreamCatalog()
+            .add_movie(first, "Alfa", "Drama")
+            .add_movie(first + 1, "Lobo", "Drama", listed)
+            .add_movie(first + 1, "Lobo", "Drama", listed)
+            .add_movie(first + 2, "Gama", "Drama");
+    };
+    open(listing(100));
+    keep(card("filmes", 101));
+
+    provider.serve(listing(500));
+    refresh();
+    settle();
+    controller->finish_queued_writes();
+
+    EXPECT_EQ(card("filmes", 501)["progress"], 0.4);
+    EXPECT_EQ(titles("favoritos"), QStringList{"Lobo"});
+    EXPECT_EQ(titles("continuarAssistindoFilmes"), QStringList{"Lobo"});
+}
+
 // An Xtream episode's key is made of its title and a short digest of its id, and the digests of 290273 and
 // 295080 agree: the episode of the other id, in another season and at another address, is another episode.
 TEST_F(EntriesOnTheirTitles, AnEpisodeOfAnotherIdWhoseKeyIsTheSameTakesNothing)

@@ -28,6 +28,12 @@ TEST(TitleVersions, OnlyTrailingTagsAndOneYearArePeeledOffATitle)
         {"IndividuaisDual", "individuaisdual", std::nullopt},
         {"(2019)", "", 2019},
         {"Брат", "", std::nullopt},
+        // Of another script the fold would keep the digits alone, which other names of them share.
+        {"Бета 2", "", std::nullopt},
+        {"Гамма 2 (2019) [HD]", "", 2019},
+        {"NHK ワールド 2", "nhk 2", std::nullopt},
+        {"2046 ★", "2046", std::nullopt},
+        {"1917 (2019)", "1917", 2019},
     };
     for (const auto& [raw, title, year] : cases) {
         EXPECT_EQ(title_identity({.name = raw, .type = "Série"}),

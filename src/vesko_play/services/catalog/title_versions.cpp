@@ -10,6 +10,9 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace vesko {
 namespace {
@@ -63,7 +66,15 @@ TitleIdentity title_parts(std::string_view raw_title)
             title = cut_before(title, dated->start());
         }
     }
-    return {.title = text::fold(title, WORK_TITLE_FOLD), .year = year};
+    std::string folded = text::fold(title, WORK_TITLE_FOLD);
+    // Of a name written in another script the fold keeps only the digits, and "Бета 2" would be a version of
+    // "Гамма 2": no work is made of it, as of one that keeps nothing.
+    if (std::ranges::none_of(folded, [](char letter) { return letter >= 'a' && letter <= 'z'; })
+        && std::ranges::any_of(text::letter_runs(title),
+                               [](std::string_view run) { return !text::is_ascii(run); })) {
+        folded.clear();
+    }
+    return {.title = std::move(folded), .year = year};
 }
 
 bool has_cover(const CatalogItem& item)

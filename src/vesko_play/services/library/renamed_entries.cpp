@@ -357,6 +357,13 @@ bool listings_of_one_stream(const Catalog& catalog, ItemKind kind, const std::ve
     });
 }
 
+/// A playlist's stream listed in several groups: its listings bear one address and one name.
+bool listings_of_one_address(const CatalogItem& one, const CatalogItem& other)
+{
+    return !one.stream_url.empty() && one.stream_url == other.stream_url
+           && folded(name_of(one)) == folded(name_of(other));
+}
+
 /// Several titles hold the identifier, other than the listings of one stream: it tells none of them.
 bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view identifier)
 {
@@ -377,14 +384,14 @@ void note_shared(TitleEvidence& evidence, const TitleIndex& index)
         evidence.shared_address = true;
     }
     const ItemList& titles = index.catalog().list(evidence.kind);
+    std::vector<ItemIndex> alike = index.named(evidence.kind, evidence.name);
+    std::erase_if(alike, [&](ItemIndex at) {
+        return cover_of(titles[at].logo_url) != cover_of(evidence.cover)
+               || titles[at].added_at != evidence.added || category_of(titles[at]) != evidence.category;
+    });
+    // A film listed twice in one category under its stream id is one film, and no namesake of itself.
     evidence.namesake_listed =
-        std::ranges::count_if(index.named(evidence.kind, evidence.name),
-                              [&](ItemIndex at) {
-                                  return cover_of(titles[at].logo_url) == cover_of(evidence.cover)
-                                         && titles[at].added_at == evidence.added
-                                         && category_of(titles[at]) == evidence.category;
-                              })
-        > 1;
+        alike.size() > 1 && !listings_of_one_stream(index.catalog(), evidence.kind, alike);
 }
 
 TitleEvidence evidence_of(const TitleIndex& index, Position position)
@@ -484,10 +491,24 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
         listings = {held->index};
     }
     const std::string name = folded(name_of(title));
+    const auto in_recorded_group = [&](ItemIndex listing) {
+        return category_of(titles[listing]) == evidence.category;
+    };
+    // A playlist's stream listed under one name in several groups, none of them the recorded one: that group
+    // was renamed, and tells nothing. The listing that the key names, by its place among them, is the one.
+    bool group_renamed = false;
+    if (catalog_.source_type == PLAYLIST_SOURCE && at_address) {
+        std::vector<ItemIndex> stream = index_.with_address(kind, title.stream_url, true);
+        std::erase_if(stream,
+                      [&](ItemIndex listing) { return !listings_of_one_address(titles[listing], title); });
+        group_renamed = stream.size() > 1 && std::ranges::none_of(stream, in_recorded_group);
+        if (group_renamed) {
+            listings = std::move(stream);
+        }
+    }
     if (name != folded(evidence.name) || cover_of(title.logo_url) != cover_of(evidence.cover)
-        || title.added_at != evidence.added || std::ranges::none_of(listings, [&](ItemIndex listing) {
-               return category_of(titles[listing]) == evidence.category;
-           })) {
+        || title.added_at != evidence.added
+        || (!group_renamed && std::ranges::none_of(listings, in_recorded_group))) {
         return std::nullopt;
     }
     const auto told_apart = [&](const CatalogItem& namesake) {
@@ -518,8 +539,7 @@ std::vector<ItemIndex> EntryPlacer::own_holders(ItemKind kind, std::string_view 
     // A playlist's `looseIdentity` is of what its key was made of; its identifier is a place where shared.
     // The listings of one stream are one title: the one that their key names.
     if (found.size() > 1 && listings_of_one_stream(catalog_, kind, found)) {
-        const auto named = identities_.find(kind, identity_of(catalog_.list(kind)[found.front()]));
-        found = named ? std::vector<ItemIndex>{named->index} : std::vector<ItemIndex>();
+        one_of_its_listings(kind, found);
     } else if (found.size() > 1) {
         found.clear();
     } else if (catalog_.source_type != PLAYLIST_SOURCE) {
@@ -628,6 +648,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     if (singled.size() > 1 && in_group.size() == 1) {
         singled = in_group;
     }
+    one_of_its_listings(kind, singled);
     if (singled.size() == 1) {
         return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
                                                    : std::nullopt;
@@ -636,27 +657,38 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     if (!evidence.shown || evidence.namesake_listed) {
         return std::nullopt;
     }
-    std::optional<ItemIndex> found;
+    std::vector<ItemIndex> named;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
         if (cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
             && !other_stream(title) && whole_name(title)) {
-            if (found) {
-                return std::nullopt;
-            }
-            found = index;
+            named.push_back(index);
         }
     }
-    if (!found) {
+    const std::vector<ItemIndex> listings = named;
+    one_of_its_listings(kind, named);
+    if (named.size() != 1) {
         return std::nullopt;
     }
+    const ItemIndex found = named.front();
     // Remakes of other years are other works; a version without a year may be of any.
-    const std::int32_t year = titles.facts(*found).version.work.year;
+    const std::int32_t year = titles.facts(found).version.work.year;
     const bool other_version = std::ranges::any_of(versions, [&](ItemIndex index) {
         const std::int32_t other = titles.facts(index).version.work.year;
-        return index != *found && (other == year || other == 0 || year == 0);
+        return std::ranges::find(listings, index) == listings.end() && index != found
+               && (other == year || other == 0 || year == 0);
     });
-    return other_version ? std::nullopt : std::optional(Position{kind, *found});
+    return other_version ? std::nullopt : std::optional(Position{kind, found});
+}
+
+/// Of the listings of one stream id (a film listed twice, or in several categories), the one that their key
+/// names: they are one title.
+void EntryPlacer::one_of_its_listings(ItemKind kind, std::vector<ItemIndex>& titles) const
+{
+    if (titles.size() > 1 && listings_of_one_stream(catalog_, kind, titles)) {
+        const auto named = identities_.find(kind, identity_of(catalog_.list(kind)[titles.front()]));
+        titles = named ? std::vector<ItemIndex>{named->index} : std::vector<ItemIndex>();
+    }
 }
 
 /// Against a title that an identifier or an address names: another title of the kind bears the recorded
@@ -689,9 +721,11 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
     };
     const bool named_so = whole_name(title);
     // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
+    // The listings of a playlist's stream in other groups are the stream itself, whatever year a group gives.
     for (const ItemIndex index : index_.versions(matched.kind, evidence.name)) {
         const CatalogItem& other = titles[index];
         if (index == matched.index
+            || (catalog_.source_type == PLAYLIST_SOURCE && listings_of_one_address(other, title))
             || (other.year != evidence.year && other.year != 0 && evidence.year != 0)) {
             continue;
         }

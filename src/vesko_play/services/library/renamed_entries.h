@@ -92,6 +92,7 @@ private:
     std::optional<Position> same_whole_name_and_year(ItemKind kind, const TitleEvidence& evidence) const;
     bool witness_against(Position matched, const TitleEvidence& evidence) const;
     std::vector<ItemIndex> own_holders(ItemKind kind, std::string_view identifier) const;
+    void one_of_its_listings(ItemKind kind, std::vector<ItemIndex>& titles) const;
 
     const Catalog& catalog_;
     const IdentityMaps& identities_;
