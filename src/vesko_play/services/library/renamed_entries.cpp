@@ -425,7 +425,10 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         const bool all_agree = folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year
                                && cover_of(title.logo_url) == cover_of(evidence.cover)
                                && title.added_at == evidence.added && category_of(title) == evidence.category;
-        if (witness_against(found, evidence) || (!evidence.shown && !all_agree)) {
+        // Nor where a title alike in all was listed beside it then or is now: the identifier that told the
+        // two apart may have passed from the one to the other while the entry showed nowhere.
+        const bool look_alike = evidence.namesake_listed || alike_listed(found, evidence);
+        if (witness_against(found, evidence) || (!evidence.shown && (!all_agree || look_alike))) {
             return std::nullopt;
         }
         return found;
@@ -654,6 +657,18 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         return index != *found && (other == year || other == 0 || year == 0);
     });
     return other_version ? std::nullopt : std::optional(Position{kind, *found});
+}
+
+/// Another title of the kind than `matched` bears the recorded whole name, cover, time added and category.
+bool EntryPlacer::alike_listed(Position matched, const TitleEvidence& evidence) const
+{
+    const ItemList& titles = catalog_.list(matched.kind);
+    return std::ranges::any_of(index_.named(matched.kind, evidence.name), [&](ItemIndex index) {
+        const CatalogItem& other = titles[index];
+        return index != matched.index && other.year == evidence.year
+               && cover_of(other.logo_url) == cover_of(evidence.cover) && other.added_at == evidence.added
+               && category_of(other) == evidence.category;
+    });
 }
 
 /// Against a title that an identifier or an address names: another title of the kind bears the recorded
