@@ -76,6 +76,28 @@ WorkKey work_of(ItemKind kind, std::string_view name)
     return work_key(title_identity(named));
 }
 
+/// Two names of one work: of one by the catalogue's rule, or, where either is of no letter a to z, sharing a
+/// word other than its year.
+bool of_one_work(ItemKind kind, std::string_view one, std::string_view other, std::int64_t one_year,
+                 std::int64_t other_year)
+{
+    const std::uint64_t first = work_of(kind, one).name;
+    const std::uint64_t second = work_of(kind, other).name;
+    if (first != 0 && second != 0) {
+        return first == second;
+    }
+    const std::string folded_one = folded(one);
+    const std::string folded_other = folded(other);
+    const std::vector<std::string_view> words = text::letter_runs(folded_other);
+    const std::string year = std::to_string(one_year);
+    const std::string year_other = std::to_string(other_year);
+    return std::ranges::any_of(text::letter_runs(folded_one), [&](std::string_view word) {
+        return word != year && word != year_other
+               && std::ranges::find(VERSION_WORDS, word) == VERSION_WORDS.end()
+               && std::ranges::find(words, word) != words.end();
+    });
+}
+
 bool same_address(std::string_view recorded, std::string_view present)
 {
     return !recorded.empty()
@@ -683,6 +705,13 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
     // taken the identifier or the address.
     if (differs(cover_of(title.logo_url), cover_of(evidence.cover))
         && differs(title.added_at, evidence.added)) {
+        return true;
+    }
+    // Names of two works that share a word or a year alone are told by all else: a translation keeps the
+    // year, the cover and the time added. One given where none was recorded is another title's too.
+    if (!of_one_work(matched.kind, evidence.name, name_of(title), evidence.year, title.year)
+        && (cover_of(title.logo_url) != cover_of(evidence.cover) || title.added_at != evidence.added
+            || (title.year != 0 && evidence.year != 0 && title.year != evidence.year))) {
         return true;
     }
     // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
