@@ -826,7 +826,25 @@ struct Placement {
     bool named = false;                 ///< its key names a title of the list
     const TitleEvidence* stored = nullptr;
     TitleEvidence shown; ///< the evidence of where it shows
+    /// A title of the list bears the whole name, year, cover, time added and category recorded.
+    bool look_alike_listed = false;
 };
+
+/// Whether a title other than the one the entry's key names (`named`) bears all that `stored` records.
+bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std::optional<Position> named)
+{
+    if (stored == nullptr || stored->unknown) {
+        return false;
+    }
+    const TitleEvidence& evidence = *stored;
+    const ItemList& titles = index.catalog().list(evidence.kind);
+    return std::ranges::any_of(index.named(evidence.kind, evidence.name), [&](ItemIndex at) {
+        const CatalogItem& title = titles[at];
+        return (!named || named->kind != evidence.kind || named->index != at) && title.year == evidence.year
+               && cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
+               && category_of(title) == evidence.category;
+    });
+}
 
 /// Moves an entry onto another key only where no entry is stored under that key and no other entry of the
 /// store is placed there: a move never merges two records.
@@ -868,9 +886,14 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
             if (placement.named) {
                 withheld(placement.key);
             }
-            if (placement.stored != nullptr && placement.stored->shown) {
+            // A title that looks as the entry was recorded, listed while it shows nowhere, may be given its
+            // identifier later: the entry cannot tell that one from its own.
+            if (placement.stored != nullptr
+                && (placement.stored->shown
+                    || (placement.look_alike_listed && !placement.stored->namesake_listed))) {
                 TitleEvidence unshown = *placement.stored;
                 unshown.shown = false;
+                unshown.namesake_listed = unshown.namesake_listed || placement.look_alike_listed;
                 renamed.evidence.record(evidence_key(placement.key), std::move(unshown));
             }
             continue;
@@ -995,6 +1018,8 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
             Placement placement = place_progress(placer, identities, index, key, *parts,
                                                  progress_evidence(evidence, key, record));
             placement.shown.saved_at = record.updated_at;
+            placement.look_alike_listed =
+                looks_as_recorded(index, placement.stored, identities.find(parts->kind, parts->identifier));
             placements.push_back(std::move(placement));
         }
     }
@@ -1022,6 +1047,7 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
                 placement.shown = evidence_of(index, *title);
             }
         }
+        placement.look_alike_listed = looks_as_recorded(index, placement.stored, named);
         placements.push_back(std::move(placement));
         types.push_back(favorite.type);
     }
