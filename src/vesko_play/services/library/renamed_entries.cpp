@@ -383,6 +383,22 @@ bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view i
     return holders.size() > 1 && !listings_of_one_stream(index.catalog(), kind, holders);
 }
 
+/// Whether a title other than the one the entry's key names (`named`) bears all that `stored` records.
+bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std::optional<Position> named)
+{
+    if (stored == nullptr || stored->unknown) {
+        return false;
+    }
+    const TitleEvidence& evidence = *stored;
+    const ItemList& titles = index.catalog().list(evidence.kind);
+    return std::ranges::any_of(index.named(evidence.kind, evidence.name), [&](ItemIndex at) {
+        const CatalogItem& title = titles[at];
+        return (!named || named->kind != evidence.kind || named->index != at) && title.year == evidence.year
+               && cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
+               && category_of(title) == evidence.category;
+    });
+}
+
 } // namespace
 
 void note_shared(TitleEvidence& evidence, const TitleIndex& index)
@@ -449,7 +465,7 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
                                && title.added_at == evidence.added && category_of(title) == evidence.category;
         // Nor where a title alike in all was listed beside it then or is now: the identifier that told the
         // two apart may have passed from the one to the other while the entry showed nowhere.
-        const bool look_alike = evidence.namesake_listed || alike_listed(found, evidence);
+        const bool look_alike = evidence.namesake_listed || looks_as_recorded(index_, &evidence, found);
         if (witness_against(found, evidence) || (!evidence.shown && (!all_agree || look_alike))) {
             return std::nullopt;
         }
@@ -681,18 +697,6 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     return other_version ? std::nullopt : std::optional(Position{kind, *found});
 }
 
-/// Another title of the kind than `matched` bears the recorded whole name, cover, time added and category.
-bool EntryPlacer::alike_listed(Position matched, const TitleEvidence& evidence) const
-{
-    const ItemList& titles = catalog_.list(matched.kind);
-    return std::ranges::any_of(index_.named(matched.kind, evidence.name), [&](ItemIndex index) {
-        const CatalogItem& other = titles[index];
-        return index != matched.index && other.year == evidence.year
-               && cover_of(other.logo_url) == cover_of(evidence.cover) && other.added_at == evidence.added
-               && category_of(other) == evidence.category;
-    });
-}
-
 /// Against a title that an identifier or an address names: another title of the kind bears the recorded
 /// cover, or the recorded whole name and year, where this one does not, or, of the versions of its work,
 /// another agrees in its time added where this one disagrees. The two witnesses disagree, and the entry shows
@@ -829,22 +833,6 @@ struct Placement {
     /// A title of the list bears the whole name, year, cover, time added and category recorded.
     bool look_alike_listed = false;
 };
-
-/// Whether a title other than the one the entry's key names (`named`) bears all that `stored` records.
-bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std::optional<Position> named)
-{
-    if (stored == nullptr || stored->unknown) {
-        return false;
-    }
-    const TitleEvidence& evidence = *stored;
-    const ItemList& titles = index.catalog().list(evidence.kind);
-    return std::ranges::any_of(index.named(evidence.kind, evidence.name), [&](ItemIndex at) {
-        const CatalogItem& title = titles[at];
-        return (!named || named->kind != evidence.kind || named->index != at) && title.year == evidence.year
-               && cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
-               && category_of(title) == evidence.category;
-    });
-}
 
 /// Moves an entry onto another key only where no entry is stored under that key and no other entry of the
 /// store is placed there: a move never merges two records.

@@ -90,7 +90,6 @@ private:
     std::optional<Position> same_identifier_or_address(ItemKind kind, const TitleEvidence& evidence) const;
     std::optional<Position> same_whole_name_and_year(ItemKind kind, const TitleEvidence& evidence) const;
     bool witness_against(Position matched, const TitleEvidence& evidence) const;
-    bool alike_listed(Position matched, const TitleEvidence& evidence) const;
     std::vector<ItemIndex> own_holders(ItemKind kind, std::string_view identifier) const;
 
     const Catalog& catalog_;
