@@ -77,6 +77,28 @@ WorkKey work_of(ItemKind kind, std::string_view name)
     return work_key(title_identity(named));
 }
 
+/// Two names of one work: of one by the catalogue's rule, or, where either is of no letter a to z, sharing a
+/// word other than its year.
+bool of_one_work(ItemKind kind, std::string_view one, std::string_view other, std::int64_t one_year,
+                 std::int64_t other_year)
+{
+    const std::uint64_t first = work_of(kind, one).name;
+    const std::uint64_t second = work_of(kind, other).name;
+    if (first != 0 && second != 0) {
+        return first == second;
+    }
+    const std::string folded_one = folded(one);
+    const std::string folded_other = folded(other);
+    const std::vector<std::string_view> words = text::letter_runs(folded_other);
+    const std::string year = std::to_string(one_year);
+    const std::string year_other = std::to_string(other_year);
+    return std::ranges::any_of(text::letter_runs(folded_one), [&](std::string_view word) {
+        return word != year && word != year_other
+               && std::ranges::find(VERSION_WORDS, word) == VERSION_WORDS.end()
+               && std::ranges::find(words, word) != words.end();
+    });
+}
+
 bool same_address(std::string_view recorded, std::string_view present)
 {
     return !recorded.empty()
@@ -371,6 +393,22 @@ bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view i
     return holders.size() > 1 && !listings_of_one_stream(index.catalog(), kind, holders);
 }
 
+/// Whether a title other than the one the entry's key names (`named`) bears all that `stored` records.
+bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std::optional<Position> named)
+{
+    if (stored == nullptr || stored->unknown) {
+        return false;
+    }
+    const TitleEvidence& evidence = *stored;
+    const ItemList& titles = index.catalog().list(evidence.kind);
+    return std::ranges::any_of(index.named(evidence.kind, evidence.name), [&](ItemIndex at) {
+        const CatalogItem& title = titles[at];
+        return (!named || named->kind != evidence.kind || named->index != at) && title.year == evidence.year
+               && cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
+               && category_of(title) == evidence.category;
+    });
+}
+
 } // namespace
 
 void note_shared(TitleEvidence& evidence, const TitleIndex& index)
@@ -435,7 +473,10 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         const bool all_agree = folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year
                                && cover_of(title.logo_url) == cover_of(evidence.cover)
                                && title.added_at == evidence.added && category_of(title) == evidence.category;
-        if (witness_against(found, evidence) || (!evidence.shown && !all_agree)) {
+        // Nor where a title alike in all was listed beside it then or is now: the identifier that told the
+        // two apart may have passed from the one to the other while the entry showed nowhere.
+        const bool look_alike = evidence.namesake_listed || looks_as_recorded(index_, &evidence, found);
+        if (witness_against(found, evidence) || (!evidence.shown && (!all_agree || look_alike))) {
             return std::nullopt;
         }
         return found;
@@ -705,6 +746,13 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         && differs(title.added_at, evidence.added)) {
         return true;
     }
+    // Names of two works that share a word or a year alone are told by all else: a translation keeps the
+    // year, the cover and the time added. One given where none was recorded is another title's too.
+    if (!of_one_work(matched.kind, evidence.name, name_of(title), evidence.year, title.year)
+        && (cover_of(title.logo_url) != cover_of(evidence.cover) || title.added_at != evidence.added
+            || (title.year != 0 && evidence.year != 0 && title.year != evidence.year))) {
+        return true;
+    }
     // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
     // is the one the entry was saved for, or a sign that the list has been dealt anew.
     if (!cover_of(evidence.cover).empty() && cover_of(title.logo_url) != cover_of(evidence.cover)
@@ -847,6 +895,8 @@ struct Placement {
     bool named = false;                 ///< its key names a title of the list
     const TitleEvidence* stored = nullptr;
     TitleEvidence shown; ///< the evidence of where it shows
+    /// A title of the list bears the whole name, year, cover, time added and category recorded.
+    bool look_alike_listed = false;
 };
 
 /// Whether the entry leaves its key: one whose evidence cannot be read never moves.
@@ -896,9 +946,14 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
             if (placement.named) {
                 withheld(placement.key);
             }
-            if (placement.stored != nullptr && placement.stored->shown) {
+            // A title that looks as the entry was recorded, listed while it shows nowhere, may be given its
+            // identifier later: the entry cannot tell that one from its own.
+            if (placement.stored != nullptr
+                && (placement.stored->shown
+                    || (placement.look_alike_listed && !placement.stored->namesake_listed))) {
                 TitleEvidence unshown = *placement.stored;
                 unshown.shown = false;
+                unshown.namesake_listed = unshown.namesake_listed || placement.look_alike_listed;
                 renamed.evidence.record(evidence_key(placement.key), std::move(unshown));
             }
             continue;
@@ -1022,6 +1077,8 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
             Placement placement = place_progress(placer, identities, index, key, *parts,
                                                  progress_evidence(evidence, key, record));
             stamp(placement.shown, record);
+            placement.look_alike_listed =
+                looks_as_recorded(index, placement.stored, identities.find(parts->kind, parts->identifier));
             placements.push_back(std::move(placement));
         }
     }
@@ -1049,6 +1106,7 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
                 placement.shown = evidence_of(index, *title);
             }
         }
+        placement.look_alike_listed = looks_as_recorded(index, placement.stored, named);
         placements.push_back(std::move(placement));
         types.push_back(favorite.type);
     }
