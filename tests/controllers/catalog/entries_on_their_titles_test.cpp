@@ -510,5 +510,44 @@ TEST_F(EntriesOnTheirTitles, WhatIsSavedWhileAnUnchangedListIsPreparedShowsOnceI
     EXPECT_EQ(titles("favoritos"), (QStringList{"Gama (2010)", "Gama (2010)"}));
 }
 
+// Two namesakes numbered by place, told apart by their covers and times added, change places: their entries
+// trade keys. A player opened on the first before the change reports the key it was given then, which names
+// the other film now: its saves go to its own film.
+TEST_F(EntriesOnTheirTitles, APlayerOpenedBeforeTwoNamesakesTradeKeysSavesOnItsOwnFilm)
+{
+    const QString first = "http://img.test/gama-1.jpg";
+    const QString second = "http://img.test/gama-2.jpg";
+    const auto twins = [&](const QString& one, const QString& other) {
+        XtreamCatalog catalog;
+        for (const QString& cover : {one, other}) {
+            catalog.add_movie(cover == one ? 1 : 2, "Gama (2010)", "Drama",
+                              {{"stream_id", nullptr},
+                               {"stream_icon", cover.toStdString()},
+                               {"added", cover == first ? "1700000001" : "1700000002"}});
+        }
+        return catalog;
+    };
+    open(twins(first, second));
+    watch(film_with_cover(second), 20);
+    const QVariantMap played = film_with_cover(first);
+    controller->set_playback_active(true);
+    watch(played, 10);
+    controller->finish_queued_writes();
+
+    provider.serve(twins(second, first));
+    refresh();
+    settle();
+    controller->finish_queued_writes();
+    ASSERT_EQ(film_with_cover(second)["progressKey"], played["progressKey"]) << "the keys traded";
+    ASSERT_EQ(film_with_cover(second)["progress"], 0.2);
+    watch(played, 40); // the player's next save, of the first film
+    controller->set_playback_active(false);
+    controller->finish_queued_writes();
+    settle();
+
+    EXPECT_EQ(film_with_cover(first)["progress"], 0.4);
+    EXPECT_EQ(film_with_cover(second)["progress"], 0.2);
+}
+
 } // namespace
 } // namespace vesko::test

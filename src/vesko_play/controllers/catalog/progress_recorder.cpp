@@ -316,7 +316,7 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
     if (renamed.empty()) {
         return;
     }
-    remember_moves(renamed.progress);
+    follow_moves_since_opening(renamed.progress);
     history_.move(renamed.progress);
     history_.withhold(renamed.withheld_progress);
     for (const EvidenceKey& key : renamed.evidence.erased) {
@@ -355,6 +355,7 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
 {
     // A player may have opened on any list before: the keys it may hold go on to this list's.
     auto carried = std::exchange(former_keys_, {});
+    moved_since_opening_.clear();
     // The history took these moves as it opened: made again, those of entries that trade keys would undo
     // them.
     remember_moves(found.progress);
@@ -506,6 +507,23 @@ void ProgressRecorder::remember_moves(const std::map<std::string, std::string>& 
     }
 }
 
+/// Moves of the open list's own keys, such as an episode's once its series' details came: the keys that a
+/// player may hold go on to them, each once, so that two that trade keys trade them once.
+void ProgressRecorder::follow_moves_since_opening(const std::map<std::string, std::string>& moves)
+{
+    for (auto* followed : {&former_keys_, &moved_since_opening_}) {
+        for (auto& [key, present] : *followed) {
+            if (const auto moved = moves.find(present); moved != moves.end()) {
+                present = moved->second;
+            }
+        }
+    }
+    for (const auto& [former, present] : moves) {
+        former_keys_.insert_or_assign(former, present);
+        moved_since_opening_.insert_or_assign(former, present);
+    }
+}
+
 /// A player keeps the keys of the list that was open when it opened, and the moves of the stores know only
 /// the keys that they held: a key of a title first saved now is looked up where the preparation of the open
 /// list placed the titles of the one before.
@@ -515,21 +533,21 @@ std::optional<std::string> ProgressRecorder::present_key(std::string_view key)
     if (!player_of_earlier_list(key)) {
         return std::string(key);
     }
-    auto moved = former_keys_.find(key);
-    if (moved == former_keys_.end()) {
-        if (former_list_keys_ == nullptr) {
-            return std::string(key);
-        }
-        const std::optional<std::string> present = former_list_keys_->present(key);
-        if (!present) {
-            return std::nullopt;
-        }
-        const auto then = former_keys_.find(*present);
-        return then != former_keys_.end() ? then->second : *present;
+    // Each value is already where the moves since have taken it: followed again, a key that two entries
+    // traded would be traded back.
+    if (const auto moved = former_keys_.find(key); moved != former_keys_.end()) {
+        return moved->second;
     }
-    // An episode's own part moves only once its series' episodes have come.
-    const auto then = former_keys_.find(moved->second);
-    return then != former_keys_.end() ? then->second : moved->second;
+    if (former_list_keys_ == nullptr) {
+        return std::string(key);
+    }
+    const std::optional<std::string> present = former_list_keys_->present(key);
+    if (!present) {
+        return std::nullopt;
+    }
+    // Where the open list placed it, as moved since it opened.
+    const auto then = moved_since_opening_.find(*present);
+    return then != moved_since_opening_.end() ? then->second : *present;
 }
 
 /// A report with no player open on record comes from one opened on an earlier list only where its key names

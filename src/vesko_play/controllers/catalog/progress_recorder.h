@@ -112,6 +112,7 @@ private:
     void store(const std::string& source, const ProgressReport& report, bool completed, bool restart,
                std::optional<TitleEvidence> evidence, std::optional<EntryAside> aside = std::nullopt);
     std::optional<EntryAside> aside_of(std::string_view key) const;
+    void follow_moves_since_opening(const std::map<std::string, std::string>& moves);
     void remember_moves(const std::map<std::string, std::string>& moves);
     /// Nothing where the title of a player's key is nowhere in the open list.
     std::optional<std::string> present_key(std::string_view key);
@@ -142,6 +143,8 @@ private:
     /// The present key of each former one that the open list has moved, and of each key that a save or a
     /// removal named since it opened.
     std::map<std::string, std::string, std::less<>> former_keys_;
+    /// The moves of the open list's own keys since it opened, each followed on to its last.
+    std::map<std::string, std::string, std::less<>> moved_since_opening_;
     /// Where the titles of the list before the open one stand, for the keys of a player opened on it.
     std::shared_ptr<const FormerListKeys> former_list_keys_;
     std::shared_ptr<const TitleIndex> index_;
