@@ -194,11 +194,13 @@ CatalogBundle build_catalog(std::string_view content, std::string source_name, O
         pieces[index] = PieceReader(origin).read(texts[index]);
     });
 
-    CatalogBundle bundle{.source_type = "m3u",
-                         .source_name = std::move(source_name),
-                         .movies = join_items(pieces, &Piece::movies, "movie"),
-                         .series = join_series(pieces),
-                         .channels = join_items(pieces, &Piece::channels, "channel")};
+    CatalogBundle bundle{.source_type = "m3u", .source_name = std::move(source_name)};
+    // Each kind is joined from members of the pieces that no other kind touches.
+    run_side_by_side({
+        [&] { bundle.movies = join_items(pieces, &Piece::movies, "movie"); },
+        [&] { bundle.series = join_series(pieces); },
+        [&] { bundle.channels = join_items(pieces, &Piece::channels, "channel"); },
+    });
     if (bundle.total_items() == 0) {
         throw InvalidPlaylistError(NO_ENTRY_MESSAGE);
     }
