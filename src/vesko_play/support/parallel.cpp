@@ -40,4 +40,9 @@ void parallel_for(std::size_t count, std::size_t block_size,
     }
 }
 
+void run_side_by_side(const std::vector<std::function<void()>>& tasks)
+{
+    parallel_for(tasks.size(), 1, [&](std::size_t task, std::size_t /*end*/) { tasks[task](); });
+}
+
 } // namespace vesko

@@ -34,11 +34,6 @@ void merge_cached_metadata(CatalogBundle& bundle, const metadata::MetadataServic
     }
 }
 
-void run_side_by_side(const std::vector<std::function<void()>>& tasks)
-{
-    parallel_for(tasks.size(), 1, [&](std::size_t task, std::size_t) { tasks[task](); });
-}
-
 std::optional<Position> choose_featured(const PreparedCatalog& prepared, ItemKind kind,
                                         const FeaturedRotationStore& store)
 {

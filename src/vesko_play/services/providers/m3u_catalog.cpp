@@ -3,11 +3,13 @@
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/errors.h"
 #include "vesko_play/services/providers/common_fields.h"
+#include "vesko_play/support/first_of_equal.h"
 #include "vesko_play/support/parallel.h"
 #include "vesko_play/support/text_map.h"
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <iterator>
 #include <span>
 #include <unordered_map>
@@ -77,30 +79,30 @@ private:
 /// an item.
 class DistinctItems {
 public:
-    DistinctItems(std::string_view kind, std::size_t capacity) : kind_(kind)
+    /// `first_holders` gives, for each draft to come in order, the first of them of the same identity.
+    DistinctItems(std::string_view kind, std::vector<std::uint32_t> first_holders)
+        : kind_(kind), first_holders_(std::move(first_holders)), holders_(first_holders_.size())
     {
-        items_.reserve(capacity);
-        taken_.reserve(capacity);
-        // Reserved whole, so that no identity moves while the counts look at its text.
-        identities_.reserve(capacity);
-        holders_.reserve(capacity);
+        items_.reserve(first_holders_.size());
+        taken_.reserve(first_holders_.size());
     }
 
     void add(Draft draft)
     {
+        const std::uint32_t first_holder = first_holders_[items_.size()];
+        ++holders_[first_holder];
         CatalogItem& item = items_.emplace_back(std::move(draft.item));
-        const auto [identity_text, holders] = count_holder(std::move(draft.identity));
         if (claim(item.id)) {
-            known_by_identity_.emplace_back(items_.size() - 1, holders);
+            known_by_identity_.emplace_back(items_.size() - 1, first_holder);
             return;
         }
-        const std::string identity = fmt::format("{}|{}", identity_text, draft.distinction);
+        const std::string identity = fmt::format("{}|{}", draft.identity, draft.distinction);
         item.id = stable_identifier(kind_, identity, item.title);
         // A film's or channel's address names its stream, unless the identity was the address already: then
         // this is the second entry at it, known by its place among them. A series' group names nothing of its
         // own.
         if (kind_ != "series") {
-            item.loose_identity = identity_text == draft.distinction ? Flag(true) : Flag();
+            item.loose_identity = draft.identity == draft.distinction ? Flag(true) : Flag();
         }
         // Entries that are equal in that too are numbered, by their place among them.
         while (!claim(item.id)) {
@@ -114,8 +116,8 @@ public:
     /// it with; of several, it names only the first of them, which is a place among them.
     std::vector<CatalogItem> take() &&
     {
-        for (const auto& [index, holders] : known_by_identity_) {
-            items_[index].loose_identity = *holders > 1 ? Flag(true) : Flag();
+        for (const auto& [index, first_holder] : known_by_identity_) {
+            items_[index].loose_identity = holders_[first_holder] > 1 ? Flag(true) : Flag();
         }
         return std::move(items_);
     }
@@ -123,36 +125,28 @@ public:
 private:
     bool claim(const SharedText& id) { return taken_.insert(id).second; }
 
-    /// Counts one more entry of `identity`: the text of it that the counts keep, the first entry's, and its
-    /// count.
-    std::pair<std::string_view, const int*> count_holder(std::string&& identity)
-    {
-        if (const auto known = holders_.find(identity); known != holders_.end()) {
-            ++known->second;
-            return {known->first, &known->second};
-        }
-        const auto& counted = *holders_.emplace(identities_.emplace_back(std::move(identity)), 1).first;
-        return {counted.first, &counted.second};
-    }
-
     std::string_view kind_;
     std::vector<CatalogItem> items_;
     std::unordered_set<SharedText, TextHash> taken_;
     std::unordered_map<std::string, int> repeats_;
-    std::vector<std::string> identities_;               ///< each once, in the order first seen
-    std::unordered_map<std::string_view, int> holders_; ///< of each identity, how many entries carry it
-    /// Each counter stays where it is while the map grows.
-    std::vector<std::pair<std::size_t, const int*>> known_by_identity_;
+    std::vector<std::uint32_t> first_holders_;
+    std::vector<int> holders_; ///< at the first entry of each identity, how many entries carry it
+    /// The entries that kept the id of their identity, and the first entry of it.
+    std::vector<std::pair<std::size_t, std::uint32_t>> known_by_identity_;
 };
 
 std::vector<CatalogItem> join_items(std::span<Piece> pieces, std::vector<Draft> Piece::*list,
                                     std::string_view kind)
 {
-    std::size_t count = 0;
+    std::vector<const Draft*> drafts;
     for (const Piece& piece : pieces) {
-        count += (piece.*list).size();
+        for (const Draft& draft : piece.*list) {
+            drafts.push_back(&draft);
+        }
     }
-    DistinctItems items(kind, count);
+    DistinctItems items(
+        kind, first_of_equal(drafts.size(), [&](std::size_t index) { return drafts[index]->identity; }));
+    drafts = {};
     for (Piece& piece : pieces) {
         for (Draft& draft : std::exchange(piece.*list, {})) {
             items.add(std::move(draft));
@@ -200,11 +194,13 @@ CatalogBundle build_catalog(std::string_view content, std::string source_name, O
         pieces[index] = PieceReader(origin).read(texts[index]);
     });
 
-    CatalogBundle bundle{.source_type = "m3u",
-                         .source_name = std::move(source_name),
-                         .movies = join_items(pieces, &Piece::movies, "movie"),
-                         .series = join_series(pieces),
-                         .channels = join_items(pieces, &Piece::channels, "channel")};
+    CatalogBundle bundle{.source_type = "m3u", .source_name = std::move(source_name)};
+    // Each kind is joined from members of the pieces that no other kind touches.
+    run_side_by_side({
+        [&] { bundle.movies = join_items(pieces, &Piece::movies, "movie"); },
+        [&] { bundle.series = join_series(pieces); },
+        [&] { bundle.channels = join_items(pieces, &Piece::channels, "channel"); },
+    });
     if (bundle.total_items() == 0) {
         throw InvalidPlaylistError(NO_ENTRY_MESSAGE);
     }

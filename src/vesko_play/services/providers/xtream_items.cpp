@@ -5,14 +5,14 @@
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/providers/common_fields.h"
 #include "vesko_play/services/providers/xtream_fields.h"
+#include "vesko_play/support/first_of_equal.h"
 #include "vesko_play/support/parallel.h"
 #include "vesko_play/support/url.h"
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vesko::xtream {
@@ -43,32 +43,25 @@ void tell_apart_shared_keys(std::vector<CatalogItem>& items, std::string_view ki
         return item.loose_identity ? fmt::format("num:{}", item.provider_id.view())
                                    : std::string(item.provider_id);
     };
-    struct Holders {
-        std::size_t first = 0;
-        bool several = false; ///< titles of more than one identifier bear the key
-    };
-    std::unordered_map<std::string_view, Holders> holders;
-    holders.reserve(items.size());
+    const std::vector<std::uint32_t> first_of =
+        first_of_equal(items.size(), [&](std::size_t index) { return items[index].id.view(); });
+    /// Of a key's first title: titles of more than one identifier bear the key.
+    std::vector<bool> several(items.size());
     bool any = false;
     for (std::size_t index = 0; index < items.size(); ++index) {
-        const auto [found, first] = holders.try_emplace(items[index].id.view(), Holders{.first = index});
-        if (!first && identity(items[found->second.first]) != identity(items[index])) {
-            found->second.several = any = true;
+        const std::uint32_t first = first_of[index];
+        if (first != index && !several[first] && identity(items[first]) != identity(items[index])) {
+            several[first] = any = true;
         }
     }
     if (!any) {
         return;
     }
-    std::vector<std::size_t> shared;
     for (std::size_t index = 0; index < items.size(); ++index) {
-        if (holders.at(items[index].id.view()).several) {
-            shared.push_back(index);
+        if (several[first_of[index]]) {
+            CatalogItem& item = items[index];
+            item.id = distinct_identifier(kind, identity(item), item.title.or_else(item.name));
         }
-    }
-    holders.clear(); // it points into the keys about to change
-    for (const std::size_t index : shared) {
-        CatalogItem& item = items[index];
-        item.id = distinct_identifier(kind, identity(item), item.title.or_else(item.name));
     }
 }
 
