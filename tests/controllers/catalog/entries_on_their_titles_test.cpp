@@ -374,5 +374,53 @@ TEST_F(EntriesOnTheirTitles, WhatIsSavedWhileAnUnchangedListIsPreparedShowsOnceI
     EXPECT_EQ(titles("favoritos"), QStringList{"Gama (2010)"});
 }
 
+// A player keeps the keys of the list that it was opened on, and a playlist's episode is known by its season
+// and number. A list that comes while it plays puts an episode first: the key that it holds names another
+// episode now, which was never played, and its saves show nowhere there.
+TEST_F(EntriesOnTheirTitles, APlayerOpenedBeforeAnEpisodeIsPutInFirstSavesNothingOnTheOneNowAtItsNumber)
+{
+    const auto playlist = [](std::initializer_list<int> addresses) {
+        std::string text = "#EXTM3U\n";
+        int number = 0;
+        for (const int address : addresses) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" group-title=\"Séries\",Mar Aberto S01E{:02}\n"
+                                "http://tv.test/{}.mp4\n",
+                                ++number, address);
+        }
+        return m3u::build_catalog(text, "Lista", m3u::Origin::Download);
+    };
+    controller->aplicar_catalogo(playlist({6201, 6202}), fingerprint);
+    const QString series = list("series").value(0).toMap()["id"].toString();
+    const QString played = QString("episode:%1:s1:e2").arg(series); // at 6202
+    controller->set_playback_active(true);
+    watch({{"progressKey", played}}, 10);
+    controller->finish_queued_writes();
+
+    controller->aplicar_catalogo(playlist({6200, 6201, 6202}), fingerprint);
+    settle();
+    controller->finish_queued_writes();
+    ASSERT_EQ(list("series").value(0).toMap()["id"].toString(), series) << "the key is the same";
+    watch({{"progressKey", played}}, 40); // the player's next save, of the episode at 6202
+    controller->set_playback_active(false);
+    controller->finish_queued_writes();
+    settle();
+
+    // Its key names the episode at 6201 now.
+    const auto resumed = [&] {
+        QStringList keys;
+        for (const QVariant& card : list("continuarAssistindoSeries")) {
+            keys << card.toMap()["resumeEpisodeKey"].toString();
+        }
+        return keys;
+    };
+    EXPECT_THAT(resumed(), testing::Not(testing::Contains(played))) << "shown on the episode at 6201";
+    restart();
+    controller->aplicar_catalogo(playlist({6200, 6201, 6202}), fingerprint);
+    settle();
+    controller->finish_queued_writes();
+    EXPECT_THAT(resumed(), testing::Not(testing::Contains(played)))
+        << "shown on the episode at 6201 once opened again";
+}
+
 } // namespace
 } // namespace vesko::test

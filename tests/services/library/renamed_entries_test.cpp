@@ -577,6 +577,12 @@ TEST(RenamedEntries, EntriesOfAnEarlierVersionTakeTheEvidenceOfTheTitleTheirKeyN
          ItemKind::Movie,
          {{0, -1}, {1, -1}},
          false},
+        // Shown nowhere at the first opening, they stay so: the one left at the first place may be either.
+        {"namesakes numbered by place that nothing tells apart, then one of them taken down",
+         {films({placed(1, "Gama (2010)"), placed(2, "Gama (2010)")}), films({placed(1, "Gama (2010)")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}},
+         false},
         {"an unchanged list numbered by place",
          {films({placed(1, "Alfa"), placed(2, "Beta")}), films({placed(1, "Alfa"), placed(2, "Beta")})},
          ItemKind::Movie,
