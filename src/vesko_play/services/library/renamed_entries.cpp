@@ -782,6 +782,9 @@ struct Placement {
     bool named = false;                 ///< its key names a title of the list
     const TitleEvidence* stored = nullptr;
     TitleEvidence shown; ///< the evidence of where it shows
+    /// Without stored evidence, that of the title its key names, which it takes: kept, as shown nowhere,
+    /// where it shows nowhere, so that the next list does not take it for an entry that showed there.
+    std::optional<TitleEvidence> taken;
 };
 
 /// Moves an entry onto another key only where no entry is stored under that key and no other entry of the
@@ -824,10 +827,15 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
             if (placement.named) {
                 withheld(placement.key);
             }
+            std::optional<TitleEvidence> unshown;
             if (placement.stored != nullptr && placement.stored->shown) {
-                TitleEvidence unshown = *placement.stored;
-                unshown.shown = false;
-                renamed.evidence.record(evidence_key(placement.key), std::move(unshown));
+                unshown = *placement.stored;
+            } else if (placement.stored == nullptr) {
+                unshown = std::move(placement.taken);
+            }
+            if (unshown) {
+                unshown->shown = false;
+                renamed.evidence.record(evidence_key(placement.key), std::move(*unshown));
             }
             continue;
         }
@@ -900,6 +908,9 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
     } else {
         return placement;
     }
+    if (stored == nullptr) {
+        placement.taken = evidence;
+    }
     if (!trusted_unread(stored, evidence)) {
         return placement;
     }
@@ -950,6 +961,9 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
             Placement placement = place_progress(placer, identities, index, key, *parts,
                                                  progress_evidence(evidence, key, record));
             stamp(placement.shown, record);
+            if (placement.taken) {
+                stamp(*placement.taken, record);
+            }
             placements.push_back(std::move(placement));
         }
     }
@@ -970,6 +984,9 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
         const bool readable = placement.stored != nullptr && !placement.stored->unknown;
         if (readable || named) {
             const TitleEvidence held = readable ? *placement.stored : evidence_of(index, *named);
+            if (placement.stored == nullptr) {
+                placement.taken = held;
+            }
             if (const auto title = trusted_unread(placement.stored, held)
                                        ? placer.title(*kind, favorite.id, held)
                                        : std::nullopt) {
