@@ -625,9 +625,11 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     if (singled.size() > 1 && in_group.size() == 1) {
         singled = in_group;
     }
+    // Unless a namesake of that list bore them too, and no address tells the two: the one left may be either.
     if (singled.size() == 1) {
-        return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
-                                                   : std::nullopt;
+        return whole_name(titles[singled.front()]) && !(evidence.namesake_listed && evidence.address.empty())
+                   ? std::optional(Position{kind, singled.front()})
+                   : std::nullopt;
     }
     // By the name alone, only where the entry's title was there to be told from a namesake that came later.
     if (!evidence.shown || evidence.namesake_listed) {
