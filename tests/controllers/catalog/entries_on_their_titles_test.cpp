@@ -242,6 +242,49 @@ TEST_F(EntriesOnTheirTitles, AnEntryOfAnEarlierVersionShownFromItsSnapshotStaysW
     expect_nothing_on(film_with_cover(QString::fromStdString(second)));
 }
 
+// Namesakes numbered by place that nothing tells apart, as an earlier version left them: its snapshot, opened
+// first after the upgrade, shows the entry on the one at its key's place. Once one of them leaves, the one
+// left at the first place may be either.
+TEST_F(EntriesOnTheirTitles, AnEntryOfAnEarlierVersionOnOneOfNamesakesShowsNowhereOnceOneOfThemLeaves)
+{
+    const auto namesakes = [](int count) {
+        XtreamCatalog catalog;
+        for (int place = 1; place <= count; ++place) {
+            catalog.add_movie(place, "Gama (2010)", "Drama",
+                              {{"stream_id", nullptr}, {"added", "1700000000"}});
+        }
+        return catalog;
+    };
+    open(namesakes(2));
+    keep(list("filmes").value(0).toMap());
+    const QString key = list("filmes").value(0).toMap()["progressKey"].toString();
+    controller->finish_queued_writes();
+    evidence_store.clear_source(fingerprint); // as the earlier version left the folder
+    restart();
+    CatalogBundle snapshot = download(); // as the earlier version saved it: no title marked a place
+    snapshot.identities_marked = false;
+    for (MovieItem& movie : snapshot.movies) {
+        movie.loose_identity = Flag();
+    }
+    controller->aplicar_catalogo_preparado(
+        controller->preparar_catalogo(std::move(snapshot), fingerprint, true));
+    const auto progress_on_key = [&] {
+        for (const QVariant& film : list("filmes")) {
+            if (film.toMap()["progressKey"] == key) {
+                return film.toMap()["progress"];
+            }
+        }
+        return QVariant();
+    };
+    ASSERT_EQ(progress_on_key(), 0.4) << "shown as the earlier version showed it";
+
+    provider.serve(namesakes(1));
+    refresh();
+    settle();
+
+    expect_nothing_on(list("filmes").value(0).toMap());
+}
+
 // A playlist's series without a series id or a guide id is known by its name; its episodes by their
 // addresses. A cover given another token is the same series, and the episode at the same address the same
 // episode.
