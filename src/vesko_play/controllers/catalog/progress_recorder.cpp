@@ -159,8 +159,13 @@ void ProgressRecorder::save(const ProgressReport& reported)
     const bool restart = report.restart || unstored_restarts_.contains({source, report.key});
     if (source != open_source || !present) {
         // The list has closed under the player, or holds its title no more. The store keeps a watched title
-        // watched by itself, and what the key was saved for stays as it was recorded.
-        store(source, report, report.completed || reached_end(report), restart, std::nullopt);
+        // watched by itself, and what the key was saved for stays as it was recorded; an episode that the key
+        // no longer names is recorded as shown nowhere, lest the save be taken for the one it names now.
+        std::optional<TitleEvidence> unplaced;
+        if (source == open_source && former_list_keys_ != nullptr) {
+            unplaced = former_list_keys_->evidence_of_unplaced(report.key);
+        }
+        store(source, report, report.completed || reached_end(report), restart, std::move(unplaced));
         return;
     }
     const bool completed =

@@ -1089,6 +1089,7 @@ FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identi
                 held && !title.loose_identity
                 && present.catalog().item(*held).provider_id == title.provider_id
                 && !present.catalog().item(*held).loose_identity) {
+                place_episodes(former, index, present, *held);
                 continue;
             }
             const TitleEvidence evidence = evidence_of(former_index, {kind, index});
@@ -1097,12 +1098,66 @@ FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identi
             if (now != identity) {
                 moved.insert_or_assign(std::string(identity), std::string(now));
             }
+            if (found) {
+                place_episodes(former, index, present, *found);
+            }
         }
     }
 }
 
+/// A playlist's episode is known by its season and number: an episode put in before it gives its key to
+/// another. Its episode is placed by its evidence within the series, as a stored entry is; an Xtream series
+/// whose episodes have not come yet keeps its keys.
+void FormerListKeys::place_episodes(const Catalog& former, ItemIndex series, const TitleIndex& present,
+                                    Position now)
+{
+    if (now.kind != ItemKind::Series) {
+        return;
+    }
+    const CatalogItem& before = former.list(ItemKind::Series)[series];
+    const CatalogItem& after = present.catalog().item(now);
+    const auto& episodes = after.episode_items;
+    if (before.episode_items.empty() || episodes.empty()) {
+        return;
+    }
+    for (std::size_t index = 0; index < before.episode_items.size(); ++index) {
+        const EpisodeItem& episode = before.episode_items[index];
+        // The same episode at the same place, by the quickest test.
+        if (index < episodes.size() && own_identifier(episodes[index]) == own_identifier(episode)
+            && episodes[index].stream_url == episode.stream_url && episodes[index].title == episode.title
+            && episode_numbers(episodes[index]).season == episode_numbers(episode).season
+            && episode_numbers(episodes[index]).number == episode_numbers(episode).number) {
+            continue;
+        }
+        const std::string part = episode_part(before, episode);
+        const std::string key = episode_key(before, part);
+        const EpisodeEvidence recorded = episode_evidence(episode);
+        if (const auto placed = place_episode(present.catalog(), now, part, recorded, true)) {
+            std::string moved =
+                episode_key(after, episode_part(after, episodes[static_cast<std::size_t>(*placed)]));
+            if (moved != key) {
+                episodes_.insert_or_assign(key, MovedEpisode{.present = std::move(moved)});
+            }
+            continue;
+        }
+        TitleEvidence unplaced = evidence_of(present, now);
+        unplaced.episode = recorded;
+        unplaced.shown = false;
+        episodes_.insert_or_assign(key, MovedEpisode{.unplaced = std::move(unplaced)});
+    }
+}
+
+std::optional<TitleEvidence> FormerListKeys::evidence_of_unplaced(std::string_view key) const
+{
+    const auto found = episodes_.find(std::string(key));
+    return found != episodes_.end() ? found->second.unplaced : std::nullopt;
+}
+
 std::optional<std::string> FormerListKeys::present(std::string_view key) const
 {
+    if (const auto episode = episodes_.find(std::string(key)); episode != episodes_.end()) {
+        return episode->second.unplaced ? std::nullopt : std::optional(episode->second.present);
+    }
     const auto parts = parts_of(key);
     if (!parts) {
         return std::string(key);
