@@ -649,6 +649,36 @@ TEST(RenamedEntries, AnEpisodeShowsNowhereWhereItsAddressAndItsNameAndNumberName
     }
 }
 
+// Where the recorded address is still listed, its episode is there under another name, here either of two:
+// an episode of the recorded name and number on another host is not taken for it.
+TEST(RenamedEntries, AnEpisodeWhoseAddressIsListedIsNotFoundByItsNameAndNumberElsewhere)
+{
+    const auto series = [](const std::vector<std::pair<const char*, const char*>>& episodes) {
+        std::string text;
+        for (const auto& [name, address] : episodes) {
+            text +=
+                fmt::format("#EXTINF:-1 type=\"series\" series-id=\"costa\" group-title=\"Séries\",{}\n{}\n",
+                            name, address);
+        }
+        return playlist_catalog(text);
+    };
+    Library library;
+    library.publish(series({{"Costa S01E01", "http://h/6201"}, {"Costa S01E02", "http://h/6202"}}));
+    library.save({ItemKind::Series, 0, 1});
+    const std::string key = library.key_of({ItemKind::Series, 0, 1});
+
+    library.publish(series({{"Costa S01E01", "http://h/6201"},
+                            {"Costa S01E03", "http://h/6202"},
+                            {"Costa S01E04", "http://h/6202?t=2"},
+                            {"Costa S01E02", "http://espelho/6202"}}));
+
+    const auto placed = library.found.progress.find(key);
+    const auto shown = placed != library.found.progress.end() ? library.progress_on(placed->second)
+                                                              : library.progress_on(key);
+    EXPECT_EQ(shown, std::nullopt) << "shown on the episode at the other host";
+    EXPECT_THAT(library.progress, testing::SizeIs(1));
+}
+
 TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
 {
     ProgressRecords records{{"movie:a", {.position_ms = 1, .updated_at = 1}},
