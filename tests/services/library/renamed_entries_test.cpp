@@ -1,8 +1,14 @@
+#include "fakes/memory_vault.h"
+#include "testing/fake_clock.h"
+#include "testing/temp_dir.h"
+
+#include "vesko_play/platform/data_protection.h"
 #include "vesko_play/services/catalog/catalog.h"
 #include "vesko_play/services/catalog/catalog_decoration.h"
 #include "vesko_play/services/catalog/item_helpers.h"
 #include "vesko_play/services/library/favorite_store.h"
 #include "vesko_play/services/library/renamed_entries.h"
+#include "vesko_play/services/library/watch_progress_store.h"
 #include "vesko_play/services/providers/m3u_catalog.h"
 #include "vesko_play/services/providers/xtream_items.h"
 
@@ -677,6 +683,39 @@ TEST(RenamedEntries, AnEpisodeWhoseAddressIsListedIsNotFoundByItsNameAndNumberEl
                                                               : library.progress_on(key);
     EXPECT_EQ(shown, std::nullopt) << "shown on the episode at the other host";
     EXPECT_THAT(library.progress, testing::SizeIs(1));
+}
+
+// The store refuses a move onto a key that holds a record which the placing did not see, such as one withheld
+// from the records in memory: both records stay, and so does what each was saved for.
+TEST(RenamedEntries, AMoveThatTheStoreRefusesLeavesTheEvidenceOfBothKeys)
+{
+    const TempDir folder;
+    MemoryVault vault;
+    const std::unique_ptr<platform::DataProtection> protection = platform::open_data_protection(vault);
+    const FakeClock clock;
+    const WatchProgressStore progress(folder.path() / WatchProgressStore::FILE_NAME, clock);
+    const FavoriteStore favorites(folder.path() / "favorites.sqlite3");
+    const EntryEvidenceStore evidence(folder.path() / EntryEvidenceStore::FILE_NAME, *protection);
+    const auto of = [](const char* name) { return TitleEvidence{.identifier = name, .name = name}; };
+    for (const char* key : {"movie:alfa", "movie:beta", "movie:gama"}) {
+        static_cast<void>(progress.save("f", key, 1000, 10'000, false, false));
+        evidence.write("f", {.recorded = {{EvidenceKey::progress(key), of(key)}}});
+    }
+    RenamedEntries renamed{.progress = {{"movie:alfa", "movie:beta"}, {"movie:gama", "movie:delta"}}};
+    for (const auto& [former, present] : renamed.progress) {
+        renamed.evidence.erased.push_back(EvidenceKey::progress(former));
+        renamed.evidence.record(EvidenceKey::progress(present), of(former.c_str()));
+    }
+
+    const MovedEntries moved = move_renamed_entries("f", renamed, progress, favorites, evidence);
+
+    EXPECT_FALSE(moved.failure);
+    EXPECT_EQ(moved.written.progress, (std::map<std::string, std::string>{{"movie:gama", "movie:delta"}}));
+    EXPECT_THAT(progress.load_source("f"), testing::SizeIs(3));
+    const EntryEvidence held = evidence.load_source("f");
+    EXPECT_EQ(held, (EntryEvidence{{EvidenceKey::progress("movie:alfa"), of("movie:alfa")},
+                                   {EvidenceKey::progress("movie:beta"), of("movie:beta")},
+                                   {EvidenceKey::progress("movie:delta"), of("movie:gama")}}));
 }
 
 TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)

@@ -1194,9 +1194,17 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
     const std::scoped_lock lock(LIBRARY_LOCK);
     bool progress_moved = true;
     bool favorites_moved = true;
+    // A progress move that the store refused, onto a key that holds a record the placing did not see: the
+    // evidence of both keys stays as it is.
+    std::set<std::string> refused;
     try {
-        progress.move(source_fingerprint, renamed.progress);
-        moved.written.progress = renamed.progress;
+        moved.written.progress = progress.move(source_fingerprint, renamed.progress);
+        for (const auto& [former, present] : renamed.progress) {
+            if (!moved.written.progress.contains(former)) {
+                refused.insert(former);
+                refused.insert(present);
+            }
+        }
     } catch (const sqlite::DatabaseError&) {
         moved.failure = std::current_exception();
         progress_moved = false;
@@ -1213,7 +1221,8 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
     // The evidence of a store whose move failed stays with the rows it kept.
     EvidenceWrites writes;
     const auto kept = [&](const EvidenceKey& key) {
-        return key.store == LibraryStore::Progress ? progress_moved : favorites_moved;
+        return key.store == LibraryStore::Progress ? progress_moved && !refused.contains(key.key)
+                                                   : favorites_moved;
     };
     for (const auto& [key, recorded] : renamed.evidence.recorded) {
         if (kept(key)) {

@@ -124,12 +124,14 @@ void WatchProgressStore::save_synced(std::string_view source_fingerprint, const 
     transaction.commit();
 }
 
-void WatchProgressStore::move(std::string_view source_fingerprint,
-                              const std::map<std::string, std::string>& moves) const
+std::map<std::string, std::string>
+WatchProgressStore::move(std::string_view source_fingerprint,
+                         const std::map<std::string, std::string>& moves) const
 {
     const std::string_view source = text::trim(source_fingerprint);
+    std::map<std::string, std::string> made;
     if (source.empty() || moves.empty()) {
-        return;
+        return made;
     }
     const LibraryMove moving;
     sqlite::Database database = connect(path_);
@@ -140,9 +142,11 @@ void WatchProgressStore::move(std::string_view source_fingerprint,
         // Onto a key that holds an entry, neither moves: merging them would lose one.
         if (copy.bind(present, source, former).run() > 0) {
             remove.bind(source, former).run();
+            made.emplace(former, present);
         }
     }
     transaction.commit();
+    return made;
 }
 
 void WatchProgressStore::remove(std::string_view source_fingerprint, std::string_view content_key) const

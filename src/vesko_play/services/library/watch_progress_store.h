@@ -42,8 +42,9 @@ public:
     void save_synced(std::string_view source_fingerprint, const SyncedProgress& entries) const;
 
     /// Puts each entry kept under a former key of `moves` under its present key, in one transaction. Where
-    /// the present key has an entry already, both stay where they are.
-    void move(std::string_view source_fingerprint, const std::map<std::string, std::string>& moves) const;
+    /// the present key has an entry already, both stay where they are. Returns the moves made.
+    std::map<std::string, std::string> move(std::string_view source_fingerprint,
+                                            const std::map<std::string, std::string>& moves) const;
 
     void remove(std::string_view source_fingerprint, std::string_view content_key) const;
     void clear_source(std::string_view source_fingerprint) const;
