@@ -685,6 +685,57 @@ TEST(RenamedEntries, AnEpisodeWhoseAddressIsListedIsNotFoundByItsNameAndNumberEl
     EXPECT_THAT(library.progress, testing::SizeIs(1));
 }
 
+// A player opened on an earlier list holds its episode's key there, which for a playlist is its season and
+// number: the key goes on to the episode's present one, or to none where its episode is placed nowhere, and
+// then what it was saved for is kept as shown nowhere.
+TEST(RenamedEntries, AnEpisodeKeyOfAnEarlierListGoesOnToItsEpisodeOrToNone)
+{
+    using Episodes = std::vector<std::pair<int, int>>; // number, address
+    const auto series = [](const Episodes& episodes) {
+        std::string text;
+        for (const auto& [number, address] : episodes) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" group-title=\"Séries\",Mar Aberto S01E{:02}\n"
+                                "http://tv.test/{}.mp4\n",
+                                number, address);
+        }
+        return playlist_catalog(text);
+    };
+    struct Case {
+        const char* what;
+        Episodes now;
+        std::optional<const char*> present; ///< the key's part now; none for nowhere
+    };
+    const Case cases[] = {
+        {"the same list", {{1, 6201}, {2, 6202}}, "s1:e2"},
+        {"numbered anew at its address, no other of its number", {{1, 6201}, {3, 6202}}, "s1:e3"},
+        {"an episode put in first: another bears its name and number", {{1, 6200}, {2, 6201}, {3, 6202}}, {}},
+        {"taken down, another at its number", {{1, 6201}, {2, 6203}}, {}},
+    };
+    const Catalog former = series({{1, 6201}, {2, 6202}});
+    const std::string key = episode_progress_key(former.list(ItemKind::Series)[0],
+                                                 former.list(ItemKind::Series)[0].episode_items[1]);
+    for (const Case& row : cases) {
+        const Catalog present = series(row.now);
+        const IdentityMaps identities(present);
+        const TitleIndex index(present);
+        const FormerListKeys keys(former, identities, index);
+        const CatalogItem& title = present.list(ItemKind::Series)[0];
+        const std::optional<std::string> expected =
+            row.present
+                ? std::optional(fmt::format("{}{}:{}", EPISODE_KEY_PREFIX, title.id.view(), *row.present))
+                : std::nullopt;
+        EXPECT_EQ(keys.present(key), expected) << row.what;
+        const std::optional<TitleEvidence> unplaced = keys.evidence_of_unplaced(key);
+        EXPECT_EQ(unplaced.has_value(), !row.present) << row.what;
+        if (unplaced) {
+            ASSERT_TRUE(unplaced->episode) << row.what;
+            EXPECT_EQ(unplaced->episode->address, "http://tv.test/6202.mp4") << row.what;
+            EXPECT_EQ(unplaced->episode->number, 2) << row.what;
+            EXPECT_FALSE(unplaced->shown) << row.what;
+        }
+    }
+}
+
 // The store refuses a move onto a key that holds a record which the placing did not see, such as one withheld
 // from the records in memory: both records stay, and so does what each was saved for.
 TEST(RenamedEntries, AMoveThatTheStoreRefusesLeavesTheEvidenceOfBothKeys)
