@@ -300,6 +300,49 @@ TEST_F(EntriesOnTheirTitles, AnEntryOfAnEarlierVersionShownFromItsSnapshotStaysW
     expect_nothing_on(film_with_cover(QString::fromStdString(second)));
 }
 
+// Namesakes numbered by place that nothing tells apart, as an earlier version left them: its snapshot, opened
+// first after the upgrade, shows the entry on the one at its key's place. Once one of them leaves, the one
+// left at the first place may be either.
+TEST_F(EntriesOnTheirTitles, AnEntryOfAnEarlierVersionOnOneOfNamesakesShowsNowhereOnceOneOfThemLeaves)
+{
+    const auto namesakes = [](int count) {
+        XtreamCatalog catalog;
+        for (int place = 1; place <= count; ++place) {
+            catalog.add_movie(place, "Gama (2010)", "Drama",
+                              {{"stream_id", nullptr}, {"added", "1700000000"}});
+        }
+        return catalog;
+    };
+    open(namesakes(2));
+    keep(list("filmes").value(0).toMap());
+    const QString key = list("filmes").value(0).toMap()["progressKey"].toString();
+    controller->finish_queued_writes();
+    evidence_store.clear_source(fingerprint); // as the earlier version left the folder
+    restart();
+    CatalogBundle snapshot = download(); // as the earlier version saved it: no title marked a place
+    snapshot.identities_marked = false;
+    for (MovieItem& movie : snapshot.movies) {
+        movie.loose_identity = Flag();
+    }
+    controller->aplicar_catalogo_preparado(
+        controller->preparar_catalogo(std::move(snapshot), fingerprint, true));
+    const auto progress_on_key = [&] {
+        for (const QVariant& film : list("filmes")) {
+            if (film.toMap()["progressKey"] == key) {
+                return film.toMap()["progress"];
+            }
+        }
+        return QVariant();
+    };
+    ASSERT_EQ(progress_on_key(), 0.4) << "shown as the earlier version showed it";
+
+    provider.serve(namesakes(1));
+    refresh();
+    settle();
+
+    expect_nothing_on(list("filmes").value(0).toMap());
+}
+
 // A playlist's series without a series id or a guide id is known by its name; its episodes by their
 // addresses. A cover given another token is the same series, and the episode at the same address the same
 // episode.
@@ -547,6 +590,54 @@ TEST_F(EntriesOnTheirTitles, APlayerOpenedBeforeTwoNamesakesTradeKeysSavesOnItsO
 
     EXPECT_EQ(film_with_cover(first)["progress"], 0.4);
     EXPECT_EQ(film_with_cover(second)["progress"], 0.2);
+}
+
+// A player keeps the keys of the list that it was opened on, and a playlist's episode is known by its season
+// and number. A list that comes while it plays puts an episode first: the key that it holds names another
+// episode now, which was never played, and its saves show nowhere there.
+TEST_F(EntriesOnTheirTitles, APlayerOpenedBeforeAnEpisodeIsPutInFirstSavesNothingOnTheOneNowAtItsNumber)
+{
+    const auto playlist = [](std::initializer_list<int> addresses) {
+        std::string text = "#EXTM3U\n";
+        int number = 0;
+        for (const int address : addresses) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" group-title=\"Séries\",Mar Aberto S01E{:02}\n"
+                                "http://tv.test/{}.mp4\n",
+                                ++number, address);
+        }
+        return m3u::build_catalog(text, "Lista", m3u::Origin::Download);
+    };
+    controller->aplicar_catalogo(playlist({6201, 6202}), fingerprint);
+    const QString series = list("series").value(0).toMap()["id"].toString();
+    const QString played = QString("episode:%1:s1:e2").arg(series); // at 6202
+    controller->set_playback_active(true);
+    watch({{"progressKey", played}}, 10);
+    controller->finish_queued_writes();
+
+    controller->aplicar_catalogo(playlist({6200, 6201, 6202}), fingerprint);
+    settle();
+    controller->finish_queued_writes();
+    ASSERT_EQ(list("series").value(0).toMap()["id"].toString(), series) << "the key is the same";
+    watch({{"progressKey", played}}, 40); // the player's next save, of the episode at 6202
+    controller->set_playback_active(false);
+    controller->finish_queued_writes();
+    settle();
+
+    // Its key names the episode at 6201 now.
+    const auto resumed = [&] {
+        QStringList keys;
+        for (const QVariant& card : list("continuarAssistindoSeries")) {
+            keys << card.toMap()["resumeEpisodeKey"].toString();
+        }
+        return keys;
+    };
+    EXPECT_THAT(resumed(), testing::Not(testing::Contains(played))) << "shown on the episode at 6201";
+    restart();
+    controller->aplicar_catalogo(playlist({6200, 6201, 6202}), fingerprint);
+    settle();
+    controller->finish_queued_writes();
+    EXPECT_THAT(resumed(), testing::Not(testing::Contains(played)))
+        << "shown on the episode at 6201 once opened again";
 }
 
 } // namespace

@@ -619,6 +619,57 @@ TEST_F(PersonalLibrary, AListPreparedWhileAProgressIsBeingWrittenShowsItOnTheRen
     EXPECT_EQ(card("filmes", 106)["progress"], 0.5) << "opened again";
 }
 
+// The same for a title's first save in a list numbered by place, whose next list swaps two titles: without
+// what it was saved for, the entry would be taken for one of an earlier version and shown on the title now at
+// its place.
+TEST_F(PersonalLibrary, AListPreparedWhileAFirstProgressIsBeingWrittenShowsItOnItsOwnTitle)
+{
+    // Each title's cover and time added are its own, and move with it.
+    const auto numbered = [](const std::vector<const char*>& names) {
+        XtreamCatalog catalog;
+        int place = 0;
+        for (const std::string name : names) {
+            ++place;
+            catalog.add_movie(place, name, "Drama",
+                              {{"stream_id", nullptr},
+                               {"num", place},
+                               {"stream_icon", fmt::format("http://img.test/{}.jpg", name.substr(0, 4))},
+                               {"added", name.starts_with("Alfa") ? "1700000001" : "1700000002"}});
+        }
+        return catalog;
+    };
+    const auto titled = [&](const char* name) {
+        for (const QVariant& film : list("filmes")) {
+            if (film.toMap()["title"] == name) {
+                return film.toMap();
+            }
+        }
+        return QVariantMap();
+    };
+    open(numbered({"Alfa (2001)", "Beta (2002)"}));
+    provider.serve(numbered({"Beta (2002)", "Alfa (2001)"}));
+    CatalogBundle swapped = download();
+    ASSERT_FALSE(titled("Alfa (2001)").isEmpty());
+
+    protection->hold();
+    watch(titled("Alfa (2001)"), 50);
+    protection->wait_until_waited_on();
+    std::future<PreparedCatalog> prepared = std::async(
+        std::launch::async, [&] { return controller->preparar_catalogo(std::move(swapped), fingerprint); });
+    // A preparation that read the stores at once would be done long before: it is let read them before the
+    // write goes on. One that waits for the write, as it must, waits this long and no more.
+    static_cast<void>(prepared.wait_for(std::chrono::milliseconds(300)));
+    protection->release();
+    controller->aplicar_catalogo_preparado(prepared.get(), true);
+
+    EXPECT_EQ(titled("Beta (2002)")["progress"], 0.0) << "as published";
+    EXPECT_EQ(titled("Alfa (2001)")["progress"], 0.5) << "as published";
+    controller->finish_queued_writes();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titled("Beta (2002)")["progress"], 0.0) << "once the stores have moved";
+    EXPECT_EQ(titled("Alfa (2001)")["progress"], 0.5) << "once the stores have moved";
+}
+
 TEST_F(PersonalLibrary, ARemovalUnderTheKeyOfAFormerListTakesOffThePresentTitle)
 {
     const auto catalogue = [](std::string_view suffix) {

@@ -682,6 +682,12 @@ TEST(RenamedEntries, EntriesOfAnEarlierVersionTakeTheEvidenceOfTheTitleTheirKeyN
          ItemKind::Movie,
          {{0, -1}, {1, -1}},
          false},
+        // Shown nowhere at the first opening, they stay so: the one left at the first place may be either.
+        {"namesakes numbered by place that nothing tells apart, then one of them taken down",
+         {films({placed(1, "Gama (2010)"), placed(2, "Gama (2010)")}), films({placed(1, "Gama (2010)")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}},
+         false},
         {"an unchanged list numbered by place",
          {films({placed(1, "Alfa"), placed(2, "Beta")}), films({placed(1, "Alfa"), placed(2, "Beta")})},
          ItemKind::Movie,
@@ -876,6 +882,120 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
         EXPECT_EQ(shown, row.shown) << row.name;
         EXPECT_THAT(progress, testing::SizeIs(1)) << row.name;
     }
+}
+
+// Where the recorded address is still listed, its episode is there under another name, here either of two:
+// an episode of the recorded name and number on another host is not taken for it.
+TEST(RenamedEntries, AnEpisodeWhoseAddressIsListedIsNotFoundByItsNameAndNumberElsewhere)
+{
+    const auto series = [](const std::vector<std::pair<const char*, const char*>>& episodes) {
+        std::string text;
+        for (const auto& [name, address] : episodes) {
+            text +=
+                fmt::format("#EXTINF:-1 type=\"series\" series-id=\"costa\" group-title=\"Séries\",{}\n{}\n",
+                            name, address);
+        }
+        return playlist_catalog(text);
+    };
+    Library library;
+    library.publish(series({{"Costa S01E01", "http://h/6201"}, {"Costa S01E02", "http://h/6202"}}));
+    library.save({ItemKind::Series, 0, 1});
+    const std::string key = library.key_of({ItemKind::Series, 0, 1});
+
+    library.publish(series({{"Costa S01E01", "http://h/6201"},
+                            {"Costa S01E03", "http://h/6202"},
+                            {"Costa S01E04", "http://h/6202?t=2"},
+                            {"Costa S01E02", "http://espelho/6202"}}));
+
+    const auto placed = library.found.progress.find(key);
+    const auto shown = placed != library.found.progress.end() ? library.progress_on(placed->second)
+                                                              : library.progress_on(key);
+    EXPECT_EQ(shown, std::nullopt) << "shown on the episode at the other host";
+    EXPECT_THAT(library.progress, testing::SizeIs(1));
+}
+
+// A player opened on an earlier list holds its episode's key there, which for a playlist is its season and
+// number: the key goes on to the episode's present one, or to none where its episode is placed nowhere, and
+// then what it was saved for is kept as shown nowhere.
+TEST(RenamedEntries, AnEpisodeKeyOfAnEarlierListGoesOnToItsEpisodeOrToNone)
+{
+    using Episodes = std::vector<std::pair<int, int>>; // number, address
+    const auto series = [](const Episodes& episodes) {
+        std::string text;
+        for (const auto& [number, address] : episodes) {
+            text += fmt::format("#EXTINF:-1 type=\"series\" group-title=\"Séries\",Mar Aberto S01E{:02}\n"
+                                "http://tv.test/{}.mp4\n",
+                                number, address);
+        }
+        return playlist_catalog(text);
+    };
+    struct Case {
+        const char* what;
+        Episodes now;
+        std::optional<const char*> present; ///< the key's part now; none for nowhere
+    };
+    const Case cases[] = {
+        {"the same list", {{1, 6201}, {2, 6202}}, "s1:e2"},
+        {"numbered anew at its address, no other of its number", {{1, 6201}, {3, 6202}}, "s1:e3"},
+        {"an episode put in first: another bears its name and number", {{1, 6200}, {2, 6201}, {3, 6202}}, {}},
+        {"taken down, another at its number", {{1, 6201}, {2, 6203}}, {}},
+    };
+    const Catalog former = series({{1, 6201}, {2, 6202}});
+    const std::string key = episode_progress_key(former.list(ItemKind::Series)[0],
+                                                 former.list(ItemKind::Series)[0].episode_items[1]);
+    for (const Case& row : cases) {
+        const Catalog present = series(row.now);
+        const IdentityMaps identities(present);
+        const TitleIndex index(present);
+        const FormerListKeys keys(former, identities, index);
+        const CatalogItem& title = present.list(ItemKind::Series)[0];
+        const std::optional<std::string> expected =
+            row.present
+                ? std::optional(fmt::format("{}{}:{}", EPISODE_KEY_PREFIX, title.id.view(), *row.present))
+                : std::nullopt;
+        EXPECT_EQ(keys.present(key), expected) << row.what;
+        const std::optional<TitleEvidence> unplaced = keys.evidence_of_unplaced(key);
+        EXPECT_EQ(unplaced.has_value(), !row.present) << row.what;
+        if (unplaced) {
+            ASSERT_TRUE(unplaced->episode) << row.what;
+            EXPECT_EQ(unplaced->episode->address, "http://tv.test/6202.mp4") << row.what;
+            EXPECT_EQ(unplaced->episode->number, 2) << row.what;
+            EXPECT_FALSE(unplaced->shown) << row.what;
+        }
+    }
+}
+
+// The store refuses a move onto a key that holds a record which the placing did not see, such as one withheld
+// from the records in memory: both records stay, and so does what each was saved for.
+TEST(RenamedEntries, AMoveThatTheStoreRefusesLeavesTheEvidenceOfBothKeys)
+{
+    const TempDir folder;
+    MemoryVault vault;
+    const std::unique_ptr<platform::DataProtection> protection = platform::open_data_protection(vault);
+    const FakeClock clock;
+    const WatchProgressStore progress(folder.path() / WatchProgressStore::FILE_NAME, clock);
+    const FavoriteStore favorites(folder.path() / "favorites.sqlite3");
+    const EntryEvidenceStore evidence(folder.path() / EntryEvidenceStore::FILE_NAME, *protection);
+    const auto of = [](const char* name) { return TitleEvidence{.identifier = name, .name = name}; };
+    for (const char* key : {"movie:alfa", "movie:beta", "movie:gama"}) {
+        static_cast<void>(progress.save("f", key, 1000, 10'000, false, false));
+        evidence.write("f", {.recorded = {{EvidenceKey::progress(key), of(key)}}});
+    }
+    RenamedEntries renamed{.progress = {{"movie:alfa", "movie:beta"}, {"movie:gama", "movie:delta"}}};
+    for (const auto& [former, present] : renamed.progress) {
+        renamed.evidence.erased.push_back(EvidenceKey::progress(former));
+        renamed.evidence.record(EvidenceKey::progress(present), of(former.c_str()));
+    }
+
+    const MovedEntries moved = move_renamed_entries("f", renamed, progress, favorites, evidence);
+
+    EXPECT_FALSE(moved.failure);
+    EXPECT_EQ(moved.written.progress, (std::map<std::string, std::string>{{"movie:gama", "movie:delta"}}));
+    EXPECT_THAT(progress.load_source("f"), testing::SizeIs(3));
+    const EntryEvidence held = evidence.load_source("f");
+    EXPECT_EQ(held, (EntryEvidence{{EvidenceKey::progress("movie:alfa"), of("movie:alfa")},
+                                   {EvidenceKey::progress("movie:beta"), of("movie:beta")},
+                                   {EvidenceKey::progress("movie:delta"), of("movie:gama")}}));
 }
 
 TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)

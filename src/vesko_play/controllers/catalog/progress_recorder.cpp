@@ -55,8 +55,9 @@ void record_saved_evidence(const EntryEvidenceStore& store, std::string_view sou
 
 /// At the first opening after an upgrade, from a snapshot saved before the titles carried `looseIdentity`,
 /// the entries of the earlier version show on the titles their keys name, and take their evidence there:
-/// each identifier counted a place, which a later list must confirm by name, cover and time added. What
-/// has evidence, or cannot be read, is left as it is.
+/// each identifier counted a place, which a later list must confirm by name, cover and time added, and a
+/// namesake that nothing tells from it noted, which a later list that lists one alone cannot tell either.
+/// What has evidence, or cannot be read, is left as it is.
 void record_evidence_of_earlier_entries(std::string_view source, const Catalog& catalog,
                                         const IdentityMaps& identities, const WatchProgressStore& progress,
                                         const FavoriteStore& favorites, const EntryEvidenceStore& evidence)
@@ -65,12 +66,13 @@ void record_evidence_of_earlier_entries(std::string_view source, const Catalog& 
     const ProgressRecords records = progress.read_source(source);
     const Favorites items = favorites.read_source(source);
     const EntryEvidence held = evidence.load_source(source);
+    const TitleIndex index(catalog);
     EvidenceWrites writes;
     const auto take = [&](EvidenceKey key, std::optional<Position> title, const ProgressRecord* record) {
         if (!title || held.contains(key)) {
             return;
         }
-        TitleEvidence taken = evidence_of(catalog, *title);
+        TitleEvidence taken = evidence_of(index, *title);
         taken.place = true;
         if (record != nullptr) {
             stamp(taken, *record);
@@ -157,8 +159,13 @@ void ProgressRecorder::save(const ProgressReport& reported)
     const bool restart = report.restart || unstored_restarts_.contains({source, report.key});
     if (source != open_source || !present) {
         // The list has closed under the player, or holds its title no more. The store keeps a watched title
-        // watched by itself, and what the key was saved for stays as it was recorded.
-        store(source, report, report.completed || reached_end(report), restart, std::nullopt);
+        // watched by itself, and what the key was saved for stays as it was recorded; an episode that the key
+        // no longer names is recorded as shown nowhere, lest the save be taken for the one it names now.
+        std::optional<TitleEvidence> unplaced;
+        if (source == open_source && former_list_keys_ != nullptr) {
+            unplaced = former_list_keys_->evidence_of_unplaced(report.key);
+        }
+        store(source, report, report.completed || reached_end(report), restart, std::move(unplaced));
         return;
     }
     const bool completed =

@@ -690,9 +690,11 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         singled = in_group;
     }
     one_of_its_listings(kind, singled);
+    // Unless a namesake of that list bore them too, and no address tells the two: the one left may be either.
     if (singled.size() == 1) {
-        return whole_name(titles[singled.front()]) ? std::optional(Position{kind, singled.front()})
-                                                   : std::nullopt;
+        return whole_name(titles[singled.front()]) && !(evidence.namesake_listed && evidence.address.empty())
+                   ? std::optional(Position{kind, singled.front()})
+                   : std::nullopt;
     }
     // By the name alone, only where the entry's title was there to be told from a namesake that came later.
     if (!evidence.shown || evidence.namesake_listed) {
@@ -897,6 +899,9 @@ struct Placement {
     TitleEvidence shown; ///< the evidence of where it shows
     /// A title of the list bears the whole name, year, cover, time added and category recorded.
     bool look_alike_listed = false;
+    /// Without stored evidence, that of the title its key names, which it takes: kept, as shown nowhere,
+    /// where it shows nowhere, so that the next list does not take it for an entry that showed there.
+    std::optional<TitleEvidence> taken;
 };
 
 /// Whether the entry leaves its key: one whose evidence cannot be read never moves.
@@ -948,13 +953,18 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
             }
             // A title that looks as the entry was recorded, listed while it shows nowhere, may be given its
             // identifier later: the entry cannot tell that one from its own.
+            std::optional<TitleEvidence> unshown;
             if (placement.stored != nullptr
                 && (placement.stored->shown
                     || (placement.look_alike_listed && !placement.stored->namesake_listed))) {
-                TitleEvidence unshown = *placement.stored;
-                unshown.shown = false;
-                unshown.namesake_listed = unshown.namesake_listed || placement.look_alike_listed;
-                renamed.evidence.record(evidence_key(placement.key), std::move(unshown));
+                unshown = *placement.stored;
+            } else if (placement.stored == nullptr) {
+                unshown = std::move(placement.taken);
+            }
+            if (unshown) {
+                unshown->shown = false;
+                unshown->namesake_listed = unshown->namesake_listed || placement.look_alike_listed;
+                renamed.evidence.record(evidence_key(placement.key), std::move(*unshown));
             }
             continue;
         }
@@ -1027,6 +1037,9 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
     } else {
         return placement;
     }
+    if (stored == nullptr) {
+        placement.taken = evidence;
+    }
     if (!trusted_unread(stored, evidence)) {
         return placement;
     }
@@ -1079,6 +1092,9 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
             stamp(placement.shown, record);
             placement.look_alike_listed =
                 looks_as_recorded(index, placement.stored, identities.find(parts->kind, parts->identifier));
+            if (placement.taken) {
+                stamp(*placement.taken, record);
+            }
             placements.push_back(std::move(placement));
         }
     }
@@ -1099,6 +1115,9 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
         const bool readable = placement.stored != nullptr && !placement.stored->unknown;
         if (readable || named) {
             const TitleEvidence held = readable ? *placement.stored : evidence_of(index, *named);
+            if (placement.stored == nullptr) {
+                placement.taken = held;
+            }
             if (const auto title = trusted_unread(placement.stored, held)
                                        ? placer.title(*kind, favorite.id, held)
                                        : std::nullopt) {
@@ -1200,6 +1219,7 @@ FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identi
                 held && !title.loose_identity
                 && present.catalog().item(*held).provider_id == title.provider_id
                 && !present.catalog().item(*held).loose_identity) {
+                place_episodes(former, index, present, *held);
                 continue;
             }
             const TitleEvidence evidence = evidence_of(former_index, {kind, index});
@@ -1208,12 +1228,66 @@ FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identi
             if (now != identity) {
                 moved.insert_or_assign(std::string(identity), std::string(now));
             }
+            if (found) {
+                place_episodes(former, index, present, *found);
+            }
         }
     }
 }
 
+/// A playlist's episode is known by its season and number: an episode put in before it gives its key to
+/// another. Its episode is placed by its evidence within the series, as a stored entry is; an Xtream series
+/// whose episodes have not come yet keeps its keys.
+void FormerListKeys::place_episodes(const Catalog& former, ItemIndex series, const TitleIndex& present,
+                                    Position now)
+{
+    if (now.kind != ItemKind::Series) {
+        return;
+    }
+    const CatalogItem& before = former.list(ItemKind::Series)[series];
+    const CatalogItem& after = present.catalog().item(now);
+    const auto& episodes = after.episode_items;
+    if (before.episode_items.empty() || episodes.empty()) {
+        return;
+    }
+    for (std::size_t index = 0; index < before.episode_items.size(); ++index) {
+        const EpisodeItem& episode = before.episode_items[index];
+        // The same episode at the same place, by the quickest test.
+        if (index < episodes.size() && own_identifier(episodes[index]) == own_identifier(episode)
+            && episodes[index].stream_url == episode.stream_url && episodes[index].title == episode.title
+            && episode_numbers(episodes[index]).season == episode_numbers(episode).season
+            && episode_numbers(episodes[index]).number == episode_numbers(episode).number) {
+            continue;
+        }
+        const std::string part = episode_part(before, episode);
+        const std::string key = episode_key(before, part);
+        const EpisodeEvidence recorded = episode_evidence(episode);
+        if (const auto placed = place_episode(present.catalog(), now, part, recorded, true)) {
+            std::string moved =
+                episode_key(after, episode_part(after, episodes[static_cast<std::size_t>(*placed)]));
+            if (moved != key) {
+                episodes_.insert_or_assign(key, MovedEpisode{.present = std::move(moved)});
+            }
+            continue;
+        }
+        TitleEvidence unplaced = evidence_of(present, now);
+        unplaced.episode = recorded;
+        unplaced.shown = false;
+        episodes_.insert_or_assign(key, MovedEpisode{.unplaced = std::move(unplaced)});
+    }
+}
+
+std::optional<TitleEvidence> FormerListKeys::evidence_of_unplaced(std::string_view key) const
+{
+    const auto found = episodes_.find(std::string(key));
+    return found != episodes_.end() ? found->second.unplaced : std::nullopt;
+}
+
 std::optional<std::string> FormerListKeys::present(std::string_view key) const
 {
+    if (const auto episode = episodes_.find(std::string(key)); episode != episodes_.end()) {
+        return episode->second.unplaced ? std::nullopt : std::optional(episode->second.present);
+    }
     const auto parts = parts_of(key);
     if (!parts) {
         return std::string(key);

@@ -146,12 +146,24 @@ public:
     FormerListKeys() = default;
     FormerListKeys(const Catalog& former, const IdentityMaps& identities, const TitleIndex& present);
 
-    /// Nothing where the key's title is nowhere in this list.
+    /// Nothing where the key's title, or its episode, is nowhere in this list.
     [[nodiscard]] std::optional<std::string> present(std::string_view key) const;
+    /// For the key of an episode that is nowhere in this list, what it was saved for, as shown nowhere: a
+    /// save under that key is kept for it, and not taken for the episode that the key names now.
+    [[nodiscard]] std::optional<TitleEvidence> evidence_of_unplaced(std::string_view key) const;
 
 private:
+    void place_episodes(const Catalog& former, ItemIndex series, const TitleIndex& present, Position now);
+
     /// A former `id` of a film or series, and its present one; empty for nowhere.
     std::array<std::unordered_map<std::string, std::string>, 2> moved_;
+    /// A former episode's key that names another episode now, or none: its episode's present key, empty
+    /// for nowhere, and then what it was saved for.
+    struct MovedEpisode {
+        std::string present;
+        std::optional<TitleEvidence> unplaced;
+    };
+    std::unordered_map<std::string, MovedEpisode> episodes_;
 };
 
 /// The same moves in memory, as the store makes them: a move onto a key that holds a record leaves both.
