@@ -34,7 +34,8 @@ Catalog xtream_catalog(const std::string& movies, const std::string& series = "[
                        const std::string& channels = "[]")
 {
     const auto root = [](const std::string& text) { return ProviderDocument::parse(text).value(); };
-    const xtream::CategoryMap categories{{"1", SharedText("Ação")}, {"2", SharedText("Lançamentos")}};
+    const xtream::CategoryMap categories{
+        {"1", SharedText("Ação")}, {"2", SharedText("Lançamentos")}, {"3", SharedText("Drama")}};
     return decorate_catalog(
         CatalogBundle{.source_type = "xtream",
                       .source_name = "Servidor",
@@ -56,21 +57,27 @@ public:
     EntryEvidence evidence;
     RenamedEntries found;
 
+    enum class Saved : std::uint8_t { Both, Progress, Favorite };
+
     /// `recorded` false for a save of a version that kept no evidence.
-    void save(Position position, bool recorded = true)
+    void save(Position position, bool recorded = true, Saved saved = Saved::Both)
     {
         const CatalogItem& title = catalog().item(position);
         const std::string key = key_of(position);
-        progress[key] = {.position_ms = 1000, .duration_ms = 10'000, .updated_at = ++clock_};
+        if (saved != Saved::Favorite) {
+            progress[key] = {.position_ms = 1000, .duration_ms = 10'000, .updated_at = ++clock_};
+        }
         const std::string_view type = type_word(position.kind);
-        if (!std::ranges::any_of(favorites, [&](const Favorite& held) {
+        if (saved != Saved::Progress && !std::ranges::any_of(favorites, [&](const Favorite& held) {
                 return held.id == title.id.view() && held.type == type;
             })) {
             favorites.push_back(
                 {.id = std::string(title.id), .title = std::string(title.title), .type = std::string(type)});
         }
-        if (recorded) {
+        if (recorded && saved != Saved::Favorite) {
             evidence.insert_or_assign(EvidenceKey::progress(key), evidence_of(*index_, position));
+        }
+        if (recorded && saved != Saved::Progress) {
             evidence.insert_or_assign(EvidenceKey::favorite(type, title.id),
                                       evidence_of(*index_, {position.kind, position.index}));
         }
@@ -138,6 +145,9 @@ struct Row {
     /// The titles saved on the first list, and where each shows on the last: its place, or -1 for nowhere.
     std::vector<std::pair<std::uint32_t, int>> shown;
     bool recorded = true; ///< false for saves of a version that kept no evidence
+    /// The first title saved as a progress alone and the others as favourites alone, each store holding one
+    /// entry of two titles that may trade keys.
+    bool one_store_each = false;
 };
 
 Catalog films(std::initializer_list<nlohmann::json> records)
@@ -214,12 +224,14 @@ void run_row(Row& row)
     Library library;
     library.publish(row.lists.front());
     std::vector<std::string> keys;
-    std::vector<Favorite> saved_favorites;
+    std::vector<std::optional<Favorite>> saved_favorites;
     for (const auto& [title, shown] : row.shown) {
         const Position position{row.kind, title};
-        library.save(position, row.recorded);
+        using enum Library::Saved;
+        const Library::Saved saved = !row.one_store_each ? Both : keys.empty() ? Progress : Favorite;
+        library.save(position, row.recorded, saved);
         keys.push_back(library.key_of(position));
-        saved_favorites.push_back(library.favorites.back());
+        saved_favorites.push_back(saved != Progress ? std::optional(library.favorites.back()) : std::nullopt);
     }
     if (!row.recorded) {
         library.publish(row.lists.front()); // the first opening by this version
@@ -232,10 +244,10 @@ void run_row(Row& row)
                 key = moved->second;
             }
         }
-        for (Favorite& favorite : saved_favorites) {
+        for (std::optional<Favorite>& favorite : saved_favorites) {
             for (const FavoriteRename& rename : library.found.favorites) {
-                if (rename.type == favorite.type && rename.former_id == favorite.id) {
-                    favorite.id = rename.id;
+                if (favorite && rename.type == favorite->type && rename.former_id == favorite->id) {
+                    favorite->id = rename.id;
                 }
             }
         }
@@ -243,16 +255,22 @@ void run_row(Row& row)
     for (std::size_t entry = 0; entry < row.shown.size(); ++entry) {
         const int shown = row.shown[entry].second;
         const auto progress = library.progress_on(keys[entry]);
-        if (row.kind != ItemKind::Channel) {
+        if (row.kind != ItemKind::Channel && (!row.one_store_each || entry == 0)) {
             EXPECT_EQ(progress ? static_cast<int>(progress->index) : -1, shown) << "progress of " << entry;
         }
-        const auto held = std::ranges::find(library.favorites, saved_favorites[entry]);
+        if (!saved_favorites[entry]) {
+            continue;
+        }
+        const auto held = std::ranges::find(library.favorites, *saved_favorites[entry]);
         ASSERT_NE(held, library.favorites.end()) << "nothing stored is deleted";
         const auto favorite = library.favorite_on(*held);
         EXPECT_EQ(favorite ? static_cast<int>(favorite->index) : -1, shown) << "favourite of " << entry;
     }
     EXPECT_EQ(library.progress.size(), stored) << "nothing stored is deleted";
-    EXPECT_EQ(library.favorites.size(), row.shown.size()) << "nothing stored is deleted";
+    const auto favorites_saved =
+        std::ranges::count_if(saved_favorites, [](const auto& saved) { return saved.has_value(); });
+    EXPECT_EQ(library.favorites.size(), static_cast<std::size_t>(favorites_saved))
+        << "nothing stored is deleted";
 }
 
 TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
@@ -557,6 +575,51 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          {playlist({{"ev", "a?token=1", "Estrada Velha"}}), playlist({{"ev", "a?token=2", "Estrada Velha"}})},
          ItemKind::Movie,
          {{0, 0}}},
+        // Namesakes by place that only their category tells apart: where the key names the other, the
+        // category speaks; where one alone of the name is in the recorded category, it is the one.
+        {"namesakes numbered by place told apart by category, swapped",
+         {films({filed(placed(0, "Alfa"), 1, "1"), filed(placed(0, "Alfa"), 2, "3"), placed(3, "Gama")}),
+          films({filed(placed(0, "Alfa"), 1, "3"), filed(placed(0, "Alfa"), 2, "1"), placed(3, "Gama")})},
+         ItemKind::Movie,
+         {{0, 1}, {1, 0}},
+         true,
+         true},
+        {"namesakes numbered by place told apart by category, a film put before them",
+         {films({filed(placed(0, "Alfa"), 1, "1"), filed(placed(0, "Alfa"), 2, "3"), placed(3, "Gama")}),
+          films({placed(1, "Gama"), filed(placed(0, "Alfa"), 2, "1"), filed(placed(0, "Alfa"), 3, "3")})},
+         ItemKind::Movie,
+         {{0, 1}, {1, 2}},
+         true,
+         true},
+        {"namesakes numbered by place told apart by category, opened again",
+         {films({filed(placed(0, "Alfa"), 1, "1"), filed(placed(0, "Alfa"), 2, "3"), placed(3, "Gama")}),
+          films({filed(placed(0, "Alfa"), 1, "1"), filed(placed(0, "Alfa"), 2, "3"), placed(3, "Gama")})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"channels numbered by place told apart by category, swapped",
+         {xtream_catalog(
+              "[]", "[]",
+              nlohmann::json({filed(placed(0, "Globo"), 1, "1"), filed(placed(0, "Globo"), 2, "2")}).dump()),
+          xtream_catalog(
+              "[]", "[]",
+              nlohmann::json({filed(placed(0, "Globo"), 1, "2"), filed(placed(0, "Globo"), 2, "1")}).dump())},
+         ItemKind::Channel,
+         {{0, 1}, {1, 0}},
+         true,
+         true},
+        {"a series of one name in two groups whose blocks swap",
+         {playlist({{"", "z1", "Serie Z S01E01", "Séries", "series"},
+                    {"", "z2", "Serie Z S01E02", "Séries", "series"},
+                    {"", "n1", "Serie Z S01E01", "Novelas", "series"},
+                    {"", "n2", "Serie Z S01E02", "Novelas", "series"}}),
+          playlist({{"", "n1", "Serie Z S01E01", "Novelas", "series"},
+                    {"", "n2", "Serie Z S01E02", "Novelas", "series"},
+                    {"", "z1", "Serie Z S01E01", "Séries", "series"},
+                    {"", "z2", "Serie Z S01E02", "Séries", "series"}})},
+         ItemKind::Series,
+         {{0, 1}, {1, 0}},
+         true,
+         true},
     };
     for (Row& row : rows) {
         run_row(row);

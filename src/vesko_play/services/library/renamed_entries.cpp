@@ -633,6 +633,25 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     if (!evidence.shown || evidence.namesake_listed) {
         return std::nullopt;
     }
+    // Namesakes that their category alone tells apart: the one of the work in the recorded category, where it
+    // bears the whole recorded name and year and its cover and time added are the recorded ones or not given.
+    if (!evidence.category.empty()) {
+        std::vector<ItemIndex> in_category;
+        for (const ItemIndex index : versions) {
+            if (category_of(titles[index]) == evidence.category && !other_stream(titles[index])) {
+                in_category.push_back(index);
+            }
+        }
+        if (in_category.size() == 1) {
+            const CatalogItem& title = titles[in_category.front()];
+            if (whole_name(title) && !differs(cover_of(title.logo_url), cover_of(evidence.cover))
+                && !differs(title.added_at, evidence.added)
+                && std::ranges::count_if(versions, [&](ItemIndex index) { return whole_name(titles[index]); })
+                       > 1) {
+                return Position{kind, in_category.front()};
+            }
+        }
+    }
     std::optional<ItemIndex> found;
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
