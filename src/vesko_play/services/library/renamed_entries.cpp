@@ -481,10 +481,22 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
         listings = {held->index};
     }
     const std::string name = folded(name_of(title));
-    if (name != folded(evidence.name) || cover_of(title.logo_url) != cover_of(evidence.cover)
-        || title.added_at != evidence.added || std::ranges::none_of(listings, [&](ItemIndex listing) {
-               return category_of(titles[listing]) == evidence.category;
-           })) {
+    const std::vector<ItemIndex> namesakes = index_.named(kind, name_of(title));
+    const bool alone = std::ranges::all_of(namesakes, [&](ItemIndex other) {
+        return other == held->index || std::ranges::find(listings, other) != listings.end();
+    });
+    // Of a title that no namesake shares its name with, a new poster or a time added set right leaves it the
+    // same film, where the other of the two, given, vouches for it. Where neither does, the name alone cannot
+    // tell it from another film of that name put in its place.
+    const bool same_cover = cover_of(title.logo_url) == cover_of(evidence.cover);
+    const bool same_added = title.added_at == evidence.added;
+    const bool looks_recorded = (same_cover && same_added)
+                                || (alone
+                                    && ((same_added && !evidence.added.empty())
+                                        || (same_cover && !cover_of(evidence.cover).empty())));
+    if (name != folded(evidence.name) || !looks_recorded
+        || std::ranges::none_of(
+            listings, [&](ItemIndex listing) { return category_of(titles[listing]) == evidence.category; })) {
         return std::nullopt;
     }
     const auto told_apart = [&](const CatalogItem& namesake) {
@@ -498,7 +510,7 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
                || tells(title.added_at, namesake.added_at, evidence.added)
                || tells(category_of(title), category_of(namesake), evidence.category);
     };
-    for (const ItemIndex other : index_.named(kind, name_of(title))) {
+    for (const ItemIndex other : namesakes) {
         if (std::ranges::find(listings, other) == listings.end() && other != held->index
             && !told_apart(titles[other])) {
             return std::nullopt;
