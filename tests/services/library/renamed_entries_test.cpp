@@ -218,6 +218,16 @@ Catalog playlist(std::initializer_list<Line> lines)
     return playlist_catalog(playlist_text(lines));
 }
 
+/// Two films of a playlist on `host`, their addresses ending in `query`, with covers on the same host.
+Catalog hosted(const char* host, const char* query)
+{
+    return playlist_catalog(fmt::format("#EXTINF:-1 type=\"movie\" tvg-logo=\"http://{0}/i/14.jpg\",Vento\n"
+                                        "http://{0}/movie/u/p/14.mp4{1}\n"
+                                        "#EXTINF:-1 type=\"movie\" tvg-logo=\"http://{0}/i/12.jpg\",Onda\n"
+                                        "http://{0}/movie/u/p/12.mp4{1}\n",
+                                        host, query));
+}
+
 void run_row(Row& row)
 {
     SCOPED_TRACE(row.name);
@@ -659,6 +669,26 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  pictured(placed(3, "Alfa"), "http://img/a.jpg", "1700000001")})},
          ItemKind::Movie,
          {{0, 2}}},
+        // The same path on another host, and another token, is the same stream where no other entry is there.
+        {"a playlist whose host moves, and back",
+         {hosted("127.0.0.1:18081", ""), hosted("localhost:18081", ""), hosted("127.0.0.1:18081", "")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"a playlist whose host moves",
+         {hosted("127.0.0.1:18081", ""), hosted("localhost:18081", "")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"a playlist whose host and tokens move",
+         {hosted("127.0.0.1:18081", "?token=1"), hosted("localhost:18081", "?token=2")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"a playlist whose host moves where two entries are at the path",
+         {hosted("127.0.0.1:18081", ""),
+          playlist_catalog("#EXTINF:-1 type=\"movie\",Vento\nhttp://localhost:18081/movie/u/p/14.mp4\n"
+                           "#EXTINF:-1 type=\"movie\",Vento\nhttp://10.0.0.9:18081/movie/u/p/14.mp4\n"
+                           "#EXTINF:-1 type=\"movie\",Onda\nhttp://localhost:18081/movie/u/p/12.mp4\n")},
+         ItemKind::Movie,
+         {{0, -1}, {1, 2}}},
     };
     for (Row& row : rows) {
         run_row(row);

@@ -166,6 +166,10 @@ struct TitleIndex::Tables {
     Entries identifiers;
     Entries addresses;
     Entries bases; ///< addresses without their query
+    /// Addresses without their scheme, host and query, made the first time they are asked for: only an
+    /// entry whose address is nowhere in the list needs them.
+    mutable std::once_flag paths_built;
+    mutable Entries paths;
     Entries covers;
     Entries works;
     /// Folded, of the titles whose work is of no name, in the order of their bytes.
@@ -248,6 +252,27 @@ std::vector<ItemIndex> TitleIndex::with_address(ItemKind kind, std::string_view 
         const std::string_view held = catalog_.list(kind)[index].stream_url;
         return (whole ? held : address_without_query(held)) != wanted;
     });
+    return found;
+}
+
+std::vector<ItemIndex> TitleIndex::on_path(ItemKind kind, std::string_view address) const
+{
+    const std::string_view wanted = stream_path(address);
+    if (wanted.empty()) {
+        return {};
+    }
+    const Tables& made = tables(kind);
+    const ItemList& titles = catalog_.list(kind);
+    std::call_once(made.paths_built, [&] {
+        for (ItemIndex index = 0; index < titles.size(); ++index) {
+            if (!titles[index].stream_url.empty()) {
+                made.paths.emplace_back(digest_of(stream_path(titles[index].stream_url)), index);
+            }
+        }
+        std::ranges::sort(made.paths);
+    });
+    std::vector<ItemIndex> found = Tables::find(made.paths, digest_of(wanted));
+    std::erase_if(found, [&](ItemIndex index) { return stream_path(titles[index].stream_url) != wanted; });
     return found;
 }
 
@@ -555,6 +580,15 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
         std::vector<ItemIndex> found = index_.with_address(kind, evidence.address, true);
         if (found.empty()) {
             found = index_.with_address(kind, evidence.address, false);
+        }
+        // A provider that moves its streams to another host keeps their paths: where no address is the
+        // recorded one, the one entry at its path. Several there are other streams, or listings that the
+        // recorded address no longer tells apart.
+        if (found.empty()) {
+            if (std::vector<ItemIndex> on_path = index_.on_path(kind, evidence.address);
+                on_path.size() == 1) {
+                found = std::move(on_path);
+            }
         }
         // A shared address names none of its titles, but for one stream listed in several groups under one
         // name: its group tells the listing.
