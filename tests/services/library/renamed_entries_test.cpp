@@ -42,7 +42,8 @@ Catalog xtream_catalog(const std::string& movies, const std::string& series = "[
                        const std::string& channels = "[]")
 {
     const auto root = [](const std::string& text) { return ProviderDocument::parse(text).value(); };
-    const xtream::CategoryMap categories{{"1", SharedText("Ação")}, {"2", SharedText("Lançamentos")}};
+    const xtream::CategoryMap categories{
+        {"1", SharedText("Ação")}, {"2", SharedText("Lançamentos")}, {"3", SharedText("Drama")}};
     return decorate_catalog(
         CatalogBundle{.source_type = "xtream",
                       .source_name = "Servidor",
@@ -64,21 +65,27 @@ public:
     EntryEvidence evidence;
     RenamedEntries found;
 
+    enum class Saved : std::uint8_t { Both, Progress, Favorite };
+
     /// `recorded` false for a save of a version that kept no evidence.
-    void save(Position position, bool recorded = true)
+    void save(Position position, bool recorded = true, Saved saved = Saved::Both)
     {
         const CatalogItem& title = catalog().item(position);
         const std::string key = key_of(position);
-        progress[key] = {.position_ms = 1000, .duration_ms = 10'000, .updated_at = ++clock_};
+        if (saved != Saved::Favorite) {
+            progress[key] = {.position_ms = 1000, .duration_ms = 10'000, .updated_at = ++clock_};
+        }
         const std::string_view type = type_word(position.kind);
-        if (!std::ranges::any_of(favorites, [&](const Favorite& held) {
+        if (saved != Saved::Progress && !std::ranges::any_of(favorites, [&](const Favorite& held) {
                 return held.id == title.id.view() && held.type == type;
             })) {
             favorites.push_back(
                 {.id = std::string(title.id), .title = std::string(title.title), .type = std::string(type)});
         }
-        if (recorded) {
+        if (recorded && saved != Saved::Favorite) {
             evidence.insert_or_assign(EvidenceKey::progress(key), evidence_of(*index_, position));
+        }
+        if (recorded && saved != Saved::Progress) {
             evidence.insert_or_assign(EvidenceKey::favorite(type, title.id),
                                       evidence_of(*index_, {position.kind, position.index}));
         }
@@ -146,6 +153,9 @@ struct Row {
     /// The titles saved on the first list, and where each shows on the last: its place, or -1 for nowhere.
     std::vector<std::pair<std::uint32_t, int>> shown;
     bool recorded = true; ///< false for saves of a version that kept no evidence
+    /// The first title saved as a progress alone and the others as favourites alone, each store holding one
+    /// entry of two titles that may trade keys.
+    bool one_store_each = false;
 };
 
 Catalog films(std::initializer_list<nlohmann::json> records)
@@ -216,18 +226,30 @@ Catalog playlist(std::initializer_list<Line> lines)
     return playlist_catalog(playlist_text(lines));
 }
 
+/// Two films of a playlist on `host`, their addresses ending in `query`, with covers on the same host.
+Catalog hosted(const char* host, const char* query)
+{
+    return playlist_catalog(fmt::format("#EXTINF:-1 type=\"movie\" tvg-logo=\"http://{0}/i/14.jpg\",Vento\n"
+                                        "http://{0}/movie/u/p/14.mp4{1}\n"
+                                        "#EXTINF:-1 type=\"movie\" tvg-logo=\"http://{0}/i/12.jpg\",Onda\n"
+                                        "http://{0}/movie/u/p/12.mp4{1}\n",
+                                        host, query));
+}
+
 void run_row(Row& row)
 {
     SCOPED_TRACE(row.name);
     Library library;
     library.publish(row.lists.front());
     std::vector<std::string> keys;
-    std::vector<Favorite> saved_favorites;
+    std::vector<std::optional<Favorite>> saved_favorites;
     for (const auto& [title, shown] : row.shown) {
         const Position position{row.kind, title};
-        library.save(position, row.recorded);
+        using enum Library::Saved;
+        const Library::Saved saved = !row.one_store_each ? Both : keys.empty() ? Progress : Favorite;
+        library.save(position, row.recorded, saved);
         keys.push_back(library.key_of(position));
-        saved_favorites.push_back(library.favorites.back());
+        saved_favorites.push_back(saved != Progress ? std::optional(library.favorites.back()) : std::nullopt);
     }
     if (!row.recorded) {
         library.publish(row.lists.front()); // the first opening by this version
@@ -240,10 +262,10 @@ void run_row(Row& row)
                 key = moved->second;
             }
         }
-        for (Favorite& favorite : saved_favorites) {
+        for (std::optional<Favorite>& favorite : saved_favorites) {
             for (const FavoriteRename& rename : library.found.favorites) {
-                if (rename.type == favorite.type && rename.former_id == favorite.id) {
-                    favorite.id = rename.id;
+                if (favorite && rename.type == favorite->type && rename.former_id == favorite->id) {
+                    favorite->id = rename.id;
                 }
             }
         }
@@ -251,16 +273,22 @@ void run_row(Row& row)
     for (std::size_t entry = 0; entry < row.shown.size(); ++entry) {
         const int shown = row.shown[entry].second;
         const auto progress = library.progress_on(keys[entry]);
-        if (row.kind != ItemKind::Channel) {
+        if (row.kind != ItemKind::Channel && (!row.one_store_each || entry == 0)) {
             EXPECT_EQ(progress ? static_cast<int>(progress->index) : -1, shown) << "progress of " << entry;
         }
-        const auto held = std::ranges::find(library.favorites, saved_favorites[entry]);
+        if (!saved_favorites[entry]) {
+            continue;
+        }
+        const auto held = std::ranges::find(library.favorites, *saved_favorites[entry]);
         ASSERT_NE(held, library.favorites.end()) << "nothing stored is deleted";
         const auto favorite = library.favorite_on(*held);
         EXPECT_EQ(favorite ? static_cast<int>(favorite->index) : -1, shown) << "favourite of " << entry;
     }
     EXPECT_EQ(library.progress.size(), stored) << "nothing stored is deleted";
-    EXPECT_EQ(library.favorites.size(), row.shown.size()) << "nothing stored is deleted";
+    const auto favorites_saved =
+        std::ranges::count_if(saved_favorites, [](const auto& saved) { return saved.has_value(); });
+    EXPECT_EQ(library.favorites.size(), static_cast<std::size_t>(favorites_saved))
+        << "nothing stored is deleted";
 }
 
 TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
@@ -662,6 +690,110 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  filed(pictured(streamed(1200, "Lobo"), "http://x/lobo.png", "1600000500"), 2, "1")})},
          ItemKind::Movie,
          {{1, 1}}},
+        // Namesakes by place that only their category tells apart: where the key names the other, the
+        // category speaks; where one alone of the name is in the recorded category, it is the one.
+        {"namesakes numbered by place told apart by category, swapped",
+         {films({filed(placed(0, "Alfa"), 1, "1"), filed(placed(0, "Alfa"), 2, "3"), placed(3, "Gama")}),
+          films({filed(placed(0, "Alfa"), 1, "3"), filed(placed(0, "Alfa"), 2, "1"), placed(3, "Gama")})},
+         ItemKind::Movie,
+         {{0, 1}, {1, 0}},
+         true,
+         true},
+        {"namesakes numbered by place told apart by category, a film put before them",
+         {films({filed(placed(0, "Alfa"), 1, "1"), filed(placed(0, "Alfa"), 2, "3"), placed(3, "Gama")}),
+          films({placed(1, "Gama"), filed(placed(0, "Alfa"), 2, "1"), filed(placed(0, "Alfa"), 3, "3")})},
+         ItemKind::Movie,
+         {{0, 1}, {1, 2}},
+         true,
+         true},
+        {"namesakes numbered by place told apart by category, opened again",
+         {films({filed(placed(0, "Alfa"), 1, "1"), filed(placed(0, "Alfa"), 2, "3"), placed(3, "Gama")}),
+          films({filed(placed(0, "Alfa"), 1, "1"), filed(placed(0, "Alfa"), 2, "3"), placed(3, "Gama")})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"channels numbered by place told apart by category, swapped",
+         {xtream_catalog(
+              "[]", "[]",
+              nlohmann::json({filed(placed(0, "Globo"), 1, "1"), filed(placed(0, "Globo"), 2, "2")}).dump()),
+          xtream_catalog(
+              "[]", "[]",
+              nlohmann::json({filed(placed(0, "Globo"), 1, "2"), filed(placed(0, "Globo"), 2, "1")}).dump())},
+         ItemKind::Channel,
+         {{0, 1}, {1, 0}},
+         true,
+         true},
+        {"a series of one name in two groups whose blocks swap",
+         {playlist({{"", "z1", "Serie Z S01E01", "Séries", "series"},
+                    {"", "z2", "Serie Z S01E02", "Séries", "series"},
+                    {"", "n1", "Serie Z S01E01", "Novelas", "series"},
+                    {"", "n2", "Serie Z S01E02", "Novelas", "series"}}),
+          playlist({{"", "n1", "Serie Z S01E01", "Novelas", "series"},
+                    {"", "n2", "Serie Z S01E02", "Novelas", "series"},
+                    {"", "z1", "Serie Z S01E01", "Séries", "series"},
+                    {"", "z2", "Serie Z S01E02", "Séries", "series"}})},
+         ItemKind::Series,
+         {{0, 1}, {1, 0}},
+         true,
+         true},
+        // A place whose title bears the same name, and no namesake: a new poster, or a time added set right,
+        // is the same film; a poster and a time added both other than the recorded ones are another's.
+        {"a title numbered by place gains a cover, another's cover changes, under the recorded time added",
+         {films({pictured(placed(1, "Farol do Sul"), "", "1700000001"),
+                 pictured(placed(2, "Beta"), "http://img/b1.jpg", "1700000002")}),
+          films({pictured(placed(1, "Farol do Sul"), "http://img/farol.jpg", "1700000001"),
+                 pictured(placed(2, "Beta"), "http://img/b2.jpg", "1700000002")})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        // With no time added, nothing but the name vouches for a new cover: another film of the name put at
+        // the place looks the same.
+        {"a title numbered by place gains a cover, another's cover changes, of no time added",
+         {films({placed(1, "Farol do Sul"), pictured(placed(2, "Beta"), "http://img/b1.jpg", "")}),
+          films({pictured(placed(1, "Farol do Sul"), "http://img/farol.jpg", ""),
+                 pictured(placed(2, "Beta"), "http://img/b2.jpg", "")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, -1}}},
+        {"a title numbered by place whose time added is set right",
+         {films({placed(1, "Farol do Sul"), pictured(placed(2, "Beta"), "http://img/b1.jpg", "1700000001")}),
+          films({placed(1, "Farol do Sul"), pictured(placed(2, "Beta"), "http://img/b1.jpg", "1700000500")})},
+         ItemKind::Movie,
+         {{1, 1}}},
+        {"a title numbered by place of no cover whose time added changes",
+         {films({pictured(placed(1, "Beta"), "", "1700000001")}),
+          films({pictured(placed(1, "Beta"), "", "1700000500")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a title numbered by place given another cover and time added",
+         {films({pictured(placed(1, "Alfa"), "http://img/a.jpg", "1700000001")}),
+          films({pictured(placed(1, "Alfa"), "http://img/b.jpg", "1700000099")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a title numbered by place given another cover and time added, then listed again",
+         {films({pictured(placed(1, "Alfa"), "http://img/a.jpg", "1700000001")}),
+          films({pictured(placed(1, "Alfa"), "http://img/b.jpg", "1700000099")}),
+          films({pictured(placed(1, "Alfa"), "http://img/b.jpg", "1700000099"), placed(2, "Beta"),
+                 pictured(placed(3, "Alfa"), "http://img/a.jpg", "1700000001")})},
+         ItemKind::Movie,
+         {{0, 2}}},
+        // The same path on another host, and another token, is the same stream where no other entry is there.
+        {"a playlist whose host moves, and back",
+         {hosted("127.0.0.1:18081", ""), hosted("localhost:18081", ""), hosted("127.0.0.1:18081", "")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"a playlist whose host moves",
+         {hosted("127.0.0.1:18081", ""), hosted("localhost:18081", "")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"a playlist whose host and tokens move",
+         {hosted("127.0.0.1:18081", "?token=1"), hosted("localhost:18081", "?token=2")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"a playlist whose host moves where two entries are at the path",
+         {hosted("127.0.0.1:18081", ""),
+          playlist_catalog("#EXTINF:-1 type=\"movie\",Vento\nhttp://localhost:18081/movie/u/p/14.mp4\n"
+                           "#EXTINF:-1 type=\"movie\",Vento\nhttp://10.0.0.9:18081/movie/u/p/14.mp4\n"
+                           "#EXTINF:-1 type=\"movie\",Onda\nhttp://localhost:18081/movie/u/p/12.mp4\n")},
+         ItemKind::Movie,
+         {{0, -1}, {1, 2}}},
     };
     for (Row& row : rows) {
         run_row(row);

@@ -191,6 +191,10 @@ struct TitleIndex::Tables {
     Entries identifiers;
     Entries addresses;
     Entries bases; ///< addresses without their query
+    /// Addresses without their scheme, host and query, made the first time they are asked for: only an
+    /// entry whose address is nowhere in the list needs them.
+    mutable std::once_flag paths_built;
+    mutable Entries paths;
     Entries covers;
     Entries works;
     /// Folded, of the titles whose work is of no name, in the order of their bytes.
@@ -273,6 +277,27 @@ std::vector<ItemIndex> TitleIndex::with_address(ItemKind kind, std::string_view 
         const std::string_view held = catalog_.list(kind)[index].stream_url;
         return (whole ? held : address_without_query(held)) != wanted;
     });
+    return found;
+}
+
+std::vector<ItemIndex> TitleIndex::on_path(ItemKind kind, std::string_view address) const
+{
+    const std::string_view wanted = stream_path(address);
+    if (wanted.empty()) {
+        return {};
+    }
+    const Tables& made = tables(kind);
+    const ItemList& titles = catalog_.list(kind);
+    std::call_once(made.paths_built, [&] {
+        for (ItemIndex index = 0; index < titles.size(); ++index) {
+            if (!titles[index].stream_url.empty()) {
+                made.paths.emplace_back(digest_of(stream_path(titles[index].stream_url)), index);
+            }
+        }
+        std::ranges::sort(made.paths);
+    });
+    std::vector<ItemIndex> found = Tables::find(made.paths, digest_of(wanted));
+    std::erase_if(found, [&](ItemIndex index) { return stream_path(titles[index].stream_url) != wanted; });
     return found;
 }
 
@@ -547,8 +572,20 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
             listings = std::move(stream);
         }
     }
-    if (name != folded(evidence.name) || cover_of(title.logo_url) != cover_of(evidence.cover)
-        || title.added_at != evidence.added
+    const std::vector<ItemIndex> namesakes = index_.named(kind, name_of(title));
+    const bool alone = std::ranges::all_of(namesakes, [&](ItemIndex other) {
+        return other == held->index || std::ranges::find(listings, other) != listings.end();
+    });
+    // Of a title that no namesake shares its name with, a new poster or a time added set right leaves it the
+    // same film, where the other of the two, given, vouches for it. Where neither does, the name alone cannot
+    // tell it from another film of that name put in its place.
+    const bool same_cover = cover_of(title.logo_url) == cover_of(evidence.cover);
+    const bool same_added = title.added_at == evidence.added;
+    const bool looks_recorded = (same_cover && same_added)
+                                || (alone
+                                    && ((same_added && !evidence.added.empty())
+                                        || (same_cover && !cover_of(evidence.cover).empty())));
+    if (name != folded(evidence.name) || !looks_recorded
         || (!group_renamed && std::ranges::none_of(listings, in_recorded_group))) {
         return std::nullopt;
     }
@@ -563,7 +600,7 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
                || tells(title.added_at, namesake.added_at, evidence.added)
                || tells(category_of(title), category_of(namesake), evidence.category);
     };
-    for (const ItemIndex other : index_.named(kind, name_of(title))) {
+    for (const ItemIndex other : namesakes) {
         if (std::ranges::find(listings, other) == listings.end() && other != held->index
             && !told_apart(titles[other])) {
             return std::nullopt;
@@ -607,6 +644,15 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
         std::vector<ItemIndex> found = index_.with_address(kind, evidence.address, true);
         if (found.empty()) {
             found = index_.with_address(kind, evidence.address, false);
+        }
+        // A provider that moves its streams to another host keeps their paths: where no address is the
+        // recorded one, the one entry at its path. Several there are other streams, or listings that the
+        // recorded address no longer tells apart.
+        if (found.empty()) {
+            if (std::vector<ItemIndex> on_path = index_.on_path(kind, evidence.address);
+                on_path.size() == 1) {
+                found = std::move(on_path);
+            }
         }
         // A shared address names none of its titles, but for one stream listed in several groups under one
         // name: its group tells the listing.
@@ -699,6 +745,25 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     // By the name alone, only where the entry's title was there to be told from a namesake that came later.
     if (!evidence.shown || evidence.namesake_listed) {
         return std::nullopt;
+    }
+    // Namesakes that their category alone tells apart: the one of the work in the recorded category, where it
+    // bears the whole recorded name and year and its cover and time added are the recorded ones or not given.
+    if (!evidence.category.empty()) {
+        std::vector<ItemIndex> in_category;
+        for (const ItemIndex index : versions) {
+            if (category_of(titles[index]) == evidence.category && !other_stream(titles[index])) {
+                in_category.push_back(index);
+            }
+        }
+        if (in_category.size() == 1) {
+            const CatalogItem& title = titles[in_category.front()];
+            if (whole_name(title) && !differs(cover_of(title.logo_url), cover_of(evidence.cover))
+                && !differs(title.added_at, evidence.added)
+                && std::ranges::count_if(versions, [&](ItemIndex index) { return whole_name(titles[index]); })
+                       > 1) {
+                return Position{kind, in_category.front()};
+            }
+        }
     }
     std::vector<ItemIndex> named;
     for (const ItemIndex index : versions) {

@@ -41,6 +41,8 @@ public:
     /// `address`.
     [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address,
                                                       bool whole) const;
+    /// Those of a playlist whose address, without its scheme, host and query, is that of `address`.
+    [[nodiscard]] std::vector<ItemIndex> on_path(ItemKind kind, std::string_view address) const;
     /// Those whose cover names the picture that `cover` names, whatever token its query carries.
     [[nodiscard]] std::vector<ItemIndex> with_cover(ItemKind kind, std::string_view cover) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
