@@ -19,8 +19,8 @@ struct Slot {
 
 } // namespace
 
-std::vector<std::uint32_t> first_of_equal(std::size_t count,
-                                          const std::function<std::string_view(std::size_t)>& text)
+std::vector<std::uint32_t> first_of_equal_views(std::size_t count,
+                                                const std::function<std::string_view(std::size_t)>& text)
 {
     if (count >= EMPTY) {
         throw std::length_error("too many texts to compare");

@@ -144,8 +144,9 @@ std::vector<CatalogItem> join_items(std::span<Piece> pieces, std::vector<Draft> 
             drafts.push_back(&draft);
         }
     }
-    DistinctItems items(
-        kind, first_of_equal(drafts.size(), [&](std::size_t index) { return drafts[index]->identity; }));
+    DistinctItems items(kind, first_of_equal(drafts.size(), [&](std::size_t index) -> std::string_view {
+                            return drafts[index]->identity;
+                        }));
     drafts = {};
     for (Piece& piece : pieces) {
         for (Draft& draft : std::exchange(piece.*list, {})) {
