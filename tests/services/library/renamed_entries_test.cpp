@@ -894,6 +894,7 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
         int number;
         const char* added = "";
         const char* picture = "";
+        const char* title = nullptr; ///< else "Costa S01E" and its number
     };
     using Episodes = std::vector<Episode>;
     const auto series = [](const Episodes& episodes) {
@@ -901,7 +902,9 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
         for (const Episode& episode : episodes) {
             nlohmann::ordered_json record{{"id", std::to_string(episode.id)},
                                           {"episode_num", episode.number},
-                                          {"title", fmt::format("Costa S01E{:02}", episode.number)},
+                                          {"title", episode.title != nullptr
+                                                        ? std::string(episode.title)
+                                                        : fmt::format("Costa S01E{:02}", episode.number)},
                                           {"info", {{"movie_image", episode.picture}}}};
             if (*episode.added != '\0') {
                 record["added"] = episode.added;
@@ -986,6 +989,16 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
           {12, 2, "1700000200", "http://img.test/e12.jpg?t=9"}},
          12},
         {"a time added given where none was", bare, 1, {{11, 1, "1700000100"}, {12, 2, "1700000200"}}, 12},
+        {"its title given a name of no shared word, its id and number kept",
+         {{11, 1, "", "", "Ep Um"}, {12, 2, "", "", "Ep Dois"}},
+         1,
+         {{11, 1, "", "", "Ep Um"}, {12, 2, "", "", "Episódio 2"}},
+         12},
+        {"its id given to the episode after it, of another title",
+         {{11, 1, "", "", "Ep Um"}, {12, 2, "", "", "Ep Dois"}},
+         1,
+         {{11, 1, "", "", "Ep Um"}, {13, 2, "", "", "Ep Dois"}, {12, 3, "", "", "Episódio 3"}},
+         std::nullopt},
     };
     for (const Case& row : cases) {
         const Catalog before = series(row.saved_on);

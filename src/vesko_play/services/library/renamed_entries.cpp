@@ -940,9 +940,15 @@ std::optional<std::int32_t> place_episode(const Catalog& catalog, Position serie
     if (named.size() == 1 && agrees(episodes[static_cast<std::size_t>(named.front())])) {
         return witnessed(named.front());
     }
-    if (by_evidence.size() == 1
-        && share_a_word(evidence.name, episodes[static_cast<std::size_t>(by_evidence.front())].title)) {
-        return witnessed(by_evidence.front());
+    // An episode's title is often given later ("Ep Dois" becomes "Episódio 2", or its own name): at its
+    // recorded season and number, its own identifier or address names it whatever its title now says.
+    if (by_evidence.size() == 1) {
+        const EpisodeItem& episode = episodes[static_cast<std::size_t>(by_evidence.front())];
+        const EpisodeNumbers numbers = episode_numbers(episode);
+        if (share_a_word(evidence.name, episode.title)
+            || (numbers.season == evidence.season && numbers.number == evidence.number)) {
+            return witnessed(by_evidence.front());
+        }
     }
     // Where its identifier or address is listed, its episode is there under another name. As for a title,
     // an episode that showed nowhere in the list before may have left, and another been renamed to its name
