@@ -640,5 +640,27 @@ TEST_F(EntriesOnTheirTitles, APlayerOpenedBeforeAnEpisodeIsPutInFirstSavesNothin
         << "shown on the episode at 6201 once opened again";
 }
 
+// Two films under one stream id whose names make no slug: each keeps its own entries, through a reorder too.
+TEST_F(EntriesOnTheirTitles, TwoFilmsOfOneStreamIdWhoseNamesMakeOneKeyKeepTheirOwnEntries)
+{
+    const auto listing = [](const char* first, const char* second) {
+        XtreamCatalog catalog;
+        catalog.add_movie(5, first, "Drama");
+        catalog.add_movie(5, second, "Drama");
+        return catalog;
+    };
+    open(listing("東京物語", "七人の侍"));
+    keep(titled_card("東京物語"));
+    expect_nothing_on(titled_card("七人の侍"));
+
+    provider.serve(listing("七人の侍", "東京物語"));
+    refresh();
+    settle();
+
+    EXPECT_EQ(titled_card("東京物語")["progress"], 0.4);
+    expect_nothing_on(titled_card("七人の侍"));
+    EXPECT_THAT(titles("favoritos"), testing::ElementsAre("東京物語"));
+}
+
 } // namespace
 } // namespace vesko::test

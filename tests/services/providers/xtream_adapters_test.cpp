@@ -137,6 +137,29 @@ TEST(XtreamItems, ATitleAtAPlaceAndANamesakeUnderTheStreamIdOfItsNumberGetKeysOf
     }
 }
 
+TEST(XtreamItems, TitlesOfOneStreamIdWhoseNamesMakeOneKeyGetKeysOfTheirNames)
+{
+    // Names of another script make no slug: two films under one stream id had one key, and so one favourite
+    // and one progress, whichever of them was saved. Each takes the key of its identifier and name, the same
+    // in any order; one film listed twice under one name keeps the one key it has.
+    const auto keys = [](const char* records) {
+        const auto reply = document(records);
+        std::map<std::string, std::string> by_name;
+        for (const CatalogItem& item : xtream::movie_items(reply.root(), categories(), ACCESS)) {
+            by_name.emplace(std::string(item.title), std::string(item.id));
+        }
+        return by_name;
+    };
+    const auto listed = keys(R"([{"stream_id":5,"name":"東京物語"}, {"stream_id":5,"name":"七人の侍"},
+        {"stream_id":6,"name":"Lobo"}, {"stream_id":6,"name":"Lobo"}])");
+    const auto reordered = keys(R"([{"stream_id":5,"name":"七人の侍"}, {"stream_id":5,"name":"東京物語"},
+        {"stream_id":6,"name":"Lobo"}])");
+    ASSERT_EQ(stable_identifier("movie", "5", "東京物語"), stable_identifier("movie", "5", "七人の侍"));
+    EXPECT_NE(listed.at("東京物語"), listed.at("七人の侍"));
+    EXPECT_EQ(listed, reordered);
+    EXPECT_EQ(listed.at("Lobo"), stable_identifier("movie", "6", "Lobo"));
+}
+
 TEST(XtreamItems, NoObjectIsDroppedHoweverOdd)
 {
     const auto movies = xtream::movie_items(document(R"([1, "x", null, [], {}, {"name":"  ","rating":"nan"},

@@ -7,6 +7,7 @@
 #include "vesko_play/services/providers/xtream_fields.h"
 #include "vesko_play/support/first_of_equal.h"
 #include "vesko_play/support/parallel.h"
+#include "vesko_play/support/text.h"
 #include "vesko_play/support/url.h"
 
 #include <fmt/format.h>
@@ -33,33 +34,51 @@ std::vector<CatalogItem> adapt_records(ProviderValue reply, Adapt adapt)
     return items;
 }
 
+/// How names are told apart where one key would name titles of two names.
+constexpr text::Fold KEY_NAME_FOLD{.separators = text::Fold::Separators::CollapseSpaces};
+
 /// Two titles of one name whose identifiers' short digests agree would share a key, and so each other's
 /// favourite and progress: each of them is given the key of its whole digest instead. So are a title at a
-/// place and one whose stream id is the number of that place. Titles of one identifier keep the key they
-/// share.
+/// place and one whose stream id is the number of that place, and titles of one identifier whose names make
+/// one key though they differ ("東京物語" and "七人の侍", whose slugs are both empty): those take the digest
+/// of their identifier and name. Titles of one identifier and one name keep the key they share.
 void tell_apart_shared_keys(std::vector<CatalogItem>& items, std::string_view kind)
 {
     const auto identity = [](const CatalogItem& item) {
         return item.loose_identity ? fmt::format("num:{}", item.provider_id.view())
                                    : std::string(item.provider_id);
     };
+    const auto name = [](const CatalogItem& item) {
+        return text::fold(item.title.or_else(item.name), KEY_NAME_FOLD);
+    };
     const std::vector<std::uint32_t> first_of =
         first_of_equal(items.size(), [&](std::size_t index) { return items[index].id.view(); });
-    /// Of a key's first title: titles of more than one identifier bear the key.
+    /// Of a key's first title: titles of more than one identifier, or of one identifier and several names,
+    /// bear the key.
     std::vector<bool> several(items.size());
+    std::vector<bool> named_apart(items.size());
     bool any = false;
     for (std::size_t index = 0; index < items.size(); ++index) {
         const std::uint32_t first = first_of[index];
-        if (first != index && !several[first] && identity(items[first]) != identity(items[index])) {
+        if (first == index) {
+            continue;
+        }
+        if (identity(items[first]) != identity(items[index])) {
             several[first] = any = true;
+        } else if (!named_apart[first] && name(items[first]) != name(items[index])) {
+            named_apart[first] = any = true;
         }
     }
     if (!any) {
         return;
     }
     for (std::size_t index = 0; index < items.size(); ++index) {
-        if (several[first_of[index]]) {
-            CatalogItem& item = items[index];
+        const std::uint32_t first = first_of[index];
+        CatalogItem& item = items[index];
+        if (named_apart[first]) {
+            item.id = distinct_identifier(kind, fmt::format("{}\n{}", identity(item), name(item)),
+                                          item.title.or_else(item.name));
+        } else if (several[first]) {
             item.id = distinct_identifier(kind, identity(item), item.title.or_else(item.name));
         }
     }
