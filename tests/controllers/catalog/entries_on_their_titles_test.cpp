@@ -56,6 +56,22 @@ protected:
         settle();
     }
 
+    /// Restarts on the stores without their evidence, and opens the list from a snapshot with no title marked
+    /// a place: as an earlier version left the folder.
+    void reopen_as_an_earlier_version_left_it()
+    {
+        controller->finish_queued_writes();
+        evidence_store.clear_source(fingerprint);
+        restart();
+        CatalogBundle snapshot = download();
+        snapshot.identities_marked = false;
+        for (MovieItem& movie : snapshot.movies) {
+            movie.loose_identity = Flag();
+        }
+        controller->aplicar_catalogo_preparado(
+            controller->preparar_catalogo(std::move(snapshot), fingerprint, true));
+    }
+
     /// Neither the film's card nor the rows show on it the entries kept for another.
     void expect_nothing_on(const QVariantMap& film) const
     {
@@ -281,16 +297,7 @@ TEST_F(EntriesOnTheirTitles, AnEntryOfAnEarlierVersionShownFromItsSnapshotStaysW
     };
     open(twins(true));
     keep(film_with_cover(QString::fromStdString(first)));
-    controller->finish_queued_writes();
-    evidence_store.clear_source(fingerprint); // as the earlier version left the folder
-    restart();
-    CatalogBundle snapshot = download(); // as the earlier version saved it: no title marked a place
-    snapshot.identities_marked = false;
-    for (MovieItem& movie : snapshot.movies) {
-        movie.loose_identity = Flag();
-    }
-    controller->aplicar_catalogo_preparado(
-        controller->preparar_catalogo(std::move(snapshot), fingerprint, true));
+    reopen_as_an_earlier_version_left_it();
     ASSERT_EQ(film_with_cover(QString::fromStdString(first))["progress"], 0.4);
 
     provider.serve(twins(false));
@@ -316,16 +323,7 @@ TEST_F(EntriesOnTheirTitles, AnEntryOfAnEarlierVersionOnOneOfNamesakesShowsNowhe
     open(namesakes(2));
     keep(list("filmes").value(0).toMap());
     const QString key = list("filmes").value(0).toMap()["progressKey"].toString();
-    controller->finish_queued_writes();
-    evidence_store.clear_source(fingerprint); // as the earlier version left the folder
-    restart();
-    CatalogBundle snapshot = download(); // as the earlier version saved it: no title marked a place
-    snapshot.identities_marked = false;
-    for (MovieItem& movie : snapshot.movies) {
-        movie.loose_identity = Flag();
-    }
-    controller->aplicar_catalogo_preparado(
-        controller->preparar_catalogo(std::move(snapshot), fingerprint, true));
+    reopen_as_an_earlier_version_left_it();
     const auto progress_on_key = [&] {
         for (const QVariant& film : list("filmes")) {
             if (film.toMap()["progressKey"] == key) {
