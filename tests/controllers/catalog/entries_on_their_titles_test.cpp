@@ -660,5 +660,46 @@ TEST_F(EntriesOnTheirTitles, TwoFilmsOfOneStreamIdWhoseNamesMakeOneKeyKeepTheirO
     EXPECT_THAT(titles("favoritos"), testing::ElementsAre("東京物語"));
 }
 
+// An episode withheld when its series' details came, the id of its key given to another: the same list
+// opened again reads its record afresh, withholds it again, and a save on the episode now at the key sets it
+// aside.
+TEST_F(EntriesOnTheirTitles, AnEpisodeWithheldInTheListBeforeIsKeptWhenTheOneNowAtItsKeyIsWatched)
+{
+    using Episode = XtreamCatalog::Episode;
+    const auto listing = [](std::vector<Episode> episodes) {
+        return XtreamCatalog().add_series(7, "Mar Aberto", "Drama", episodes);
+    };
+    const auto third = [this] { return map("serieDetalhada")["episodeItems"].toList().value(2).toMap(); };
+    open(listing({{.number = 1, .title = "Mar Aberto S01E01", .id = 11, .added = "1690000300"},
+                  {.number = 2, .title = "Mar Aberto S01E02", .id = 12, .added = "1690000360"},
+                  {.number = 3, .title = "Mar Aberto S01E03", .id = 4, .added = "1690000420"}}));
+    open_series(7);
+    const QVariantMap watched = third();
+    watch(watched, 40);
+    const std::string key = watched["progressKey"].toString().toStdString();
+    ASSERT_TRUE(wait_until([&] { return progress_store.load_source(fingerprint).contains(key); }));
+
+    // Re-imported: the watched episode is 8 now, and 4 another, that a new first episode brings to the third
+    // place and the key of the watched one.
+    const std::vector<Episode> moved = {
+        {.number = 1, .title = "Mar Aberto S01E01", .id = 21, .added = "1690000480"},
+        {.number = 2, .title = "Mar Aberto S01E02", .id = 11, .added = "1690000300"},
+        {.number = 3, .title = "Mar Aberto S01E03", .id = 4, .added = "1690000360"},
+        {.number = 4, .title = "Mar Aberto S01E04", .id = 8, .added = "1690000420"}};
+    for (int list = 0; list < 3; ++list) {
+        open(listing(moved));
+        open_series(7);
+        settle();
+        controller->finish_queued_writes();
+        ASSERT_EQ(third()["progressKey"].toString().toStdString(), key) << list;
+        EXPECT_EQ(third()["progress"], 0.0) << list;
+    }
+    watch(third(), 70);
+    controller->finish_queued_writes();
+
+    const ProgressRecords stored = progress_store.load_source(fingerprint);
+    EXPECT_EQ(stored.size(), 2) << "the 40% of the episode that left is kept";
+}
+
 } // namespace
 } // namespace vesko::test

@@ -1006,7 +1006,17 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         const std::set<int> held = stored();
         for (const int number : alive_) {
             if (!held.contains(number)) {
-                return fmt::format("entry {} left the stores; {}", number, context());
+                std::string holds;
+                for (const auto& [key, record] : progress_store.load_source(fingerprint)) {
+                    holds += fmt::format("\n  {}: the progress {}", key, record.position_ms / 1000);
+                }
+                for (const Favorite& favorite : favorite_store.load_source(fingerprint)) {
+                    holds += fmt::format("\n  {} {}: the favourite {}", favorite.type, favorite.id,
+                                         favorite.badge);
+                }
+                return fmt::format("the {} {} of {} left the stores; {}\nthe stores hold:{}",
+                                   saved_.at(number).favorite ? "favourite" : "progress", number,
+                                   world_->described(saved_.at(number).owner), context(), holds);
             }
         }
         story += ", " + event;

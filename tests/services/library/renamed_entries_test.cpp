@@ -926,6 +926,7 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
         Episodes then;
         std::optional<int> shown; ///< the id of the episode that shows it after, if any
         bool recorded = true;     ///< false for evidence written before the time added and picture were kept
+        std::optional<Episodes> next = std::nullopt; ///< a list after `then`, where `shown` holds
     };
     const Episodes two{{11, 1, "1700000100", "http://img.test/e11.jpg?t=1"},
                        {12, 2, "1700000200", "http://img.test/e12.jpg?t=1"}};
@@ -999,6 +1000,15 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
          1,
          {{11, 1, "", "", "Ep Um"}, {13, 2, "", "", "Ep Dois"}, {12, 3, "", "", "Episódio 3"}},
          std::nullopt},
+        // Shown nowhere once they swap, it stays so through the next list, whose details come later, and
+        // does not come onto the episode of its id once the one at its number is taken down.
+        {"two swap their ids, then the one now at its number is taken down",
+         bare,
+         1,
+         {{12, 1}, {11, 2}},
+         std::nullopt,
+         true,
+         Episodes{{12, 1}}},
     };
     for (const Case& row : cases) {
         const Catalog before = series(row.saved_on);
@@ -1010,11 +1020,30 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
             recorded.episode->added.reset();
             recorded.episode->picture.reset();
         }
-        const EntryEvidence evidence{{EvidenceKey::progress(key), recorded}};
-
-        const Catalog after = series(row.then);
-        const RenamedEntries renamed = renamed_episodes(after, {ItemKind::Series, 0}, progress, evidence);
-        move_renamed_progress(progress, renamed.progress);
+        EntryEvidence evidence{{EvidenceKey::progress(key), recorded}};
+        // Each list is placed as it comes, before the series' details, then again once they come.
+        RenamedEntries renamed;
+        const auto follow = [&](const RenamedEntries& found) {
+            move_renamed_progress(progress, found.progress);
+            for (const EvidenceKey& erased : found.evidence.erased) {
+                evidence.erase(erased);
+            }
+            for (const auto& [at, written] : found.evidence.recorded) {
+                evidence.insert_or_assign(at, written);
+            }
+        };
+        Catalog after;
+        std::vector<Episodes> lists{row.then};
+        if (row.next) {
+            lists.push_back(*row.next);
+        }
+        for (const Episodes& episodes : lists) {
+            const Catalog listed = series({});
+            follow(find_renamed_entries(IdentityMaps(listed), TitleIndex(listed), progress, {}, evidence));
+            after = series(episodes);
+            renamed = renamed_episodes(after, {ItemKind::Series, 0}, progress, evidence);
+            follow(renamed);
+        }
         std::optional<int> shown;
         for (const auto& [stored, record] : progress) {
             if (std::ranges::count(renamed.withheld_progress, stored) > 0) {

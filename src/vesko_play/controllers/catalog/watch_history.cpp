@@ -56,7 +56,11 @@ CardProgress WatchHistory::card_progress(std::string_view key, std::int64_t dura
 void WatchHistory::open(ProgressRecords stored, bool same_source, const std::vector<std::string>& withheld,
                         const std::map<std::string, std::string>& moves)
 {
-    withheld_ = {withheld.begin(), withheld.end()};
+    // What memory withheld was left out, not removed: the store's record is read again as the new list
+    // places it. Taken for a removal, it would be neither shown nor withheld, for the next save to write
+    // over.
+    const std::set<std::string, std::less<>> former_withheld =
+        std::exchange(withheld_, {withheld.begin(), withheld.end()});
     for (const std::string& key : withheld) {
         stored.erase(key);
     }
@@ -73,6 +77,9 @@ void WatchHistory::open(ProgressRecords stored, bool same_source, const std::vec
             }
         };
         for (const auto& [key, revision] : edited_at_) {
+            if (former_withheld.contains(key)) {
+                continue;
+            }
             const std::optional<ProgressRecord> record = find_record(records_, key);
             if (const auto moved = moves.find(key); moved != moves.end()) {
                 // Kept here under the key that the list before gave its title: it goes where its entry went,

@@ -1124,11 +1124,13 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
         placement.shown = evidence_of(index, *title);
         return placement;
     }
-    // An Xtream series lists its episodes only once its details come: its episode stays as it is until then.
+    // An Xtream series lists its episodes only once its details come: its episode stays as it is until then,
+    // shown or not as it was where it was last placed.
     if (record.episode_items.empty() || !evidence.episode) {
         placement.present = episode_key(record, *parts.episode);
         placement.shown = evidence_of(index, *title);
         placement.shown.episode = evidence.episode;
+        placement.shown.shown = evidence.shown;
         return placement;
     }
     const std::optional<std::int32_t> episode =
