@@ -638,6 +638,11 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({streamed(8522, "Alfa Vento (2010) [Dublado]"), streamed(9000, "Tradução 3 (2012)")})},
          ItemKind::Movie,
          {{0, -1}}},
+        {"a film taken down, its stream id given to another of a shared word and a year where it had none",
+         {films({streamed(87210, "Norte (2010)"), streamed(67980, "Farol Norte")}),
+          films({streamed(67980, "Norte (2010)")})},
+         ItemKind::Movie,
+         {{1, -1}}},
         {"a film translated, and another of its year set right, under their stream ids, covers and times "
          "added",
          {films({pictured(streamed(4, "Cidade de Deus (2002)"), "http://img/4.jpg", "1700000000"),
@@ -1480,6 +1485,11 @@ public:
     void change()
     {
         unchanged_ = true;
+        const std::array<std::vector<Entry>, 3> start = entries_;
+        // A title given another's stream id is not renamed or taken down in the same list, nor the other:
+        // to any evidence, that one would be the first renamed.
+        std::set<int> given_ids;
+        std::set<int> renamed_or_gone;
         for (int count = 1 + pick(3); count > 0; --count) {
             if (playlist_ && chance(0.2)) {
                 change_episodes();
@@ -1494,7 +1504,13 @@ public:
                 continue;
             }
             Entry& any = entries[some()];
-            const int change = pick(15);
+            int change = pick(15);
+            if (change <= 1 || change == 4) {
+                if (given_ids.contains(any.serial)) {
+                    continue;
+                }
+                renamed_or_gone.insert(any.serial);
+            }
             unchanged_ = unchanged_ && change > 11;
             switch (change) {
             case 0: // a tag more or less
@@ -1584,13 +1600,58 @@ public:
                 if (any.name == other.name && (any.cover == other.cover || any.base == other.base)
                     && any.group == other.group) {
                     std::swap(any, other);
-                } else {
+                } else if (!renamed_or_gone.contains(any.serial) && !renamed_or_gone.contains(other.serial)) {
                     std::swap(any.stream_id, other.stream_id);
+                    given_ids.insert({any.serial, other.serial});
                 }
                 break;
             }
             default: // nothing: the same list again
                 break;
+            }
+        }
+        keep_ids_among_look_alikes(start);
+    }
+
+    /// Where stream ids passed between namesakes alike in all through a third title, to the test each keeps
+    /// its id, as in a swap between the two: the one that holds an id now is the one that held it, if it
+    /// looks as that one did.
+    void keep_ids_among_look_alikes(const auto& start)
+    {
+        if (playlist_ || numbered_) {
+            return;
+        }
+        const auto alike = [](const Entry& one, const Entry& other) {
+            return one.name == other.name && one.cover == other.cover && one.group == other.group;
+        };
+        for (const ItemKind kind : {ItemKind::Movie, ItemKind::Channel}) {
+            auto& now = entries_[slot(kind)];
+            const auto& then = start[slot(kind)];
+            const auto at_start = [&](int serial) {
+                const auto found = std::ranges::find(then, serial, &Entry::serial);
+                return found != then.end() ? &*found : nullptr;
+            };
+            for (std::size_t round = 0; round < now.size(); ++round) {
+                bool traded = false;
+                for (Entry& holder : now) {
+                    const auto former = std::ranges::find_if(then, [&](const Entry& entry) {
+                        return entry.stream_id == holder.stream_id && entry.serial != holder.serial;
+                    });
+                    const Entry* holder_then = at_start(holder.serial);
+                    const auto other = former != then.end()
+                                           ? std::ranges::find(now, former->serial, &Entry::serial)
+                                           : now.end();
+                    if (other != now.end() && holder_then != nullptr && alike(*former, *holder_then)
+                        && alike(holder, *former)) {
+                        std::swap(holder.serial, other->serial);
+                        std::swap(holder.stream, other->stream);
+                        traded = true;
+                        break;
+                    }
+                }
+                if (!traded) {
+                    break;
+                }
             }
         }
     }
@@ -1828,16 +1889,30 @@ std::optional<std::string> first_breach(std::uint32_t seed, int transitions)
         world.change();
         Catalog next = world.catalog();
         library.publish(next);
+        // All leave their keys before any arrives: entries that trade keys, or a chain of them, all move.
+        std::vector<decltype(progress_of)::node_type> moving_progress;
         for (const auto& [former, present] : library.found.progress) {
             if (auto moved = progress_of.extract(former)) {
                 moved.key() = present;
-                progress_of.insert(std::move(moved));
+                moving_progress.push_back(std::move(moved));
             }
         }
+        for (auto& moved : moving_progress) {
+            if (!progress_of.insert(std::move(moved)).inserted) {
+                return fmt::format("seed {}, list {}: two progress entries moved onto one key", seed,
+                                   transition);
+            }
+        }
+        std::vector<decltype(favorite_of)::node_type> moving_favorites;
         for (const FavoriteRename& rename : library.found.favorites) {
             if (auto moved = favorite_of.extract({rename.type, rename.former_id})) {
                 moved.key().second = rename.id;
-                favorite_of.insert(std::move(moved));
+                moving_favorites.push_back(std::move(moved));
+            }
+        }
+        for (auto& moved : moving_favorites) {
+            if (!favorite_of.insert(std::move(moved)).inserted) {
+                return fmt::format("seed {}, list {}: two favourites moved onto one id", seed, transition);
             }
         }
         std::optional<std::string> breach;

@@ -814,10 +814,10 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         return true;
     }
     // Names of two works that share a word or a year alone are told by all else: a translation keeps the
-    // year, the cover and the time added. One given where none was recorded is another title's too.
+    // year, the cover and the time added. One given where none was recorded, a year too, is another title's.
     if (!of_one_work(matched.kind, evidence.name, name_of(title), evidence.year, title.year)
         && (cover_of(title.logo_url) != cover_of(evidence.cover) || title.added_at != evidence.added
-            || (title.year != 0 && evidence.year != 0 && title.year != evidence.year))) {
+            || title.year != evidence.year)) {
         return true;
     }
     // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
