@@ -271,6 +271,16 @@ public:
                && std::ranges::none_of(titles_, version_of_seen);
     }
 
+    /// Whether the list knows the title of `work` by its place alone, beside another alike in all: nothing
+    /// tells the two apart, and entries of either show on neither.
+    bool indistinct(int work) const
+    {
+        const auto title = std::ranges::find(titles_, work, &Title::work);
+        return title != titles_.end() && !own_identifier(*title)
+               && std::ranges::any_of(
+                   titles_, [&](const Title& other) { return other.work != work && alike(other, *title); });
+    }
+
     /// Returns what the change was, for the message of a failure; `reordered` tells a list of the same
     /// titles.
     std::string change(bool& reordered)
@@ -904,7 +914,13 @@ protected:
     std::string shown_where_named(const Shown& shown, const std::function<std::string()>& context) const
     {
         for (const auto& [number, title] : named_still()) {
-            if (!shown.contains(number)) {
+            // A title shows one entry of each store: an earlier one of the same work, saved on another
+            // listing of its stream, may be the one.
+            const bool other_shown = std::ranges::any_of(shown, [&](const auto& on) {
+                return on.first != number && saved_.at(on.first).favorite == saved_.at(number).favorite
+                       && on.second == saved_.at(number).owner.work;
+            });
+            if (!shown.contains(number) && !other_shown) {
                 return fmt::format(
                     "the {} {} of {} shows nowhere, though what named its title names \"{}\"; {}",
                     saved_.at(number).favorite ? "favourite" : "progress", number,
@@ -972,7 +988,7 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         };
         const auto lost = [&](const Shown& then) -> std::string {
             for (const auto& [number, work] : then) {
-                if (!after.contains(number) || after.at(number) != work) {
+                if ((!after.contains(number) || after.at(number) != work) && !world_->indistinct(work)) {
                     return fmt::format("the {} {} of {} no longer shows where it showed; {}",
                                        saved_.at(number).favorite ? "favourite" : "progress", number,
                                        world_->described(saved_.at(number).owner), context());
