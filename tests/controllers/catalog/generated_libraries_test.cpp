@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -947,13 +948,16 @@ protected:
 };
 
 /// What went wrong in one seed's lists, or nothing. Every run checks that no entry shows on a title of
-/// another work and that none leaves the stores; with VESKO_GENERATED_STRICT set, also that an entry keeps
+/// another work and that none leaves the stores; with VESKO_GENERATED_STRICT=1, also that an entry keeps
 /// showing through a reordering or a reopening and where what named its title names it still, which some
 /// lists do not hold yet.
 std::string GeneratedLibraries::first_fault(std::uint32_t seed)
 {
     constexpr int LISTS = 10;
-    static const bool strict = std::getenv("VESKO_GENERATED_STRICT") != nullptr;
+    static const bool strict = [] {
+        const char* chosen = std::getenv("VESKO_GENERATED_STRICT");
+        return chosen != nullptr && std::string_view(chosen) == "1";
+    }();
     progress_store.clear_source(fingerprint);
     favorite_store.clear_source(fingerprint);
     restart();
