@@ -236,6 +236,17 @@ Catalog hosted(const char* host, const char* query)
                                         host, query));
 }
 
+/// One film of a playlist on `host`, listed in two groups, and another.
+Catalog grouped_on(const char* host)
+{
+    return playlist_catalog(fmt::format(
+        "#EXTINF:-1 type=\"movie\" group-title=\"Filmes\",Farol do Sul\nhttp://{0}/movie/u/p/1.mp4\n"
+        "#EXTINF:-1 type=\"movie\" group-title=\"Filmes Lançamentos\",Farol do "
+        "Sul\nhttp://{0}/movie/u/p/1.mp4\n"
+        "#EXTINF:-1 type=\"movie\" group-title=\"Filmes\",Onda\nhttp://{0}/movie/u/p/2.mp4\n",
+        host));
+}
+
 void run_row(Row& row)
 {
     SCOPED_TRACE(row.name);
@@ -800,6 +811,10 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          {hosted("127.0.0.1:18081", "?token=1"), hosted("localhost:18081", "?token=2")},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
+        {"one address in two groups, its host moved",
+         {grouped_on("cdn-a.test"), grouped_on("cdn-b.test:8080")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}, {2, 2}}},
         {"a playlist whose host moves where two entries are at the path",
          {hosted("127.0.0.1:18081", ""),
           playlist_catalog("#EXTINF:-1 type=\"movie\",Vento\nhttp://localhost:18081/movie/u/p/14.mp4\n"

@@ -646,17 +646,19 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
             found = index_.with_address(kind, evidence.address, false);
         }
         // A provider that moves its streams to another host keeps their paths: where no address is the
-        // recorded one, the one entry at its path. Several there are other streams, or listings that the
-        // recorded address no longer tells apart.
+        // recorded one, the one entry at its path, or the listings there of one stream in several groups,
+        // which the recorded group tells apart below. Entries there of several addresses are other streams.
+        const ItemList& titles = catalog_.list(kind);
         if (found.empty()) {
             if (std::vector<ItemIndex> on_path = index_.on_path(kind, evidence.address);
-                on_path.size() == 1) {
+                !on_path.empty() && std::ranges::all_of(on_path, [&](ItemIndex index) {
+                    return listings_of_one_address(titles[index], titles[on_path.front()]);
+                })) {
                 found = std::move(on_path);
             }
         }
         // A shared address names none of its titles, but for one stream listed in several groups under one
         // name: its group tells the listing.
-        const ItemList& titles = catalog_.list(kind);
         if (evidence.shared_address && !found.empty()) {
             const std::string name = folded(name_of(titles[found.front()]));
             const bool one_stream = std::ranges::all_of(
