@@ -815,6 +815,16 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          {grouped_on("cdn-a.test"), grouped_on("cdn-b.test:8080")},
          ItemKind::Movie,
          {{0, 0}, {1, 1}, {2, 2}}},
+        {"one address of a dummy guide id in two groups beside a version, its listing in the one group put "
+         "back elsewhere",
+         {playlist({{"0", "t", "東京物語 (1953)", "Filmes Lançamentos", "movie", "http://img/1.jpg"},
+                    {"0", "t", "東京物語 (1953)", "Filmes", "movie", "http://img/1.jpg"},
+                    {"0", "v", "東京物語 (1953) 2", "Filmes", "movie", "http://img/8.jpg"}}),
+          playlist({{"0", "c", "東京物語 (1953)", "Filmes Lançamentos", "movie", "http://img/1.jpg"},
+                    {"0", "t", "東京物語 (1953)", "Filmes", "movie", "http://img/1.jpg"},
+                    {"0", "v", "東京物語 (1953) 2", "Filmes", "movie", "http://img/8.jpg"}})},
+         ItemKind::Movie,
+         {{0, 1}}},
         {"a playlist whose host moves where two entries are at the path",
          {hosted("127.0.0.1:18081", ""),
           playlist_catalog("#EXTINF:-1 type=\"movie\",Vento\nhttp://localhost:18081/movie/u/p/14.mp4\n"
