@@ -825,6 +825,13 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"0", "v", "東京物語 (1953) 2", "Filmes", "movie", "http://img/8.jpg"}})},
          ItemKind::Movie,
          {{0, 1}}},
+        {"a film renamed with a tag at its address beside a namesake of its cover in another group",
+         {playlist({{"", "a", "O Amor Acontece", "Filmes Lançamentos", "movie", "http://img/2.jpg"},
+                    {"", "b", "O Amor Acontece", "Filmes", "movie", "http://img/2.jpg"}}),
+          playlist({{"", "a", "O Amor Acontece [HD]", "Filmes Lançamentos", "movie", "http://img/2.jpg"},
+                    {"", "b", "O Amor Acontece", "Filmes", "movie", "http://img/2.jpg"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
         {"a playlist whose host moves where two entries are at the path",
          {hosted("127.0.0.1:18081", ""),
           playlist_catalog("#EXTINF:-1 type=\"movie\",Vento\nhttp://localhost:18081/movie/u/p/14.mp4\n"
