@@ -236,6 +236,17 @@ Catalog hosted(const char* host, const char* query)
                                         host, query));
 }
 
+/// One film of a playlist on `host`, listed in two groups, and another.
+Catalog grouped_on(const char* host)
+{
+    return playlist_catalog(fmt::format(
+        "#EXTINF:-1 type=\"movie\" group-title=\"Filmes\",Farol do Sul\nhttp://{0}/movie/u/p/1.mp4\n"
+        "#EXTINF:-1 type=\"movie\" group-title=\"Filmes Lançamentos\",Farol do "
+        "Sul\nhttp://{0}/movie/u/p/1.mp4\n"
+        "#EXTINF:-1 type=\"movie\" group-title=\"Filmes\",Onda\nhttp://{0}/movie/u/p/2.mp4\n",
+        host));
+}
+
 void run_row(Row& row)
 {
     SCOPED_TRACE(row.name);
@@ -798,6 +809,27 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          {{0, 0}, {1, 1}}},
         {"a playlist whose host and tokens move",
          {hosted("127.0.0.1:18081", "?token=1"), hosted("localhost:18081", "?token=2")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
+        {"one address in two groups, its host moved",
+         {grouped_on("cdn-a.test"), grouped_on("cdn-b.test:8080")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}, {2, 2}}},
+        {"one address of a dummy guide id in two groups beside a version, its listing in the one group put "
+         "back elsewhere",
+         {playlist({{"0", "t", "東京物語 (1953)", "Filmes Lançamentos", "movie", "http://img/1.jpg"},
+                    {"0", "t", "東京物語 (1953)", "Filmes", "movie", "http://img/1.jpg"},
+                    {"0", "v", "東京物語 (1953) 2", "Filmes", "movie", "http://img/8.jpg"}}),
+          playlist({{"0", "c", "東京物語 (1953)", "Filmes Lançamentos", "movie", "http://img/1.jpg"},
+                    {"0", "t", "東京物語 (1953)", "Filmes", "movie", "http://img/1.jpg"},
+                    {"0", "v", "東京物語 (1953) 2", "Filmes", "movie", "http://img/8.jpg"}})},
+         ItemKind::Movie,
+         {{0, 1}}},
+        {"a film renamed with a tag at its address beside a namesake of its cover in another group",
+         {playlist({{"", "a", "O Amor Acontece", "Filmes Lançamentos", "movie", "http://img/2.jpg"},
+                    {"", "b", "O Amor Acontece", "Filmes", "movie", "http://img/2.jpg"}}),
+          playlist({{"", "a", "O Amor Acontece [HD]", "Filmes Lançamentos", "movie", "http://img/2.jpg"},
+                    {"", "b", "O Amor Acontece", "Filmes", "movie", "http://img/2.jpg"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
         {"a playlist whose host moves where two entries are at the path",

@@ -646,18 +646,23 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
             found = index_.with_address(kind, evidence.address, false);
         }
         // A provider that moves its streams to another host keeps their paths: where no address is the
-        // recorded one, the one entry at its path. Several there are other streams, or listings that the
-        // recorded address no longer tells apart.
+        // recorded one, the one entry at its path, or the listings there of one stream in several groups,
+        // which the recorded group tells apart below. Entries there of several addresses are other streams.
+        const ItemList& titles = catalog_.list(kind);
         if (found.empty()) {
             if (std::vector<ItemIndex> on_path = index_.on_path(kind, evidence.address);
-                on_path.size() == 1) {
+                !on_path.empty() && std::ranges::all_of(on_path, [&](ItemIndex index) {
+                    return listings_of_one_address(titles[index], titles[on_path.front()]);
+                })) {
                 found = std::move(on_path);
             }
         }
         // A shared address names none of its titles, but for one stream listed in several groups under one
-        // name: its group tells the listing.
-        const ItemList& titles = catalog_.list(kind);
-        if (evidence.shared_address && !found.empty()) {
+        // name: its group tells the listing. Listed at it alone now under the recorded name, it is that
+        // stream, whose listing in the recorded group has left or moved to another address.
+        const bool listed_alone =
+            found.size() == 1 && folded(name_of(titles[found.front()])) == folded(evidence.name);
+        if (evidence.shared_address && !found.empty() && !listed_alone) {
             const std::string name = folded(name_of(titles[found.front()]));
             const bool one_stream = std::ranges::all_of(
                 found, [&](ItemIndex index) { return folded(name_of(titles[index])) == name; });
@@ -846,7 +851,13 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         }
         // A namesake of the whole name agrees in a cover, or a time added, that is recorded as none as well.
         const bool namesake = whole_name(other);
-        if ((namesake && !named_so)
+        // But one of another category than the recorded is told from a version of the name in the recorded
+        // one: a stream renamed with a tag beside a copy of it in another group.
+        const bool other_group =
+            !evidence.category.empty() && category_of(title) == evidence.category
+            && category_of(other) != evidence.category
+            && of_one_work(matched.kind, evidence.name, name_of(title), evidence.year, title.year);
+        if ((namesake && !named_so && !other_group)
             || (namesake && cover_of(other.logo_url) == cover_of(evidence.cover)
                 && cover_of(title.logo_url) != cover_of(evidence.cover))
             || ((namesake || !other.added_at.empty()) && other.added_at == evidence.added
