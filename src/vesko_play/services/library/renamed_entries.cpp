@@ -677,7 +677,15 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
         return std::nullopt;
     }
     const Position found{kind, *candidates.begin()};
-    return share_a_word(evidence.name, name_of(catalog_.item(found))) ? std::optional(found) : std::nullopt;
+    const CatalogItem& title = catalog_.item(found);
+    // A name translated into one of no shared word ("Cars" to "Carros", to another script) is the same
+    // film where the cover that it alone bears, its time added and its year are as recorded.
+    const std::string_view cover = cover_of(title.logo_url);
+    const bool marked_as_recorded = !cover.empty() && cover == cover_of(evidence.cover)
+                                    && index_.with_cover(kind, cover).size() == 1
+                                    && title.added_at == evidence.added && title.year == evidence.year;
+    return share_a_word(evidence.name, name_of(title)) || marked_as_recorded ? std::optional(found)
+                                                                             : std::nullopt;
 }
 
 /// Step 3, where no title holds the recorded identifier or address: the one version of the work that the
@@ -826,10 +834,14 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         return true;
     }
     // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
-    // is the one the entry was saved for, or a sign that the list has been dealt anew.
+    // is the one the entry was saved for, or a sign that the list has been dealt anew. One whose name shares
+    // no word with the recorded bears a placeholder that the two shared, which this one has left.
     if (!cover_of(evidence.cover).empty() && cover_of(title.logo_url) != cover_of(evidence.cover)
-        && std::ranges::any_of(index_.with_cover(matched.kind, cover_of(evidence.cover)),
-                               [&](ItemIndex index) { return index != matched.index; })) {
+        && std::ranges::any_of(
+            index_.with_cover(matched.kind, cover_of(evidence.cover)), [&](ItemIndex index) {
+                const CatalogItem& other = titles[index];
+                return index != matched.index && share_a_word(evidence.name, name_of(other));
+            })) {
         return true;
     }
     const std::string name = folded(evidence.name);
