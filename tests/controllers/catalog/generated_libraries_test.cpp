@@ -282,6 +282,26 @@ public:
                    titles_, [&](const Title& other) { return other.work != work && alike(other, *title); });
     }
 
+    /// Whether a title of another work is listed alike in all to `title`.
+    bool look_alike_listed(const Title& title) const
+    {
+        return std::ranges::any_of(
+            titles_, [&](const Title& other) { return other.work != title.work && alike(other, title); });
+    }
+
+    bool listed(int work) const { return std::ranges::find(titles_, work, &Title::work) != titles_.end(); }
+
+    /// Whether another episode of the series of `episode` bears its season and number, as when an episode
+    /// taken down comes back under the number that one put in before it took: the catalogue lists the two as
+    /// variants of one episode and offers only one of them, so the other has no card to show an entry on.
+    bool number_shared(const Title& episode) const
+    {
+        return episode.kind == Title::Kind::Episode && std::ranges::any_of(titles_, [&](const Title& other) {
+                   return other.kind == Title::Kind::Episode && other.work != episode.work
+                          && other.group == episode.group && other.episode == episode.episode;
+               });
+    }
+
     /// Returns what the change was, for the message of a failure; `reordered` tells a list of the same
     /// titles.
     std::string change(bool& reordered)
@@ -663,6 +683,12 @@ struct Saved {
     std::optional<std::string> identifier; ///< what named the title apart from its place, when saved
     bool favorite = false;
     Title last_shown = owner; ///< the title as the entry last showed on it
+    /// A title of another work, alike in all, was listed where the entry last showed.
+    bool look_alike_beside = false;
+    /// Its title left while a title of another work alike in all to it was listed, then or where the entry
+    /// last showed. While it is away a re-import may deal its identifier to that one, and nothing that the
+    /// lists give tells the two apart on its return: the identifier is no witness for it any more.
+    bool away_beside_look_alike = false;
 };
 
 /// An entry on show: its number, and the work of the title it shows on.
@@ -828,6 +854,7 @@ protected:
             }
             found[number] = title->work;
             const Title last_shown = std::exchange(saved->second.last_shown, *title);
+            saved->second.look_alike_beside = world_->look_alike_listed(*title);
             if (!world_->same_work(*title, saved->second.owner, last_shown)) {
                 if (breach.empty()) {
                     breach = fmt::format("the {} of {} shows on {} (it last showed on {})",
@@ -900,9 +927,12 @@ protected:
             const bool witness_against = !marked && std::ranges::any_of(titles, [&](const Title& title) {
                 return title.work != saved.owner.work && title.name == saved.last_shown.name;
             });
+            // Nor where nothing that the lists give can tell the title from a look-alike that may hold its
+            // identifier now, or where the catalogue offers no card of it.
             if (latest && !shared && saved.identifier && named != titles.end()
                 && named->work == saved.owner.work && world_->held_by_one(*saved.identifier)
-                && !witness_against && alive_.contains(number)) {
+                && !witness_against && !saved.away_beside_look_alike && !world_->number_shared(*named)
+                && alive_.contains(number)) {
                 found.emplace_back(number, &*named);
             }
         }
@@ -980,6 +1010,15 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         bool reordered = false;
         std::string event = world_->change(reordered);
         world_->note_holders();
+        // An entry whose title is away beside a look-alike can no longer be required where its identifier
+        // names a title: the program cannot tell its return from a re-import that gave the identifier to the
+        // look-alike, which the test would count as another work.
+        for (auto& [number, saved] : saved_) {
+            if (!world_->listed(saved.owner.work)
+                && (saved.look_alike_beside || world_->look_alike_listed(saved.last_shown))) {
+                saved.away_beside_look_alike = true;
+            }
+        }
         serve();
         controller->set_playback_active(world_->chance(0.2));
         publish(true);
