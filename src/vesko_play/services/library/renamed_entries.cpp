@@ -679,10 +679,11 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
     const Position found{kind, *candidates.begin()};
     const CatalogItem& title = catalog_.item(found);
     // A name translated into one of no shared word ("Cars" to "Carros", to another script) is the same
-    // film where the cover that it alone bears, its time added and its year are as recorded.
+    // film where the cover that it alone bears, its time added, given, and its year are as recorded. A cover
+    // alone may be a placeholder that the list gives one film, and another film put in its place keeps.
     const std::string_view cover = cover_of(title.logo_url);
     const bool marked_as_recorded = !cover.empty() && cover == cover_of(evidence.cover)
-                                    && index_.with_cover(kind, cover).size() == 1
+                                    && index_.with_cover(kind, cover).size() == 1 && !evidence.added.empty()
                                     && title.added_at == evidence.added && title.year == evidence.year;
     return share_a_word(evidence.name, name_of(title)) || marked_as_recorded ? std::optional(found)
                                                                              : std::nullopt;
