@@ -388,8 +388,9 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          {playlist({{"g", "a", "Alfa (2010)"}, {"g", "b", "Alfa (2010)"}}),
           playlist({{"g", "b", "Alfa (2010)"}})},
          ItemKind::Movie,
-         // The sibling's title now has the key that the dropped one is stored under.
-         {{0, -1}, {1, -1}}},
+         // The sibling's title now has the key that the dropped one is stored under: that one goes under a
+         // spare key, and the sibling's entry, found at its address, takes it.
+         {{0, -1}, {1, 0}}},
         {"a slug that spells only part of the name",
          {films({placed(1, "Бета 2")}), films({placed(1, "Novo"), placed(2, "Гамма 2")})},
          ItemKind::Movie,

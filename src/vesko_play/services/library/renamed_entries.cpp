@@ -1006,11 +1006,54 @@ bool moves_away(const Placement& placement)
            && (placement.stored == nullptr || !placement.stored->unknown);
 }
 
+/// The evidence of an entry that shows nowhere, as it is kept: marked so, with the look-alike listed now.
+TitleEvidence as_shown_nowhere(const Placement& placement)
+{
+    TitleEvidence unshown = *placement.stored;
+    unshown.shown = false;
+    unshown.namesake_listed = unshown.namesake_listed || placement.look_alike_listed;
+    return unshown;
+}
+
+/// An entry that shows nowhere, under the key that one other entry alone is placed on, goes first under a
+/// spare key of its own (its key and `-aside`, which names no title), with its evidence: it keeps its
+/// record, and comes back by its evidence as any entry does, and the key goes to the entry that its
+/// evidence places there. One whose evidence cannot be read, or that an earlier version stored without it,
+/// stays: it may be the key's own.
+void set_aside_for_claims(std::vector<Placement>& placements)
+{
+    std::map<std::string, Placement*, std::less<>> held;
+    std::map<std::string, int, std::less<>> claims;
+    for (Placement& placement : placements) {
+        held.emplace(placement.key, &placement);
+        if (moves_away(placement)) {
+            ++claims[*placement.present];
+        }
+    }
+    for (const auto& [key, count] : claims) {
+        const auto holder = held.find(key);
+        if (count != 1 || holder == held.end()) {
+            continue;
+        }
+        Placement& staying = *holder->second;
+        if (staying.present || staying.stored == nullptr || staying.stored->unknown) {
+            continue;
+        }
+        std::string aside = staying.key + "-aside";
+        while (held.contains(aside) || claims.contains(aside)) {
+            aside += "-aside";
+        }
+        staying.present = aside;
+        staying.shown = as_shown_nowhere(staying);
+    }
+}
+
 /// Moves an entry onto another key only where no entry is stored under that key, or the one stored there
 /// moves away too, and no other entry of the store is placed there: a move never merges two records, and
 /// entries that trade keys, or a chain of them, all move.
 void settle_claims(std::vector<Placement>& placements)
 {
+    set_aside_for_claims(placements);
     std::map<std::string, const Placement*, std::less<>> held;
     std::map<std::string, std::string, std::less<>> moves;
     for (const Placement& placement : placements) {
