@@ -701,5 +701,50 @@ TEST_F(EntriesOnTheirTitles, AnEpisodeWithheldInTheListBeforeIsKeptWhenTheOneNow
     EXPECT_EQ(stored.size(), 2) << "the 40% of the episode that left is kept";
 }
 
+// Two series of one name in two groups, under the guide id that every entry of the list carries: the key of
+// each is its place among them, which a reorder hands to the other. The watched episode of one, found at its
+// address, takes the key of the other's episode that left: that entry goes under a spare key, and is kept.
+TEST_F(EntriesOnTheirTitles, AnEpisodeFoundAtItsAddressTakesTheKeyOfAnotherSeriesEpisodeThatLeft)
+{
+    const auto entry = [](const char* group, const char* series, int number, int address) {
+        return fmt::format(
+            "#EXTINF:-1 tvg-id=\"0\" group-title=\"{}\" series-id=\"{}\",Mar Aberto S01E{:02}\n"
+            "http://tv.test/series/{}.mp4\n",
+            group, series, number, address);
+    };
+    const std::string home = entry("Séries", "mar-aberto", 1, 6201);
+    const std::string abroad = entry("Séries Portugal", "mar-aberto-pt", 1, 6301);
+    const auto publish = [&](const std::string& text) {
+        controller->aplicar_catalogo(m3u::build_catalog("#EXTM3U\n" + text, "Lista", m3u::Origin::Download),
+                                     fingerprint);
+        settle();
+        controller->finish_queued_writes();
+        settle();
+    };
+    const auto episode_at = [this](int address) {
+        for (const QVariant& series : list("series")) {
+            for (const QVariant& episode : series.toMap()["episodeItems"].toList()) {
+                if (episode.toMap()["streamUrl"].toString().endsWith(QString("/%1.mp4").arg(address))) {
+                    return episode.toMap();
+                }
+            }
+        }
+        return QVariantMap();
+    };
+    publish(home + abroad);
+    watch(episode_at(6201), 15);
+    watch(episode_at(6301), 40);
+    controller->finish_queued_writes();
+    ASSERT_TRUE(wait_until([&] { return progress_store.load_source(fingerprint).size() == 2; }));
+
+    publish(abroad + entry("Séries", "mar-aberto", 2, 6202));
+
+    ASSERT_FALSE(episode_at(6301).isEmpty());
+    EXPECT_DOUBLE_EQ(episode_at(6301)["progress"].toDouble(), 0.40);
+    EXPECT_EQ(episode_at(6202)["progress"], 0.0);
+    EXPECT_EQ(progress_store.load_source(fingerprint).size(), 2)
+        << "the 15% of the episode that left is kept";
+}
+
 } // namespace
 } // namespace vesko::test
