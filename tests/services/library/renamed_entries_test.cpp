@@ -845,6 +845,14 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          {grouped_on("cdn-a.test"), grouped_on("cdn-b.test:8080")},
          ItemKind::Movie,
          {{0, 0}, {1, 1}, {2, 2}}},
+        {"one address, its host moved as it is listed in a second group",
+         {playlist_catalog("#EXTINF:-1 type=\"movie\" group-title=\"Filmes\",Farol do Sul\n"
+                           "http://cdn-a.test/movie/u/p/1.mp4\n"
+                           "#EXTINF:-1 type=\"movie\" group-title=\"Filmes\",Onda\n"
+                           "http://cdn-a.test/movie/u/p/2.mp4\n"),
+          grouped_on("cdn-b.test:8080")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 2}}},
         {"one address of a dummy guide id in two groups beside a version, its listing in the one group put "
          "back elsewhere",
          {playlist({{"0", "t", "東京物語 (1953)", "Filmes Lançamentos", "movie", "http://img/1.jpg"},

@@ -658,11 +658,12 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
             }
         }
         // A shared address names none of its titles, but for one stream listed in several groups under one
-        // name: its group tells the listing. Listed at it alone now under the recorded name, it is that
-        // stream, whose listing in the recorded group has left or moved to another address.
+        // name: its group tells the listing, whether it was listed so when recorded or is now. Listed at it
+        // alone now under the recorded name, it is that stream, whose listing in the recorded group has left
+        // or moved to another address.
         const bool listed_alone =
             found.size() == 1 && folded(name_of(titles[found.front()])) == folded(evidence.name);
-        if (evidence.shared_address && !found.empty() && !listed_alone) {
+        if ((evidence.shared_address || found.size() > 1) && !found.empty() && !listed_alone) {
             const std::string name = folded(name_of(titles[found.front()]));
             const bool one_stream = std::ranges::all_of(
                 found, [&](ItemIndex index) { return folded(name_of(titles[index])) == name; });
