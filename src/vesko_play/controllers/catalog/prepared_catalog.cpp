@@ -155,6 +155,8 @@ PreparedCatalog prepare_catalog(CatalogBundle bundle, std::string_view fingerpri
         [&] {
             prepared.movies.featured =
                 choose_featured(prepared, ItemKind::Movie, dependencies.featured_store);
+        },
+        [&] {
             prepared.series.featured =
                 choose_featured(prepared, ItemKind::Series, dependencies.featured_store);
         },
