@@ -73,6 +73,31 @@ TEST_F(EntriesSentForTheirTitles, WhatTheAccountHoldsForTheTitleUnderAWithheldKe
     EXPECT_EQ(here.card("filmes", 40686)["progress"], 0.0);
 }
 
+// A save on the film now under the key of one that left sets the first film's entry aside, under a key of its
+// own: it has not left its store, and the account keeps it for that film.
+TEST_F(EntriesSentForTheirTitles, AnEntrySetAsideForASaveUnderItsKeyIsNotRemovedFromTheAccount)
+{
+    const auto listing = [](int id) { return XtreamCatalog().add_movie(id, "Xis", "Drama"); };
+    here.open(listing(35097));
+    here.watch(here.card("filmes", 35097), 40);
+    ASSERT_TRUE(wait_until([&] { return here.progress_store.load_source(here.fingerprint).size() == 1; }));
+    here.sync();
+    there.open(listing(35097));
+    there.sync();
+    ASSERT_GT(there.card("filmes", 35097)["progress"].toDouble(), 0.0);
+
+    here.provider.serve(listing(40686));
+    here.refresh();
+    here.settle();
+    ASSERT_EQ(here.card("filmes", 40686)["progress"], 0.0) << "shown nowhere here";
+    here.watch(here.card("filmes", 40686), 70);
+    ASSERT_TRUE(wait_until([&] { return here.progress_store.load_source(here.fingerprint).size() == 2; }));
+    here.sync();
+    there.sync();
+
+    EXPECT_GT(there.card("filmes", 35097)["progress"].toDouble(), 0.0) << "the first film's 40% stays";
+}
+
 /// Two namesakes numbered by place, `one` first, told apart by their covers; the time added is each film's
 /// own, and moves with it.
 XtreamCatalog twins(const std::string& one, const std::string& other)
