@@ -689,6 +689,11 @@ struct Saved {
     /// last showed. While it is away a re-import may deal its identifier to that one, and nothing that the
     /// lists give tells the two apart on its return: the identifier is no witness for it any more.
     bool away_beside_look_alike = false;
+    /// An episode's entry shown nowhere while another episode of its series bore the name and number that
+    /// it last showed with, as when one is put in before it: its address then named an episode of another
+    /// name, and either could have been it (the addresses may have been dealt anew). That one leaving later
+    /// tells nothing of which it was, so its address is no witness for it until it shows again.
+    bool hidden_beside_its_number = false;
 };
 
 /// An entry on show: its number, and the work of the title it shows on.
@@ -853,6 +858,7 @@ protected:
                 return;
             }
             found[number] = title->work;
+            saved->second.hidden_beside_its_number = false;
             const Title last_shown = std::exchange(saved->second.last_shown, *title);
             saved->second.look_alike_beside = world_->look_alike_listed(*title);
             if (!world_->same_work(*title, saved->second.owner, last_shown)) {
@@ -931,12 +937,34 @@ protected:
             // identifier now, or where the catalogue offers no card of it.
             if (latest && !shared && saved.identifier && named != titles.end()
                 && named->work == saved.owner.work && world_->held_by_one(*saved.identifier)
-                && !witness_against && !saved.away_beside_look_alike && !world_->number_shared(*named)
-                && alive_.contains(number)) {
+                && !witness_against && !saved.away_beside_look_alike && !saved.hidden_beside_its_number
+                && !world_->number_shared(*named) && alive_.contains(number)) {
                 found.emplace_back(number, &*named);
             }
         }
         return found;
+    }
+
+    /// Marks the episodes' entries that `shown` leaves out while their episode is listed under another name
+    /// and number, and another episode of their series bears those that they last showed with.
+    void note_hidden_beside_their_numbers(const Shown& shown)
+    {
+        const auto& titles = world_->titles();
+        for (auto& [number, saved] : saved_) {
+            const Title& seen = saved.last_shown;
+            const auto in_series = [&](const Title& title) {
+                return title.kind == Title::Kind::Episode && title.group == seen.group;
+            };
+            const bool renamed = std::ranges::any_of(titles, [&](const Title& title) {
+                return in_series(title) && title.work == saved.owner.work && title.name != seen.name;
+            });
+            const bool number_taken = std::ranges::any_of(titles, [&](const Title& title) {
+                return in_series(title) && title.work != saved.owner.work && title.name == seen.name;
+            });
+            if (seen.kind == Title::Kind::Episode && !shown.contains(number) && renamed && number_taken) {
+                saved.hidden_beside_its_number = true;
+            }
+        }
     }
 
     std::string first_fault(std::uint32_t seed);
@@ -1025,6 +1053,7 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         controller->set_playback_active(false);
         settle_writes();
         Shown after = shown(breach);
+        note_hidden_beside_their_numbers(after);
         const auto context = [&] {
             return fmt::format("seed {}, list {}, after: {}; then {}\nbefore:\n{}\nafter:\n{}", seed,
                                step + 1, story, event, list_before, listing());
@@ -1052,6 +1081,7 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
             const Shown before_restart = after;
             event += ", " + reopen();
             after = shown(breach);
+            note_hidden_beside_their_numbers(after);
             if (!breach.empty()) {
                 return breach + "; " + context();
             }

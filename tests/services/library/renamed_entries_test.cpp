@@ -951,6 +951,13 @@ TEST(RenamedEntries, AnEpisodeShowsNowhereWhereItsAddressAndItsNameAndNumberName
          std::nullopt},
         // An episode of its name and number listed before it at another stream is the one kept of the two.
         {{{1, 6212}, {2, 6208}}, 0, {{{1, 6207}, {1, 6212}, {2, 6208}}}, std::nullopt},
+        // Its address renamed beside another of its name and number, as when one is put in before it, or as
+        // when the addresses are dealt anew and it moved; then that other taken down. The list after is the
+        // same in both stories, and in the second its episode is the one that left.
+        {{{1, 6201}, {2, 6202}},
+         1,
+         {{{1, 6201}, {3, 6202}, {2, 6203}}, {{1, 6201}, {3, 6202}}},
+         std::nullopt},
     };
     for (const Case& row : cases) {
         Library library;
