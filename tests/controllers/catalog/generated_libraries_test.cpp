@@ -689,6 +689,11 @@ struct Saved {
     /// last showed. While it is away a re-import may deal its identifier to that one, and nothing that the
     /// lists give tells the two apart on its return: the identifier is no witness for it any more.
     bool away_beside_look_alike = false;
+    /// Of an episode that the server gives neither a time added nor a picture: a list put it on another
+    /// number while another episode took the name and number that it last showed with, and so it showed
+    /// nowhere. Ids dealt anew among the episodes give the same lists, in which its id then names another
+    /// episode; nothing that later lists give tells the two apart, so the id is no witness for it any more.
+    bool renumbered_beside_namesake = false;
 };
 
 /// An entry on show: its number, and the work of the title it shows on.
@@ -853,6 +858,7 @@ protected:
                 return;
             }
             found[number] = title->work;
+            saved->second.renumbered_beside_namesake = false;
             const Title last_shown = std::exchange(saved->second.last_shown, *title);
             saved->second.look_alike_beside = world_->look_alike_listed(*title);
             if (!world_->same_work(*title, saved->second.owner, last_shown)) {
@@ -883,7 +889,26 @@ protected:
                 }
             }
         }
+        for (auto& [number, saved] : saved_) {
+            if (!found.contains(number) && renumbered_beside_namesake(saved)) {
+                saved.renumbered_beside_namesake = true;
+            }
+        }
         return found;
+    }
+
+    /// Whether the entry's episode, which the server marks by neither a time added nor a picture, bears
+    /// another name than it last showed with, and another episode bears that one.
+    bool renumbered_beside_namesake(const Saved& saved) const
+    {
+        const auto& titles = world_->titles();
+        const auto owner = std::ranges::find(titles, saved.owner.work, &Title::work);
+        return owner != titles.end() && owner->kind == Title::Kind::Episode && owner->cover.empty()
+               && owner->added.empty() && owner->name != saved.last_shown.name
+               && std::ranges::any_of(titles, [&](const Title& title) {
+                      return title.kind == Title::Kind::Episode && title.work != owner->work
+                             && title.group == owner->group && title.name == saved.last_shown.name;
+                  });
     }
 
     /// The entries of the stores, by the number of their save.
@@ -931,8 +956,8 @@ protected:
             // identifier now, or where the catalogue offers no card of it.
             if (latest && !shared && saved.identifier && named != titles.end()
                 && named->work == saved.owner.work && world_->held_by_one(*saved.identifier)
-                && !witness_against && !saved.away_beside_look_alike && !world_->number_shared(*named)
-                && alive_.contains(number)) {
+                && !witness_against && !saved.away_beside_look_alike && !saved.renumbered_beside_namesake
+                && !world_->number_shared(*named) && alive_.contains(number)) {
                 found.emplace_back(number, &*named);
             }
         }

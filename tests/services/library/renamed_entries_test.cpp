@@ -1053,6 +1053,15 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
          1,
          {{10, 1}, {11, 2}, {12, 3}},
          std::nullopt},
+        // Ids dealt anew one up, the episode saved then taken down, give the same lists: the id that it
+        // was saved under names another episode in them.
+        {"ids kept, one put first, nothing given, then the one at its former number taken down",
+         bare,
+         1,
+         {{10, 1}, {11, 2}, {12, 3}},
+         std::nullopt,
+         true,
+         Episodes{{10, 1}, {12, 3}}},
         {"ids kept, one put first, a time added shared by the season tells nothing",
          {{11, 1, "1700000100"}, {12, 2, "1700000100"}},
          1,
