@@ -1060,6 +1060,15 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
          1,
          {{10, 1}, {11, 2}, {12, 3}},
          std::nullopt},
+        // Ids dealt anew one up, the episode saved then taken down, give the same lists: the id that it
+        // was saved under names another episode in them.
+        {"ids kept, one put first, nothing given, then the one at its former number taken down",
+         bare,
+         1,
+         {{10, 1}, {11, 2}, {12, 3}},
+         std::nullopt,
+         true,
+         Episodes{{10, 1}, {12, 3}}},
         {"ids kept, one put first, a time added shared by the season tells nothing",
          {{11, 1, "1700000100"}, {12, 2, "1700000100"}},
          1,
@@ -1146,6 +1155,43 @@ TEST(RenamedEntries, AnXtreamEpisodeIsToldFromAnotherByItsTimeAddedAndPicture)
         EXPECT_EQ(shown, row.shown) << row.name;
         EXPECT_THAT(progress, testing::SizeIs(1)) << row.name;
     }
+}
+
+// A playlist series takes its key from the guide id of its first episode. While an episode is away, guide
+// ids given to the others give the series another key: the series found by its evidence is its own, and no
+// look-alike of it, so the episode shows again when it comes back at its address and under its own key.
+TEST(RenamedEntries, AnEpisodeBackAtItsAddressShowsThoughItsSeriesTookAnotherKeyWhileItWasAway)
+{
+    struct Episode {
+        int number;
+        const char* guide_id = "";
+    };
+    const auto series = [](const std::vector<Episode>& episodes) {
+        std::string text;
+        for (const Episode& episode : episodes) {
+            text += fmt::format("#EXTINF:-1 tvg-id=\"{}\" group-title=\"Séries\" series-id=\"mar-aberto\","
+                                "Mar Aberto S01E{:02}\nhttp://h/series/u/p/{}.mp4\n",
+                                episode.guide_id, episode.number, 6205 + episode.number);
+        }
+        return playlist_catalog(text);
+    };
+    Library library;
+    library.publish(series({{1}, {2}, {3}}));
+    library.save({ItemKind::Series, 0, 2});
+    const std::string key = library.key_of({ItemKind::Series, 0, 2});
+    const std::string series_id(library.catalog().list(ItemKind::Series)[0].id);
+
+    library.publish(series({{1}, {2}}));
+    library.publish(series({{1, "id.6"}, {2, "id.7"}}));
+    ASSERT_NE(library.catalog().list(ItemKind::Series)[0].id.view(), series_id);
+    EXPECT_EQ(library.progress_on(key), std::nullopt) << "its episode is away";
+    library.publish(series({{3}, {1, "id.6"}, {2, "id.7"}}));
+
+    ASSERT_EQ(library.catalog().list(ItemKind::Series)[0].id.view(), series_id);
+    const auto shown = library.progress_on(key);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(library.catalog().episode(*shown)->stream_url.view(), "http://h/series/u/p/6208.mp4");
+    EXPECT_THAT(library.progress, testing::SizeIs(1));
 }
 
 // Where the recorded address is still listed, its episode is there under another name, here either of two:

@@ -418,8 +418,11 @@ bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view i
     return holders.size() > 1 && !listings_of_one_stream(index.catalog(), kind, holders);
 }
 
-/// Whether a title other than the one the entry's key names (`named`) bears all that `stored` records.
-bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std::optional<Position> named)
+/// Whether a title other than the one the entry's key names (`named`), and than the series that the evidence
+/// of an episode placed nowhere found (`found`: a guide id of its first episode may have changed its key),
+/// bears all that `stored` records.
+bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std::optional<Position> named,
+                       std::optional<Position> found = std::nullopt)
 {
     if (stored == nullptr || stored->unknown) {
         return false;
@@ -428,7 +431,10 @@ bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std
     const ItemList& titles = index.catalog().list(evidence.kind);
     return std::ranges::any_of(index.named(evidence.kind, evidence.name), [&](ItemIndex at) {
         const CatalogItem& title = titles[at];
-        return (!named || named->kind != evidence.kind || named->index != at) && title.year == evidence.year
+        const auto is = [&](std::optional<Position> position) {
+            return position && position->kind == evidence.kind && position->index == at;
+        };
+        return !is(named) && !is(found) && title.year == evidence.year
                && cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
                && category_of(title) == evidence.category;
     });
@@ -995,6 +1001,8 @@ struct Placement {
     TitleEvidence shown; ///< the evidence of where it shows
     /// A title of the list bears the whole name, year, cover, time added and category recorded.
     bool look_alike_listed = false;
+    /// Of an episode that its evidence places nowhere, the series that it found.
+    std::optional<Position> series;
     /// Without stored evidence, that of the title its key names, which it takes: kept, as shown nowhere,
     /// where it shows nowhere, so that the next list does not take it for an entry that showed there.
     std::optional<TitleEvidence> taken;
@@ -1203,7 +1211,9 @@ Placement place_progress(const EntryPlacer& placer, const IdentityMaps& identiti
     }
     const std::optional<std::int32_t> episode =
         place_episode(catalog, *title, *parts.episode, *evidence.episode, evidence.shown);
-    if (episode) {
+    if (!episode) {
+        placement.series = title;
+    } else {
         const Position at{title->kind, title->index, *episode};
         placement.present = episode_key(record, episode_part(record, *catalog.episode(at)));
         placement.shown = evidence_of(index, at);
@@ -1231,8 +1241,8 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
             Placement placement = place_progress(placer, identities, index, key, *parts,
                                                  progress_evidence(evidence, key, record));
             stamp(placement.shown, record);
-            placement.look_alike_listed =
-                looks_as_recorded(index, placement.stored, identities.find(parts->kind, parts->identifier));
+            placement.look_alike_listed = looks_as_recorded(
+                index, placement.stored, identities.find(parts->kind, parts->identifier), placement.series);
             if (placement.taken) {
                 stamp(*placement.taken, record);
             }
