@@ -854,13 +854,25 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         return other.year == evidence.year && folded(name_of(other)) == name;
     };
     const bool named_so = whole_name(title);
+    // A playlist's backup stream of the title: at another address, bearing the recorded name and all else
+    // that the title and the record bear, picture, time added and group, where a title alike in all to the
+    // record was listed beside it when the entry last showed. It names nothing new against the address: it
+    // was there then, beside the title that the entry showed on.
+    const auto backup_stream = [&](const CatalogItem& other) {
+        return catalog_.source_type == PLAYLIST_SOURCE && evidence.namesake_listed && whole_name(other)
+               && cover_of(title.logo_url) == cover_of(evidence.cover)
+               && cover_of(other.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
+               && other.added_at == evidence.added && category_of(title) == evidence.category
+               && category_of(other) == evidence.category;
+    };
     // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
     // The listings of a playlist's stream in other groups are the stream itself, whatever year a group gives.
     for (const ItemIndex index : index_.versions(matched.kind, evidence.name)) {
         const CatalogItem& other = titles[index];
         if (index == matched.index
             || (catalog_.source_type == PLAYLIST_SOURCE && listings_of_one_address(other, title))
-            || (other.year != evidence.year && other.year != 0 && evidence.year != 0)) {
+            || (other.year != evidence.year && other.year != 0 && evidence.year != 0)
+            || backup_stream(other)) {
             continue;
         }
         // A namesake of the whole name agrees in a cover, or a time added, that is recorded as none as well.
