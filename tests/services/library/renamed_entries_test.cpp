@@ -1297,6 +1297,41 @@ TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
     EXPECT_EQ(renamed, favorites);
 }
 
+/// A title that showed an entry, renamed as its address took a token: the entry saved for it before, shown
+/// nowhere since, is placed there as well. The one that showed takes the title's key, the other stays
+/// where it is, and neither record is lost.
+TEST(RenamedEntries, OfTwoEntriesPlacedOnOneTitleTheOneThatShowedMovesThere)
+{
+    const auto listed = [](const char* name, const char* address) {
+        return playlist({{"", address, name, "Filmes", "movie", "http://img/a.jpg"}, {"", "z", "Zeta"}});
+    };
+    Library library;
+    library.publish(listed("Alfa", "a"));
+    library.save({ItemKind::Movie, 0});
+    const std::string first = library.key_of({ItemKind::Movie, 0});
+    library.publish(playlist({{"", "z", "Zeta"}}));
+    library.publish(listed("Alfa (2010)", "a"));
+    ASSERT_EQ(library.progress_on(first), std::nullopt) << "back under another name, it is not told apart";
+    library.save({ItemKind::Movie, 0});
+    const std::string second = library.key_of({ItemKind::Movie, 0});
+    library.progress.at(second).position_ms = 2000;
+
+    library.publish(listed("Alfa", "a?token=7"));
+    const std::string present = library.key_of({ItemKind::Movie, 0});
+    ASSERT_EQ(library.progress.size(), 2U);
+    ASSERT_EQ(library.favorites.size(), 2U);
+    EXPECT_EQ(library.found.progress, (std::map<std::string, std::string>{{second, present}}));
+    ASSERT_TRUE(library.progress.contains(present));
+    EXPECT_EQ(library.progress.at(present).position_ms, 2000);
+    EXPECT_EQ(library.progress_on(present), (Position{ItemKind::Movie, 0}));
+    EXPECT_EQ(library.progress.at(first).position_ms, 1000);
+    EXPECT_EQ(library.progress_on(first), std::nullopt);
+    const auto shown = std::ranges::count_if(library.favorites, [&](const Favorite& favorite) {
+        return library.favorite_on(favorite) == Position{ItemKind::Movie, 0};
+    });
+    EXPECT_EQ(shown, 1);
+}
+
 TEST(RenamedEntries, EntriesThatTradeKeysOrFollowOneAnotherAllMoveUnlessOneStays)
 {
     using Moves = std::map<std::string, std::string>;

@@ -1061,11 +1061,40 @@ void set_aside_for_claims(std::vector<Placement>& placements)
     }
 }
 
+/// Of several entries of a store placed under one key, the one that showed in the list before is the
+/// title's as the user last saw it; those that showed nowhere then stay where they are, shown nowhere still,
+/// and the one moves. Where none or several showed, or one has no evidence to tell, all stay.
+void yield_to_the_one_shown(std::vector<Placement>& placements)
+{
+    std::map<std::string, std::vector<Placement*>, std::less<>> claims;
+    for (Placement& placement : placements) {
+        if (moves_away(placement)) {
+            claims[*placement.present].push_back(&placement);
+        }
+    }
+    for (auto& [key, claimants] : claims) {
+        if (claimants.size() < 2
+            || std::ranges::any_of(claimants,
+                                   [](const Placement* claimant) { return claimant->stored == nullptr; })
+            || std::ranges::count_if(claimants, [](const Placement* claimant) {
+                   return claimant->stored->shown;
+               }) != 1) {
+            continue;
+        }
+        for (Placement* claimant : claimants) {
+            if (!claimant->stored->shown) {
+                claimant->present.reset();
+            }
+        }
+    }
+}
+
 /// Moves an entry onto another key only where no entry is stored under that key, or the one stored there
 /// moves away too, and no other entry of the store is placed there: a move never merges two records, and
 /// entries that trade keys, or a chain of them, all move.
 void settle_claims(std::vector<Placement>& placements)
 {
+    yield_to_the_one_shown(placements);
     set_aside_for_claims(placements);
     std::map<std::string, const Placement*, std::less<>> held;
     std::map<std::string, std::string, std::less<>> moves;
