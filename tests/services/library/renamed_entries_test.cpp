@@ -541,6 +541,29 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"", "h", "Gama (2010)", "Filmes"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+        // Withheld while a namesake bore the recorded name, each is renamed too: the picture that the one
+        // saved on alone bears tells that no other came to its address meanwhile.
+        {"a film withheld beside a namesake, renamed, then the namesake renamed too",
+         {playlist({{"", "a", "Farol do Norte", "Filmes", "movie", "http://img/a.jpg"},
+                    {"", "b", "Farol do Norte", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "e", "Beta", "Filmes"},
+                    {"", "f", "Beta", "Filmes", "movie", "http://img/f.jpg"},
+                    {"", "g", "Gama", "Filmes", "movie", "http://img/g.jpg"},
+                    {"", "h", "Gama", "Filmes", "movie", "http://img/h.jpg"}}),
+          playlist({{"", "a", "Farol do Norte [HD]", "Filmes", "movie", "http://img/a.jpg"},
+                    {"", "b", "Farol do Norte", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "e", "Beta [HD]", "Filmes"},
+                    {"", "f", "Beta", "Filmes", "movie", "http://img/f.jpg"},
+                    {"", "g", "Gama [HD]", "Filmes", "movie", "http://img/g.jpg"},
+                    {"", "h", "Gama", "Filmes", "movie", "http://img/h.jpg"}}),
+          playlist({{"", "a", "Farol do Norte [HD]", "Filmes", "movie", "http://img/a.jpg"},
+                    {"", "b", "Farol do Norte [HD]", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "e", "Beta [HD]", "Filmes"},
+                    {"", "f", "Beta [HD]", "Filmes", "movie", "http://img/f.jpg"},
+                    {"", "g", "Gama [HD]", "Filmes", "movie", "http://img/x.jpg"},
+                    {"", "h", "Gama [HD]", "Filmes", "movie", "http://img/h.jpg"}})},
+         ItemKind::Movie,
+         {{0, 0}, {2, -1}, {4, -1}}},
         // What keeps the recorded name and was not listed beside the title alike in all may be the film
         // saved on, moved to another address while another took this one.
         {"a film renamed at its address beside a namesake of another picture, or one come with the rename",
@@ -1303,7 +1326,7 @@ TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
 TEST(RenamedEntries, OfTwoEntriesPlacedOnOneTitleTheOneThatShowedMovesThere)
 {
     const auto listed = [](const char* name, const char* address) {
-        return playlist({{"", address, name, "Filmes", "movie", "http://img/a.jpg"}, {"", "z", "Zeta"}});
+        return playlist({{"", address, name, "Filmes"}, {"", "z", "Zeta"}});
     };
     Library library;
     library.publish(listed("Alfa", "a"));

@@ -492,16 +492,28 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         return std::nullopt;
     }
     // An entry that showed nowhere in the list before cannot tell that its title did not leave meanwhile and
-    // another take its identifier: it comes back by it only where all else recorded agrees too.
+    // another take its identifier: it comes back by it only where all else recorded agrees too, or, renamed,
+    // where it bears the recorded picture, given, which no other title bears, the recorded time added and
+    // category: another title come to the identifier would bring a picture of its own.
     const auto placed = [&](Position found) -> std::optional<Position> {
         const CatalogItem& title = catalog_.item(found);
-        const bool all_agree = folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year
-                               && cover_of(title.logo_url) == cover_of(evidence.cover)
-                               && title.added_at == evidence.added && category_of(title) == evidence.category;
+        const std::string_view cover = cover_of(title.logo_url);
+        const bool marks_agree = cover == cover_of(evidence.cover) && title.added_at == evidence.added
+                                 && category_of(title) == evidence.category;
+        const bool all_agree =
+            marks_agree && folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year;
+        const ItemList& titles = catalog_.list(kind);
+        const bool own_picture =
+            marks_agree && !cover.empty()
+            && std::ranges::all_of(index_.with_cover(kind, cover), [&](ItemIndex other) {
+                   return other == found.index || listings_of_one_address(titles[other], title)
+                          || listings_of_one_stream(catalog_, kind, {other, found.index});
+               });
         // Nor where a title alike in all was listed beside it then or is now: the identifier that told the
         // two apart may have passed from the one to the other while the entry showed nowhere.
         const bool look_alike = evidence.namesake_listed || looks_as_recorded(index_, &evidence, found);
-        if (witness_against(found, evidence) || (!evidence.shown && (!all_agree || look_alike))) {
+        if (witness_against(found, evidence)
+            || (!evidence.shown && ((!all_agree && !own_picture) || look_alike))) {
             return std::nullopt;
         }
         return found;
