@@ -564,6 +564,24 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"", "h", "Gama [HD]", "Filmes", "movie", "http://img/h.jpg"}})},
          ItemKind::Movie,
          {{0, 0}, {2, -1}, {4, -1}}},
+        // The same of a film of no picture, by a time added that no other bears; one that a batch of films
+        // shares tells nothing.
+        {"a film of no picture withheld beside a namesake, renamed, then the namesake taken down",
+         {films({pictured(streamed(10, "2046"), "", "1700007200"),
+                 pictured(streamed(11, "2046"), "http://img/5.jpg", "1700018000"),
+                 pictured(streamed(20, "Gama"), "", "1700000000"),
+                 pictured(streamed(21, "Beta"), "", "1700000000"),
+                 pictured(streamed(22, "Gama"), "http://img/6.jpg", "1700021600")}),
+          films({pictured(streamed(10, "2046 [HD]"), "", "1700007200"),
+                 pictured(streamed(11, "2046"), "http://img/5.jpg", "1700018000"),
+                 pictured(streamed(20, "Gama [HD]"), "", "1700000000"),
+                 pictured(streamed(21, "Beta"), "", "1700000000"),
+                 pictured(streamed(22, "Gama"), "http://img/6.jpg", "1700021600")}),
+          films({pictured(streamed(10, "2046 [HD]"), "", "1700007200"),
+                 pictured(streamed(20, "Gama [HD]"), "", "1700000000"),
+                 pictured(streamed(21, "Beta"), "", "1700000000")})},
+         ItemKind::Movie,
+         {{0, 0}, {2, -1}}},
         // What keeps the recorded name and was not listed beside the title alike in all may be the film
         // saved on, moved to another address while another took this one.
         {"a film renamed at its address beside a namesake of another picture, or one come with the rename",

@@ -503,17 +503,31 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         const bool all_agree =
             marks_agree && folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year;
         const ItemList& titles = catalog_.list(kind);
+        const auto its_listing = [&](ItemIndex other) {
+            return other == found.index || listings_of_one_address(titles[other], title)
+                   || listings_of_one_stream(catalog_, kind, {other, found.index});
+        };
         const bool own_picture =
-            marks_agree && !cover.empty()
-            && std::ranges::all_of(index_.with_cover(kind, cover), [&](ItemIndex other) {
-                   return other == found.index || listings_of_one_address(titles[other], title)
-                          || listings_of_one_stream(catalog_, kind, {other, found.index});
-               });
+            marks_agree && !cover.empty() && std::ranges::all_of(index_.with_cover(kind, cover), its_listing);
+        // Of a title of no picture, a time added that no other title bears, as a server stamps one film,
+        // tells it as well; a batch of films added at one time shares it. Looked for only where nothing else
+        // tells.
+        const auto own_time_added = [&] {
+            if (!marks_agree || title.added_at.empty()) {
+                return false;
+            }
+            for (ItemIndex other = 0; other < titles.size(); ++other) {
+                if (titles[other].added_at == title.added_at && !its_listing(other)) {
+                    return false;
+                }
+            }
+            return true;
+        };
         // Nor where a title alike in all was listed beside it then or is now: the identifier that told the
         // two apart may have passed from the one to the other while the entry showed nowhere.
         const bool look_alike = evidence.namesake_listed || looks_as_recorded(index_, &evidence, found);
         if (witness_against(found, evidence)
-            || (!evidence.shown && ((!all_agree && !own_picture) || look_alike))) {
+            || (!evidence.shown && ((!all_agree && !own_picture && !own_time_added()) || look_alike))) {
             return std::nullopt;
         }
         return found;
