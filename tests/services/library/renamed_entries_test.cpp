@@ -526,6 +526,74 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           playlist({{"x", "a", "Canal X", "", "live"}, {"x", "a2", "Canal X", "", "live"}})},
          ItemKind::Channel,
          {{0, 0}}},
+        {"a film renamed at its address beside a backup stream of it that keeps the name",
+         {playlist({{"", "a", "Bacurau (2018)", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "b", "Bacurau (2018)", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "t", "東京物語 (1953)", "Filmes", "movie", "http://img/t.jpg"},
+                    {"", "u", "東京物語 (1953)", "Filmes", "movie", "http://img/t.jpg"},
+                    {"", "g", "Gama (2010)", "Filmes"},
+                    {"", "h", "Gama (2010)", "Filmes"}}),
+          playlist({{"", "a", "Bacurau (2019)", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "b", "Bacurau (2018)", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "t", "東京物語 (1953) [HD]", "Filmes", "movie", "http://img/t.jpg"},
+                    {"", "u", "東京物語 (1953)", "Filmes", "movie", "http://img/t.jpg"},
+                    {"", "g", "Gama (2010) [HD]", "Filmes"},
+                    {"", "h", "Gama (2010)", "Filmes"}})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+        // Withheld while a namesake bore the recorded name, each is renamed too: the picture that the one
+        // saved on alone bears tells that no other came to its address meanwhile.
+        {"a film withheld beside a namesake, renamed, then the namesake renamed too",
+         {playlist({{"", "a", "Farol do Norte", "Filmes", "movie", "http://img/a.jpg"},
+                    {"", "b", "Farol do Norte", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "e", "Beta", "Filmes"},
+                    {"", "f", "Beta", "Filmes", "movie", "http://img/f.jpg"},
+                    {"", "g", "Gama", "Filmes", "movie", "http://img/g.jpg"},
+                    {"", "h", "Gama", "Filmes", "movie", "http://img/h.jpg"}}),
+          playlist({{"", "a", "Farol do Norte [HD]", "Filmes", "movie", "http://img/a.jpg"},
+                    {"", "b", "Farol do Norte", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "e", "Beta [HD]", "Filmes"},
+                    {"", "f", "Beta", "Filmes", "movie", "http://img/f.jpg"},
+                    {"", "g", "Gama [HD]", "Filmes", "movie", "http://img/g.jpg"},
+                    {"", "h", "Gama", "Filmes", "movie", "http://img/h.jpg"}}),
+          playlist({{"", "a", "Farol do Norte [HD]", "Filmes", "movie", "http://img/a.jpg"},
+                    {"", "b", "Farol do Norte [HD]", "Filmes", "movie", "http://img/b.jpg"},
+                    {"", "e", "Beta [HD]", "Filmes"},
+                    {"", "f", "Beta [HD]", "Filmes", "movie", "http://img/f.jpg"},
+                    {"", "g", "Gama [HD]", "Filmes", "movie", "http://img/x.jpg"},
+                    {"", "h", "Gama [HD]", "Filmes", "movie", "http://img/h.jpg"}})},
+         ItemKind::Movie,
+         {{0, 0}, {2, -1}, {4, -1}}},
+        // The same of a film of no picture, by a time added that no other bears; one that a batch of films
+        // shares tells nothing.
+        {"a film of no picture withheld beside a namesake, renamed, then the namesake taken down",
+         {films({pictured(streamed(10, "2046"), "", "1700007200"),
+                 pictured(streamed(11, "2046"), "http://img/5.jpg", "1700018000"),
+                 pictured(streamed(20, "Gama"), "", "1700000000"),
+                 pictured(streamed(21, "Beta"), "", "1700000000"),
+                 pictured(streamed(22, "Gama"), "http://img/6.jpg", "1700021600")}),
+          films({pictured(streamed(10, "2046 [HD]"), "", "1700007200"),
+                 pictured(streamed(11, "2046"), "http://img/5.jpg", "1700018000"),
+                 pictured(streamed(20, "Gama [HD]"), "", "1700000000"),
+                 pictured(streamed(21, "Beta"), "", "1700000000"),
+                 pictured(streamed(22, "Gama"), "http://img/6.jpg", "1700021600")}),
+          films({pictured(streamed(10, "2046 [HD]"), "", "1700007200"),
+                 pictured(streamed(20, "Gama [HD]"), "", "1700000000"),
+                 pictured(streamed(21, "Beta"), "", "1700000000")})},
+         ItemKind::Movie,
+         {{0, 0}, {2, -1}}},
+        // What keeps the recorded name and was not listed beside the title alike in all may be the film
+        // saved on, moved to another address while another took this one.
+        {"a film renamed at its address beside a namesake of another picture, or one come with the rename",
+         {playlist({{"", "t", "Beta", "Filmes", "movie", "http://img/t.jpg"},
+                    {"", "u", "Beta", "Filmes", "movie", "http://img/u.jpg"},
+                    {"", "a", "Alfa", "Filmes", "movie", "http://img/a.jpg"}}),
+          playlist({{"", "t", "Beta [HD]", "Filmes", "movie", "http://img/t.jpg"},
+                    {"", "u", "Beta", "Filmes", "movie", "http://img/u.jpg"},
+                    {"", "a", "Alfa [HD]", "Filmes", "movie", "http://img/a.jpg"},
+                    {"", "b", "Alfa", "Filmes", "movie", "http://img/a.jpg"}})},
+         ItemKind::Movie,
+         {{0, -1}, {1, 1}, {2, -1}}},
         {"namesakes numbered by place told apart by cover and time added, reordered",
          {films({pictured(placed(1, "Gama (2010)"), "http://img/1.jpg", "1700003600"), placed(2, "Esporte"),
                  pictured(placed(3, "Gama (2010)"), "", "1700007200")}),
@@ -1321,6 +1389,41 @@ TEST(RenamedEntries, AMoveOntoAKeyThatHoldsAnEntryLeavesBoth)
     const Favorites renamed =
         FavoriteStore::renamed(favorites, {{.type = "Filme", .former_id = "a", .id = "b"}});
     EXPECT_EQ(renamed, favorites);
+}
+
+/// A title that showed an entry, renamed as its address took a token: the entry saved for it before, shown
+/// nowhere since, is placed there as well. The one that showed takes the title's key, the other stays
+/// where it is, and neither record is lost.
+TEST(RenamedEntries, OfTwoEntriesPlacedOnOneTitleTheOneThatShowedMovesThere)
+{
+    const auto listed = [](const char* name, const char* address) {
+        return playlist({{"", address, name, "Filmes"}, {"", "z", "Zeta"}});
+    };
+    Library library;
+    library.publish(listed("Alfa", "a"));
+    library.save({ItemKind::Movie, 0});
+    const std::string first = library.key_of({ItemKind::Movie, 0});
+    library.publish(playlist({{"", "z", "Zeta"}}));
+    library.publish(listed("Alfa (2010)", "a"));
+    ASSERT_EQ(library.progress_on(first), std::nullopt) << "back under another name, it is not told apart";
+    library.save({ItemKind::Movie, 0});
+    const std::string second = library.key_of({ItemKind::Movie, 0});
+    library.progress.at(second).position_ms = 2000;
+
+    library.publish(listed("Alfa", "a?token=7"));
+    const std::string present = library.key_of({ItemKind::Movie, 0});
+    ASSERT_EQ(library.progress.size(), 2U);
+    ASSERT_EQ(library.favorites.size(), 2U);
+    EXPECT_EQ(library.found.progress, (std::map<std::string, std::string>{{second, present}}));
+    ASSERT_TRUE(library.progress.contains(present));
+    EXPECT_EQ(library.progress.at(present).position_ms, 2000);
+    EXPECT_EQ(library.progress_on(present), (Position{ItemKind::Movie, 0}));
+    EXPECT_EQ(library.progress.at(first).position_ms, 1000);
+    EXPECT_EQ(library.progress_on(first), std::nullopt);
+    const auto shown = std::ranges::count_if(library.favorites, [&](const Favorite& favorite) {
+        return library.favorite_on(favorite) == Position{ItemKind::Movie, 0};
+    });
+    EXPECT_EQ(shown, 1);
 }
 
 TEST(RenamedEntries, EntriesThatTradeKeysOrFollowOneAnotherAllMoveUnlessOneStays)

@@ -498,16 +498,42 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         return std::nullopt;
     }
     // An entry that showed nowhere in the list before cannot tell that its title did not leave meanwhile and
-    // another take its identifier: it comes back by it only where all else recorded agrees too.
+    // another take its identifier: it comes back by it only where all else recorded agrees too, or, renamed,
+    // where it bears the recorded picture, given, which no other title bears, the recorded time added and
+    // category: another title come to the identifier would bring a picture of its own.
     const auto placed = [&](Position found) -> std::optional<Position> {
         const CatalogItem& title = catalog_.item(found);
-        const bool all_agree = folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year
-                               && cover_of(title.logo_url) == cover_of(evidence.cover)
-                               && title.added_at == evidence.added && category_of(title) == evidence.category;
+        const std::string_view cover = cover_of(title.logo_url);
+        const bool marks_agree = cover == cover_of(evidence.cover) && title.added_at == evidence.added
+                                 && category_of(title) == evidence.category;
+        const bool all_agree =
+            marks_agree && folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year;
+        const ItemList& titles = catalog_.list(kind);
+        const auto its_listing = [&](ItemIndex other) {
+            return other == found.index || listings_of_one_address(titles[other], title)
+                   || listings_of_one_stream(catalog_, kind, {other, found.index});
+        };
+        const bool own_picture =
+            marks_agree && !cover.empty() && std::ranges::all_of(index_.with_cover(kind, cover), its_listing);
+        // Of a title of no picture, a time added that no other title bears, as a server stamps one film,
+        // tells it as well; a batch of films added at one time shares it. Looked for only where nothing else
+        // tells.
+        const auto own_time_added = [&] {
+            if (!marks_agree || title.added_at.empty()) {
+                return false;
+            }
+            for (ItemIndex other = 0; other < titles.size(); ++other) {
+                if (titles[other].added_at == title.added_at && !its_listing(other)) {
+                    return false;
+                }
+            }
+            return true;
+        };
         // Nor where a title alike in all was listed beside it then or is now: the identifier that told the
         // two apart may have passed from the one to the other while the entry showed nowhere.
         const bool look_alike = evidence.namesake_listed || looks_as_recorded(index_, &evidence, found);
-        if (witness_against(found, evidence) || (!evidence.shown && (!all_agree || look_alike))) {
+        if (witness_against(found, evidence)
+            || (!evidence.shown && ((!all_agree && !own_picture && !own_time_added()) || look_alike))) {
             return std::nullopt;
         }
         return found;
@@ -860,13 +886,25 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         return other.year == evidence.year && folded(name_of(other)) == name;
     };
     const bool named_so = whole_name(title);
+    // A playlist's backup stream of the title: at another address, bearing the recorded name and all else
+    // that the title and the record bear, picture, time added and group, where a title alike in all to the
+    // record was listed beside it when the entry last showed. It names nothing new against the address: it
+    // was there then, beside the title that the entry showed on.
+    const auto backup_stream = [&](const CatalogItem& other) {
+        return catalog_.source_type == PLAYLIST_SOURCE && evidence.namesake_listed && whole_name(other)
+               && cover_of(title.logo_url) == cover_of(evidence.cover)
+               && cover_of(other.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
+               && other.added_at == evidence.added && category_of(title) == evidence.category
+               && category_of(other) == evidence.category;
+    };
     // Also where no work is made of the name (of no letter a to z). A remake of another year is another work.
     // The listings of a playlist's stream in other groups are the stream itself, whatever year a group gives.
     for (const ItemIndex index : index_.versions(matched.kind, evidence.name)) {
         const CatalogItem& other = titles[index];
         if (index == matched.index
             || (catalog_.source_type == PLAYLIST_SOURCE && listings_of_one_address(other, title))
-            || (other.year != evidence.year && other.year != 0 && evidence.year != 0)) {
+            || (other.year != evidence.year && other.year != 0 && evidence.year != 0)
+            || backup_stream(other)) {
             continue;
         }
         // A namesake of the whole name agrees in a cover, or a time added, that is recorded as none as well.
@@ -1057,11 +1095,40 @@ void set_aside_for_claims(std::vector<Placement>& placements)
     }
 }
 
+/// Of several entries of a store placed under one key, the one that showed in the list before is the
+/// title's as the user last saw it; those that showed nowhere then stay where they are, shown nowhere still,
+/// and the one moves. Where none or several showed, or one has no evidence to tell, all stay.
+void yield_to_the_one_shown(std::vector<Placement>& placements)
+{
+    std::map<std::string, std::vector<Placement*>, std::less<>> claims;
+    for (Placement& placement : placements) {
+        if (moves_away(placement)) {
+            claims[*placement.present].push_back(&placement);
+        }
+    }
+    for (auto& [key, claimants] : claims) {
+        if (claimants.size() < 2
+            || std::ranges::any_of(claimants,
+                                   [](const Placement* claimant) { return claimant->stored == nullptr; })
+            || std::ranges::count_if(claimants, [](const Placement* claimant) {
+                   return claimant->stored->shown;
+               }) != 1) {
+            continue;
+        }
+        for (Placement* claimant : claimants) {
+            if (!claimant->stored->shown) {
+                claimant->present.reset();
+            }
+        }
+    }
+}
+
 /// Moves an entry onto another key only where no entry is stored under that key, or the one stored there
 /// moves away too, and no other entry of the store is placed there: a move never merges two records, and
 /// entries that trade keys, or a chain of them, all move.
 void settle_claims(std::vector<Placement>& placements)
 {
+    yield_to_the_one_shown(placements);
     set_aside_for_claims(placements);
     std::map<std::string, const Placement*, std::less<>> held;
     std::map<std::string, std::string, std::less<>> moves;
