@@ -391,6 +391,21 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          // The sibling's title now has the key that the dropped one is stored under: that one goes under a
          // spare key, and the sibling's entry, found at its address, takes it.
          {{0, -1}, {1, 0}}},
+        // A place that bears the number of a stream id is another identifier: the stream id names its film.
+        {"a stream id that a place bears too, beside a namesake at a place, the list unchanged or a film put "
+         "first",
+         {films({placed(1, "Esporte ⚽ 24h"),
+                 {{"num", 2}, {"stream_id", 1}, {"name", "Estrela ★ Cadente"}},
+                 placed(3, "Estrela ★ Cadente")}),
+          films({placed(1, "Esporte ⚽ 24h"),
+                 {{"num", 2}, {"stream_id", 1}, {"name", "Estrela ★ Cadente"}},
+                 placed(3, "Estrela ★ Cadente")}),
+          films({placed(1, "Novo"),
+                 placed(2, "Esporte ⚽ 24h"),
+                 {{"num", 3}, {"stream_id", 1}, {"name", "Estrela ★ Cadente"}},
+                 placed(4, "Estrela ★ Cadente")})},
+         ItemKind::Movie,
+         {{1, 2}}},
         {"a slug that spells only part of the name",
          {films({placed(1, "Бета 2")}), films({placed(1, "Novo"), placed(2, "Гамма 2")})},
          ItemKind::Movie,

@@ -411,10 +411,23 @@ bool listings_of_one_address(const CatalogItem& one, const CatalogItem& other)
            && folded(name_of(one)) == folded(name_of(other));
 }
 
-/// Several titles hold the identifier, other than the listings of one stream: it tells none of them.
+/// Of a server's titles found by an identifier, those that hold it as their own: a place that bears the
+/// number of a stream id is another identifier, which names whatever stands there.
+std::vector<ItemIndex> holding_as_own(const Catalog& catalog, ItemKind kind, std::vector<ItemIndex> found)
+{
+    if (catalog.source_type != PLAYLIST_SOURCE) {
+        std::erase_if(found,
+                      [&](ItemIndex index) { return catalog.list(kind)[index].loose_identity.value(); });
+    }
+    return found;
+}
+
+/// Several titles hold the identifier, other than the listings of one stream: it tells none of them. A
+/// server's stream id is not shared with a place that bears its number.
 bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view identifier)
 {
-    const std::vector<ItemIndex> holders = index.with_identifier(kind, identifier);
+    const std::vector<ItemIndex> holders =
+        holding_as_own(index.catalog(), kind, index.with_identifier(kind, identifier));
     return holders.size() > 1 && !listings_of_one_stream(index.catalog(), kind, holders);
 }
 
@@ -613,16 +626,13 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
 /// id names whatever stands there.
 std::vector<ItemIndex> EntryPlacer::own_holders(ItemKind kind, std::string_view identifier) const
 {
-    std::vector<ItemIndex> found = index_.with_identifier(kind, identifier);
     // A playlist's `looseIdentity` is of what its key was made of; its identifier is a place where shared.
     // The listings of one stream are one title: the one that their key names.
+    std::vector<ItemIndex> found = holding_as_own(catalog_, kind, index_.with_identifier(kind, identifier));
     if (found.size() > 1 && listings_of_one_stream(catalog_, kind, found)) {
         one_of_its_listings(kind, found);
     } else if (found.size() > 1) {
         found.clear();
-    } else if (catalog_.source_type != PLAYLIST_SOURCE) {
-        std::erase_if(found,
-                      [&](ItemIndex index) { return catalog_.list(kind)[index].loose_identity.value(); });
     }
     return found;
 }
