@@ -721,12 +721,6 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         return std::nullopt;
     }
     const std::vector<ItemIndex> versions = index_.versions(kind, evidence.name);
-    // No work is made of a name of no letter a to z: a version of such a name is one of another name.
-    if (work.name == 0 && std::ranges::any_of(versions, [&](ItemIndex index) {
-            return folded(name_of(titles[index])) != name;
-        })) {
-        return std::nullopt;
-    }
     const auto whole_name = [&](const CatalogItem& title) {
         return title.year == evidence.year && folded(name_of(title)) == name;
     };
@@ -769,6 +763,13 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     }
     // By the name alone, only where the entry's title was there to be told from a namesake that came later.
     if (!evidence.shown || evidence.namesake_listed) {
+        return std::nullopt;
+    }
+    // No work is made of a name of no letter a to z: beside a version of such a name, which may be the title
+    // renamed, the name tells nothing. The cover or time added that singles one out above still does.
+    if (work.name == 0 && std::ranges::any_of(versions, [&](ItemIndex index) {
+            return folded(name_of(titles[index])) != name;
+        })) {
         return std::nullopt;
     }
     // Namesakes that their category alone tells apart: the one of the work in the recorded category, where it
