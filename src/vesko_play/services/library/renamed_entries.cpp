@@ -606,9 +606,12 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
         const auto tells = [&](std::string_view own, std::string_view other, std::string_view recorded) {
             return own != other && own == recorded;
         };
+        // A whole address tells two listings at one address of two queries apart within a list.
         return (!evidence.address.empty()
-                && tells(address_without_query(title.stream_url), address_without_query(namesake.stream_url),
-                         address_without_query(evidence.address)))
+                && (tells(title.stream_url, namesake.stream_url, evidence.address)
+                    || tells(address_without_query(title.stream_url),
+                             address_without_query(namesake.stream_url),
+                             address_without_query(evidence.address))))
                || tells(cover_of(title.logo_url), cover_of(namesake.logo_url), cover_of(evidence.cover))
                || tells(title.added_at, namesake.added_at, evidence.added)
                || tells(category_of(title), category_of(namesake), evidence.category);
