@@ -302,6 +302,14 @@ public:
                });
     }
 
+    /// Whether the title of `work` is an episode whose season and number another bears: which of the two
+    /// the catalogue offers may change with their order.
+    bool number_shared(int work) const
+    {
+        const auto title = std::ranges::find(titles_, work, &Title::work);
+        return title != titles_.end() && number_shared(*title);
+    }
+
     /// Returns what the change was, for the message of a failure; `reordered` tells a list of the same
     /// titles.
     std::string change(bool& reordered)
@@ -1031,7 +1039,8 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         };
         const auto lost = [&](const Shown& then) -> std::string {
             for (const auto& [number, work] : then) {
-                if ((!after.contains(number) || after.at(number) != work) && !world_->indistinct(work)) {
+                if ((!after.contains(number) || after.at(number) != work) && !world_->indistinct(work)
+                    && !world_->number_shared(work)) {
                     return fmt::format("the {} {} of {} no longer shows where it showed; {}",
                                        saved_.at(number).favorite ? "favourite" : "progress", number,
                                        world_->described(saved_.at(number).owner), context());
