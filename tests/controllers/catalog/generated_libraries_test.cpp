@@ -291,6 +291,17 @@ public:
 
     bool listed(int work) const { return std::ranges::find(titles_, work, &Title::work) != titles_.end(); }
 
+    /// Whether what named `seen` apart from its place names no title now, while a title at another one is
+    /// alike in all to it: whatever its work, the entry cannot tell it from the title it was saved for.
+    bool gone_beside_look_alike(const Title& seen) const
+    {
+        const std::optional<std::string> identifier = own_identifier(seen);
+        return identifier
+               && std::ranges::none_of(
+                   titles_, [&](const Title& title) { return own_identifier(title) == identifier; })
+               && std::ranges::any_of(titles_, [&](const Title& title) { return alike(title, seen); });
+    }
+
     /// Whether another episode of the series of `episode` bears its season and number, as when an episode
     /// taken down comes back under the number that one put in before it took: the catalogue lists the two as
     /// variants of one episode and offers only one of them, so the other has no card to show an entry on.
@@ -1021,9 +1032,13 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         // An entry whose title is away beside a look-alike can no longer be required where its identifier
         // names a title: the program cannot tell its return from a re-import that gave the identifier to the
         // look-alike, which the test would count as another work.
+        // So too where its title's identifier left while a title alike in all came at another, as a copy put
+        // back does: the entry shows nowhere meanwhile, beside a look-alike of its title, and on the
+        // identifier's return it cannot tell its title back from the identifier dealt to another.
         for (auto& [number, saved] : saved_) {
-            if (!world_->listed(saved.owner.work)
-                && (saved.look_alike_beside || world_->look_alike_listed(saved.last_shown))) {
+            if ((!world_->listed(saved.owner.work)
+                 && (saved.look_alike_beside || world_->look_alike_listed(saved.last_shown)))
+                || world_->gone_beside_look_alike(saved.last_shown)) {
                 saved.away_beside_look_alike = true;
             }
         }
