@@ -282,6 +282,21 @@ public:
                    titles_, [&](const Title& other) { return other.work != work && alike(other, *title); });
     }
 
+    /// Whether the list knows the title of `work` by its place alone, gives it neither cover nor time added,
+    /// and lists a version of its work beside it ("Bacurau (2018)" of "Bacurau (2018) [HD]"): found again
+    /// by its name alone, it may be the title renamed to the version's name while another came under its
+    /// own, and the entry shows on neither.
+    bool placed_beside_version(int work) const
+    {
+        const auto title = std::ranges::find(titles_, work, &Title::work);
+        return title != titles_.end() && !own_identifier(*title) && title->cover.empty()
+               && title->added.empty() && std::ranges::any_of(titles_, [&](const Title& other) {
+                      return other.work != work && other.kind == title->kind
+                             && (other.name.starts_with(title->name + " ")
+                                 || title->name.starts_with(other.name + " "));
+                  });
+    }
+
     /// Whether a title of another work is listed alike in all to `title`.
     bool look_alike_listed(const Title& title) const
     {
@@ -1055,7 +1070,7 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         const auto lost = [&](const Shown& then) -> std::string {
             for (const auto& [number, work] : then) {
                 if ((!after.contains(number) || after.at(number) != work) && !world_->indistinct(work)
-                    && !world_->number_shared(work)) {
+                    && !world_->number_shared(work) && !world_->placed_beside_version(work)) {
                     return fmt::format("the {} {} of {} no longer shows where it showed; {}",
                                        saved_.at(number).favorite ? "favourite" : "progress", number,
                                        world_->described(saved_.at(number).owner), context());
