@@ -282,6 +282,21 @@ public:
                    titles_, [&](const Title& other) { return other.work != work && alike(other, *title); });
     }
 
+    /// Whether the list knows the title of `work` by its place alone, gives it neither cover nor time added,
+    /// and lists a version of its work beside it ("Bacurau (2018)" of "Bacurau (2018) [HD]"): found again
+    /// by its name alone, it may be the title renamed to the version's name while another came under its
+    /// own, and the entry shows on neither.
+    bool placed_beside_version(int work) const
+    {
+        const auto title = std::ranges::find(titles_, work, &Title::work);
+        return title != titles_.end() && !own_identifier(*title) && title->cover.empty()
+               && title->added.empty() && std::ranges::any_of(titles_, [&](const Title& other) {
+                      return other.work != work && other.kind == title->kind
+                             && (other.name.starts_with(title->name + " ")
+                                 || title->name.starts_with(other.name + " "));
+                  });
+    }
+
     /// Whether a title of another work is listed alike in all to `title`.
     bool look_alike_listed(const Title& title) const
     {
@@ -290,6 +305,17 @@ public:
     }
 
     bool listed(int work) const { return std::ranges::find(titles_, work, &Title::work) != titles_.end(); }
+
+    /// Whether what named `seen` apart from its place names no title now, while a title at another one is
+    /// alike in all to it: whatever its work, the entry cannot tell it from the title it was saved for.
+    bool gone_beside_look_alike(const Title& seen) const
+    {
+        const std::optional<std::string> identifier = own_identifier(seen);
+        return identifier
+               && std::ranges::none_of(
+                   titles_, [&](const Title& title) { return own_identifier(title) == identifier; })
+               && std::ranges::any_of(titles_, [&](const Title& title) { return alike(title, seen); });
+    }
 
     /// Whether another episode of the series of `episode` bears its season and number, as when an episode
     /// taken down comes back under the number that one put in before it took: the catalogue lists the two as
@@ -300,6 +326,14 @@ public:
                    return other.kind == Title::Kind::Episode && other.work != episode.work
                           && other.group == episode.group && other.episode == episode.episode;
                });
+    }
+
+    /// Whether the title of `work` is an episode whose season and number another bears: which of the two
+    /// the catalogue offers may change with their order.
+    bool number_shared(int work) const
+    {
+        const auto title = std::ranges::find(titles_, work, &Title::work);
+        return title != titles_.end() && number_shared(*title);
     }
 
     /// Returns what the change was, for the message of a failure; `reordered` tells a list of the same
@@ -1041,9 +1075,13 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         // An entry whose title is away beside a look-alike can no longer be required where its identifier
         // names a title: the program cannot tell its return from a re-import that gave the identifier to the
         // look-alike, which the test would count as another work.
+        // So too where its title's identifier left while a title alike in all came at another, as a copy put
+        // back does: the entry shows nowhere meanwhile, beside a look-alike of its title, and on the
+        // identifier's return it cannot tell its title back from the identifier dealt to another.
         for (auto& [number, saved] : saved_) {
-            if (!world_->listed(saved.owner.work)
-                && (saved.look_alike_beside || world_->look_alike_listed(saved.last_shown))) {
+            if ((!world_->listed(saved.owner.work)
+                 && (saved.look_alike_beside || world_->look_alike_listed(saved.last_shown)))
+                || world_->gone_beside_look_alike(saved.last_shown)) {
                 saved.away_beside_look_alike = true;
             }
         }
@@ -1060,7 +1098,8 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         };
         const auto lost = [&](const Shown& then) -> std::string {
             for (const auto& [number, work] : then) {
-                if ((!after.contains(number) || after.at(number) != work) && !world_->indistinct(work)) {
+                if ((!after.contains(number) || after.at(number) != work) && !world_->indistinct(work)
+                    && !world_->number_shared(work) && !world_->placed_beside_version(work)) {
                     return fmt::format("the {} {} of {} no longer shows where it showed; {}",
                                        saved_.at(number).favorite ? "favourite" : "progress", number,
                                        world_->described(saved_.at(number).owner), context());

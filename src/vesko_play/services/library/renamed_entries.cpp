@@ -411,10 +411,23 @@ bool listings_of_one_address(const CatalogItem& one, const CatalogItem& other)
            && folded(name_of(one)) == folded(name_of(other));
 }
 
-/// Several titles hold the identifier, other than the listings of one stream: it tells none of them.
+/// Of a server's titles found by an identifier, those that hold it as their own: a place that bears the
+/// number of a stream id is another identifier, which names whatever stands there.
+std::vector<ItemIndex> holding_as_own(const Catalog& catalog, ItemKind kind, std::vector<ItemIndex> found)
+{
+    if (catalog.source_type != PLAYLIST_SOURCE) {
+        std::erase_if(found,
+                      [&](ItemIndex index) { return catalog.list(kind)[index].loose_identity.value(); });
+    }
+    return found;
+}
+
+/// Several titles hold the identifier, other than the listings of one stream: it tells none of them. A
+/// server's stream id is not shared with a place that bears its number.
 bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view identifier)
 {
-    const std::vector<ItemIndex> holders = index.with_identifier(kind, identifier);
+    const std::vector<ItemIndex> holders =
+        holding_as_own(index.catalog(), kind, index.with_identifier(kind, identifier));
     return holders.size() > 1 && !listings_of_one_stream(index.catalog(), kind, holders);
 }
 
@@ -625,9 +638,12 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
         const auto tells = [&](std::string_view own, std::string_view other, std::string_view recorded) {
             return own != other && own == recorded;
         };
+        // A whole address tells two listings at one address of two queries apart within a list.
         return (!evidence.address.empty()
-                && tells(address_without_query(title.stream_url), address_without_query(namesake.stream_url),
-                         address_without_query(evidence.address)))
+                && (tells(title.stream_url, namesake.stream_url, evidence.address)
+                    || tells(address_without_query(title.stream_url),
+                             address_without_query(namesake.stream_url),
+                             address_without_query(evidence.address))))
                || tells(cover_of(title.logo_url), cover_of(namesake.logo_url), cover_of(evidence.cover))
                || tells(title.added_at, namesake.added_at, evidence.added)
                || tells(category_of(title), category_of(namesake), evidence.category);
@@ -645,16 +661,13 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
 /// id names whatever stands there.
 std::vector<ItemIndex> EntryPlacer::own_holders(ItemKind kind, std::string_view identifier) const
 {
-    std::vector<ItemIndex> found = index_.with_identifier(kind, identifier);
     // A playlist's `looseIdentity` is of what its key was made of; its identifier is a place where shared.
     // The listings of one stream are one title: the one that their key names.
+    std::vector<ItemIndex> found = holding_as_own(catalog_, kind, index_.with_identifier(kind, identifier));
     if (found.size() > 1 && listings_of_one_stream(catalog_, kind, found)) {
         one_of_its_listings(kind, found);
     } else if (found.size() > 1) {
         found.clear();
-    } else if (catalog_.source_type != PLAYLIST_SOURCE) {
-        std::erase_if(found,
-                      [&](ItemIndex index) { return catalog_.list(kind)[index].loose_identity.value(); });
     }
     return found;
 }
@@ -743,12 +756,6 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
         return std::nullopt;
     }
     const std::vector<ItemIndex> versions = index_.versions(kind, evidence.name);
-    // No work is made of a name of no letter a to z: a version of such a name is one of another name.
-    if (work.name == 0 && std::ranges::any_of(versions, [&](ItemIndex index) {
-            return folded(name_of(titles[index])) != name;
-        })) {
-        return std::nullopt;
-    }
     const auto whole_name = [&](const CatalogItem& title) {
         return title.year == evidence.year && folded(name_of(title)) == name;
     };
@@ -791,6 +798,13 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     }
     // By the name alone, only where the entry's title was there to be told from a namesake that came later.
     if (!evidence.shown || evidence.namesake_listed) {
+        return std::nullopt;
+    }
+    // No work is made of a name of no letter a to z: beside a version of such a name, which may be the title
+    // renamed, the name tells nothing. The cover or time added that singles one out above still does.
+    if (work.name == 0 && std::ranges::any_of(versions, [&](ItemIndex index) {
+            return folded(name_of(titles[index])) != name;
+        })) {
         return std::nullopt;
     }
     // Namesakes that their category alone tells apart: the one of the work in the recorded category, where it
