@@ -1,6 +1,7 @@
 #include "vesko_play/services/catalog/identity_maps.h"
 
 #include "vesko_play/support/parallel.h"
+#include "vesko_play/support/text_map.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,7 @@ constexpr std::size_t CARDS_PER_BLOCK = 4096;
 
 std::uint64_t digest_of(std::string_view text)
 {
-    return std::hash<std::string_view>()(text);
+    return TextHash()(text);
 }
 
 /// The cards of one list by a text of theirs: the digests of the texts, sorted, find the cards, and each card
