@@ -735,6 +735,15 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({streamed(2, "Tradução 5"), streamed(1, "Gama")})},
          ItemKind::Movie,
          {{0, -1}}},
+        // Its namesake leaving at last tells nothing: the film renamed back under its own stream id, and the
+        // namesake then taken down, leave this same list and this same evidence.
+        {"namesakes alike, one renamed, the two swap stream ids, then the one renamed taken down",
+         {films({streamed(5, "Farol do Norte [HD]"), streamed(35097, "Farol do Norte [HD]")}),
+          films({streamed(5, "Farol do Norte"), streamed(35097, "Farol do Norte [HD]")}),
+          films({streamed(35097, "Farol do Norte"), streamed(5, "Farol do Norte [HD]")}),
+          films({streamed(5, "Farol do Norte [HD]")})},
+         ItemKind::Movie,
+         {{0, -1}}},
         {"a film renamed, then back under another stream id as a namesake takes its own",
          {films({streamed(1, "Gama")}), films({streamed(1, "Tradução 5")}),
           films({streamed(2, "Gama"), streamed(1, "Gama")})},
