@@ -306,6 +306,16 @@ public:
 
     bool listed(int work) const { return std::ranges::find(titles_, work, &Title::work) != titles_.end(); }
 
+    /// Whether a title of another work than `work` is listed alike in all to `seen`, and none of `work` is,
+    /// as when the title is renamed beside a namesake alike in all to it.
+    bool changed_beside_look_alike(int work, const Title& seen) const
+    {
+        return std::ranges::any_of(
+                   titles_, [&](const Title& title) { return title.work != work && alike(title, seen); })
+               && std::ranges::none_of(
+                   titles_, [&](const Title& title) { return title.work == work && alike(title, seen); });
+    }
+
     /// Whether what named `seen` apart from its place names no title now, while a title at another one is
     /// alike in all to it: whatever its work, the entry cannot tell it from the title it was saved for.
     bool gone_beside_look_alike(const Title& seen) const
@@ -721,7 +731,9 @@ struct Saved {
     bool look_alike_beside = false;
     /// Its title left while a title of another work alike in all to it was listed, then or where the entry
     /// last showed. While it is away a re-import may deal its identifier to that one, and nothing that the
-    /// lists give tells the two apart on its return: the identifier is no witness for it any more.
+    /// lists give tells the two apart on its return: the identifier is no witness for it any more. So too
+    /// where it showed nowhere while its title was listed otherwise beside one alike in all to it as it last
+    /// showed (`note_hidden_beside_look_alikes`).
     bool away_beside_look_alike = false;
     /// An episode's entry shown nowhere while another episode of its series bore the name and number that
     /// it last showed with, as when one is put in before it: its address then named an episode of another
@@ -979,6 +991,22 @@ protected:
         return found;
     }
 
+    /// Marks the entries that `shown` leaves out while their title is listed otherwise than they last showed
+    /// on it, beside a title of another work alike in all to that: the two may trade identifiers meanwhile (a
+    /// re-import deals them anew), and nothing that the lists give tells the trade from its absence. While
+    /// the entry shows nowhere, its evidence stays as it last showed, so the look-alike leaving later gives
+    /// the same evidence and the same list whichever of the two holds the identifier: its identifier is no
+    /// witness for it any more.
+    void note_hidden_beside_look_alikes(const Shown& shown)
+    {
+        for (auto& [number, saved] : saved_) {
+            if (!shown.contains(number)
+                && world_->changed_beside_look_alike(saved.owner.work, saved.last_shown)) {
+                saved.away_beside_look_alike = true;
+            }
+        }
+    }
+
     /// Marks the episodes' entries that `shown` leaves out while their episode is listed under another name
     /// and number, and another episode of their series bears those that they last showed with.
     void note_hidden_beside_their_numbers(const Shown& shown)
@@ -1092,6 +1120,7 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
         settle_writes();
         Shown after = shown(breach);
         note_hidden_beside_their_numbers(after);
+        note_hidden_beside_look_alikes(after);
         const auto context = [&] {
             return fmt::format("seed {}, list {}, after: {}; then {}\nbefore:\n{}\nafter:\n{}", seed,
                                step + 1, story, event, list_before, listing());
@@ -1121,6 +1150,7 @@ std::string GeneratedLibraries::first_fault(std::uint32_t seed)
             event += ", " + reopen();
             after = shown(breach);
             note_hidden_beside_their_numbers(after);
+            note_hidden_beside_look_alikes(after);
             if (!breach.empty()) {
                 return breach + "; " + context();
             }

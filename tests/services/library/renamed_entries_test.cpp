@@ -735,6 +735,15 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({streamed(2, "Tradução 5"), streamed(1, "Gama")})},
          ItemKind::Movie,
          {{0, -1}}},
+        // Its namesake leaving at last tells nothing: the film renamed back under its own stream id, and the
+        // namesake then taken down, leave this same list and this same evidence.
+        {"namesakes alike, one renamed, the two swap stream ids, then the one renamed taken down",
+         {films({streamed(5, "Farol do Norte [HD]"), streamed(35097, "Farol do Norte [HD]")}),
+          films({streamed(5, "Farol do Norte"), streamed(35097, "Farol do Norte [HD]")}),
+          films({streamed(35097, "Farol do Norte"), streamed(5, "Farol do Norte [HD]")}),
+          films({streamed(5, "Farol do Norte [HD]")})},
+         ItemKind::Movie,
+         {{0, -1}}},
         {"a film renamed, then back under another stream id as a namesake takes its own",
          {films({streamed(1, "Gama")}), films({streamed(1, "Tradução 5")}),
           films({streamed(2, "Gama"), streamed(1, "Gama")})},
@@ -984,6 +993,26 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                            "#EXTINF:-1 type=\"movie\",Onda\nhttp://localhost:18081/movie/u/p/12.mp4\n")},
          ItemKind::Movie,
          {{0, -1}, {1, 2}}},
+        // Withheld beside a namesake, then listed in one of its groups alone: at its address, bearing the
+        // picture that no other title bears, it is that stream whatever group lists it.
+        {"a channel in two groups renamed beside a namesake, then left in its other group alone",
+         {playlist({{"0", "m", "Матрица (1999)", "Abertos", "live", "http://img/m.jpg"},
+                    {"0", "m", "Матрица (1999)", "Todos", "live", "http://img/m.jpg"},
+                    {"0", "n", "Матрица (1999)", "Abertos", "live", "http://img/n.jpg"}}),
+          playlist({{"0", "m", "Matrix (1999)", "Abertos", "live", "http://img/m.jpg"},
+                    {"0", "m", "Matrix (1999)", "Todos", "live", "http://img/m.jpg"},
+                    {"0", "n", "Матрица (1999)", "Abertos", "live", "http://img/n.jpg"}}),
+          playlist({{"0", "m", "Matrix (1999)", "Todos", "live", "http://img/m.jpg"}})},
+         ItemKind::Channel,
+         {{0, 0}}},
+        {"a channel in two groups renamed and left in its other group alone",
+         {playlist({{"0", "m", "Матрица (1999)", "Abertos", "live", "http://img/m.jpg"},
+                    {"0", "m", "Матрица (1999)", "Todos", "live", "http://img/m.jpg"},
+                    {"0", "n", "Alfa", "Abertos", "live", "http://img/n.jpg"}}),
+          playlist({{"0", "m", "Matrix (1999)", "Todos", "live", "http://img/m.jpg"},
+                    {"0", "n", "Alfa", "Abertos", "live", "http://img/n.jpg"}})},
+         ItemKind::Channel,
+         {{0, 0}, {2, 1}}},
     };
     for (Row& row : rows) {
         run_row(row);

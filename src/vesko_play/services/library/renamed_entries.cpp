@@ -513,12 +513,15 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
     // An entry that showed nowhere in the list before cannot tell that its title did not leave meanwhile and
     // another take its identifier: it comes back by it only where all else recorded agrees too, or, renamed,
     // where it bears the recorded picture, given, which no other title bears, the recorded time added and
-    // category: another title come to the identifier would bring a picture of its own.
+    // category: another title come to the identifier would bring a picture of its own. A playlist's stream at
+    // the recorded address that bears that picture is the stream though another group lists it now: a
+    // provider drops a stream from one of the groups that listed it.
     const auto placed = [&](Position found) -> std::optional<Position> {
         const CatalogItem& title = catalog_.item(found);
         const std::string_view cover = cover_of(title.logo_url);
-        const bool marks_agree = cover == cover_of(evidence.cover) && title.added_at == evidence.added
-                                 && category_of(title) == evidence.category;
+        const bool same_category = category_of(title) == evidence.category;
+        const bool marks_agree =
+            cover == cover_of(evidence.cover) && title.added_at == evidence.added && same_category;
         const bool all_agree =
             marks_agree && folded(name_of(title)) == folded(evidence.name) && title.year == evidence.year;
         const ItemList& titles = catalog_.list(kind);
@@ -526,8 +529,11 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
             return other == found.index || listings_of_one_address(titles[other], title)
                    || listings_of_one_stream(catalog_, kind, {other, found.index});
         };
-        const bool own_picture =
-            marks_agree && !cover.empty() && std::ranges::all_of(index_.with_cover(kind, cover), its_listing);
+        const bool at_recorded_address =
+            catalog_.source_type == PLAYLIST_SOURCE && same_address(evidence.address, title.stream_url);
+        const bool own_picture = cover == cover_of(evidence.cover) && title.added_at == evidence.added
+                                 && (same_category || at_recorded_address) && !cover.empty()
+                                 && std::ranges::all_of(index_.with_cover(kind, cover), its_listing);
         // Of a title of no picture, a time added that no other title bears, as a server stamps one film,
         // tells it as well; a batch of films added at one time shares it. Looked for only where nothing else
         // tells.
@@ -704,10 +710,19 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
         }
         // A shared address names none of its titles, but for one stream listed in several groups under one
         // name: its group tells the listing, whether it was listed so when recorded or is now. Listed at it
-        // alone now under the recorded name, it is that stream, whose listing in the recorded group has left
-        // or moved to another address.
-        const bool listed_alone =
-            found.size() == 1 && folded(name_of(titles[found.front()])) == folded(evidence.name);
+        // alone now under the recorded name, or renamed but bearing the recorded picture, which no other
+        // title bears, it is that stream, whose listing in the recorded group has left or moved to another
+        // address.
+        const auto own_recorded_picture = [&](ItemIndex index) {
+            const std::string_view cover = cover_of(titles[index].logo_url);
+            return !cover.empty() && cover == cover_of(evidence.cover)
+                   && std::ranges::all_of(index_.with_cover(kind, cover), [&](ItemIndex other) {
+                          return other == index || listings_of_one_address(titles[other], titles[index]);
+                      });
+        };
+        const bool listed_alone = found.size() == 1
+                                  && (folded(name_of(titles[found.front()])) == folded(evidence.name)
+                                      || own_recorded_picture(found.front()));
         if ((evidence.shared_address || found.size() > 1) && !found.empty() && !listed_alone) {
             const std::string name = folded(name_of(titles[found.front()]));
             const bool one_stream = std::ranges::all_of(
