@@ -98,6 +98,49 @@ TEST_F(EntriesSentForTheirTitles, AnEntrySetAsideForASaveUnderItsKeyIsNotRemoved
     EXPECT_GT(there.card("filmes", 35097)["progress"].toDouble(), 0.0) << "the first film's 40% stays";
 }
 
+// An entry that a new list moves to another key has not left its store, whether the account knows its title
+// there by another identifier (a re-import) or by none (a film the list now numbers by place): the account's
+// other computers, on the list before, keep what they hold for it.
+TEST_F(EntriesSentForTheirTitles, AnEntryThatTheListMovesIsNotRemovedFromTheAccount)
+{
+    const Json added = {{"added", "1700000000"}};
+    XtreamCatalog by_place;
+    by_place.add_movie(3, "Xis", "Drama", {{"stream_id", nullptr}, {"added", "1700000000"}});
+    const std::pair<const char*, XtreamCatalog> lists[] = {
+        {"re-imported", XtreamCatalog().add_movie(9, "Xis", "Drama", added)},
+        {"numbered by place", by_place}};
+    for (const auto& [name, moved_list] : lists) {
+        SCOPED_TRACE(name);
+        AccountServer account;
+        AccountRig sender{account};
+        AccountRig keeper{account};
+        const XtreamCatalog before = XtreamCatalog().add_movie(7, "Xis", "Drama", added);
+        sender.open(before);
+        sender.watch(sender.card("filmes", 7), 40);
+        sender.like(7);
+        ASSERT_TRUE(
+            wait_until([&] { return sender.progress_store.load_source(sender.fingerprint).size() == 1; }));
+        const std::string key = sender.card("filmes", 7)["progressKey"].toString().toStdString();
+        sender.sync();
+        keeper.open(before);
+        keeper.sync();
+        ASSERT_GT(keeper.card("filmes", 7)["progress"].toDouble(), 0.0);
+
+        sender.provider.serve(moved_list);
+        sender.refresh();
+        sender.settle();
+        const auto held = sender.progress_store.load_source(sender.fingerprint);
+        ASSERT_EQ(held.size(), 1U);
+        ASSERT_FALSE(held.contains(key)) << "moved to the key of its title in the new list";
+        sender.sync();
+        keeper.sync();
+
+        EXPECT_GT(keeper.card("filmes", 7)["progress"].toDouble(), 0.0) << "the 40% stays";
+        EXPECT_THAT(keeper.titles("favoritos"), testing::ElementsAre("Xis"));
+        EXPECT_EQ(keeper.progress_store.load_source(keeper.fingerprint).size(), 1U);
+    }
+}
+
 /// Two namesakes numbered by place, `one` first, told apart by their covers; the time added is each film's
 /// own, and moves with it.
 XtreamCatalog twins(const std::string& one, const std::string& other)

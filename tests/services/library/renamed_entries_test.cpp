@@ -749,8 +749,9 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({streamed(2, "Gama"), streamed(1, "Gama")})},
          ItemKind::Movie,
          {{0, -1}}},
-        // Two films that trade stream ids and trade them back ("Alfa" 1 and "Beta" 2) give the entry of "Alfa"
-        // the same evidence: hidden while they are traded, it cannot tell the second trade from this one.
+        // Two films that trade stream ids and trade them back ("Alfa" 1 and "Beta" 2) give the entry of
+        // "Alfa" the same evidence: hidden while they are traded, it cannot tell the second trade from this
+        // one.
         {"a film renamed as a namesake comes, then the two swap stream ids",
          {films({streamed(1, "Amor Alfa")}), films({streamed(1, "Tradução 93"), streamed(2, "Amor Alfa")}),
           films({streamed(2, "Tradução 93"), streamed(1, "Amor Alfa")})},

@@ -93,8 +93,9 @@ void LibraryEditor::set_aside_withheld(const Favorites& chosen) const
                           });
             });
         const EvidenceKey aside = EvidenceKey::favorite(withheld.type, id);
-        set_entry_aside(fingerprint, key, aside, evidence, context_.dependencies.progress_store,
-                        context_.dependencies.favorite_store, context_.dependencies.evidence_store);
+        set_entry_aside_in_sync(context_.dependencies.sync_database, fingerprint, key, aside, evidence,
+                                context_.dependencies.progress_store, context_.dependencies.favorite_store,
+                                context_.dependencies.evidence_store);
         progress_.note_set_aside(key, aside, evidence);
     }
 }

@@ -6,6 +6,7 @@
 #include "vesko_play/services/library/library_lock.h"
 #include "vesko_play/services/library/renamed_entries.h"
 #include "vesko_play/services/library/watch_progress_store.h"
+#include "vesko_play/services/sync/change_queue.h"
 #include "vesko_play/support/clock.h"
 #include "vesko_play/support/log.h"
 #include "vesko_play/support/number.h"
@@ -15,7 +16,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <utility>
 
 namespace vesko {
@@ -52,6 +56,54 @@ void record_saved_evidence(const EntryEvidenceStore& store, std::string_view sou
                   std::current_exception());
     }
 }
+
+} // namespace
+
+void follow_moves_in_sync(const std::filesystem::path& sync_database, std::string_view fingerprint,
+                          const RenamedEntries& moved)
+{
+    LocalMoves moves{.progress = moved.progress};
+    for (const FavoriteRename& rename : moved.favorites) {
+        moves.favorites.emplace(EvidenceKey::favorite(rename.type, rename.former_id).key,
+                                EvidenceKey::favorite(rename.type, rename.id).key);
+    }
+    std::error_code missing;
+    if (moves.empty() || sync_database.empty() || !std::filesystem::exists(sync_database, missing)) {
+        return;
+    }
+    try {
+        const std::scoped_lock lock(LIBRARY_LOCK);
+        follow_local_moves(SyncDatabase(sync_database), fingerprint, moves);
+    } catch (const std::exception&) {
+        LOG.write(LogLevel::Warning,
+                  "A sincronização não pôde acompanhar títulos renomeados: a próxima pode tomá-los por "
+                  "removidos.",
+                  std::current_exception());
+    }
+}
+
+void set_entry_aside_in_sync(const std::filesystem::path& sync_database, std::string_view source_fingerprint,
+                             const EvidenceKey& key, const EvidenceKey& aside, const TitleEvidence& evidence,
+                             const WatchProgressStore& progress, const FavoriteStore& favorites,
+                             const EntryEvidenceStore& evidence_store)
+{
+    const std::scoped_lock lock(LIBRARY_LOCK);
+    if (!set_entry_aside(source_fingerprint, key, aside, evidence, progress, favorites, evidence_store)) {
+        return;
+    }
+    RenamedEntries moved;
+    if (key.store == LibraryStore::Progress) {
+        moved.progress.emplace(key.key, aside.key);
+    } else {
+        const std::size_t colon = key.key.find(':');
+        moved.favorites.push_back({.type = key.key.substr(0, colon),
+                                   .former_id = key.key.substr(colon + 1),
+                                   .id = aside.key.substr(aside.key.find(':') + 1)});
+    }
+    follow_moves_in_sync(sync_database, source_fingerprint, moved);
+}
+
+namespace {
 
 /// At the first opening after an upgrade, from a snapshot saved before the titles carried `looseIdentity`,
 /// the entries of the earlier version show on the titles their keys name, and take their evidence there:
@@ -272,11 +324,13 @@ void ProgressRecorder::store(const std::string& source, const ProgressReport& re
         [store = &context_.dependencies.progress_store,
          evidence_store = &context_.dependencies.evidence_store,
          favorites = &context_.dependencies.favorite_store, index = std::move(index), source, report,
-         completed, restart, evidence = std::move(evidence), aside = std::move(aside)]() mutable {
+         completed, restart, evidence = std::move(evidence), aside = std::move(aside),
+         sync_database = context_.dependencies.sync_database]() mutable {
             // Refused where it cannot be set aside: the save would write over another title's record.
             if (aside) {
-                set_entry_aside(source, EvidenceKey::progress(report.key), EvidenceKey::progress(aside->key),
-                                aside->evidence, *store, *favorites, *evidence_store);
+                set_entry_aside_in_sync(sync_database, source, EvidenceKey::progress(report.key),
+                                        EvidenceKey::progress(aside->key), aside->evidence, *store,
+                                        *favorites, *evidence_store);
             }
             const std::int64_t saved_at =
                 store->save(source, report.key, report.position_ms, report.duration_ms, completed, restart);
@@ -339,14 +393,16 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
         // run.
         [progress = &context_.dependencies.progress_store, favorites = &context_.dependencies.favorite_store,
          evidence = &context_.dependencies.evidence_store, index = index_, fingerprint,
-         renamed = std::move(renamed)]() mutable {
+         renamed = std::move(renamed), sync_database = context_.dependencies.sync_database]() mutable {
             for (auto& [key, recorded] : renamed.evidence.recorded) {
                 note_shared(recorded, *index);
             }
             index.reset();
-            if (const MovedEntries moved =
-                    move_renamed_entries(fingerprint, renamed, *progress, *favorites, *evidence);
-                moved.failure) {
+            const std::scoped_lock lock(LIBRARY_LOCK);
+            const MovedEntries moved =
+                move_renamed_entries(fingerprint, renamed, *progress, *favorites, *evidence);
+            follow_moves_in_sync(sync_database, fingerprint, moved.written);
+            if (moved.failure) {
                 std::rethrow_exception(moved.failure);
             }
         },
@@ -411,9 +467,12 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
         "titles-move",
         [moved, fingerprint, progress = &context_.dependencies.progress_store,
          favorites = &context_.dependencies.favorite_store, evidence = &context_.dependencies.evidence_store,
-         identities = context_.state.identities(), index = index_]() mutable {
+         identities = context_.state.identities(), index = index_,
+         sync_database = context_.dependencies.sync_database]() mutable {
+            const std::scoped_lock lock(LIBRARY_LOCK);
             *moved = vesko::follow_renamed_titles(fingerprint, identities, *index, *progress, *favorites,
                                                   *evidence);
+            follow_moves_in_sync(sync_database, fingerprint, moved->written);
             index.reset(); // here, should it be the catalogue's last holder
         },
         [this, moved, generation = context_.state.generation(), withheld_progress = found.withheld_progress,

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +41,18 @@ struct EntryAside {
 
 /// A number that cannot be used reads as 0, and only the truth value true is a restart.
 ProgressReport read_progress_report(const QVariantMap& snapshot);
+
+/// Has what the account's sync remembers of the stores of `fingerprint` follow the entries that `moved` put
+/// under other keys, in the step that moved them, under the lock of the library: remembered under their
+/// former keys, they would be sent as removed. Nothing is done without a sync file. A failure is logged.
+void follow_moves_in_sync(const std::filesystem::path& sync_database, std::string_view fingerprint,
+                          const RenamedEntries& moved);
+
+/// `set_entry_aside`, followed by the sync.
+void set_entry_aside_in_sync(const std::filesystem::path& sync_database, std::string_view source_fingerprint,
+                             const EvidenceKey& key, const EvidenceKey& aside, const TitleEvidence& evidence,
+                             const WatchProgressStore& progress, const FavoriteStore& favorites,
+                             const EntryEvidenceStore& evidence_store);
 
 class ProgressRecorder {
 public:

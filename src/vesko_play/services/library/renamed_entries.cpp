@@ -1819,7 +1819,7 @@ std::string aside_identifier(ItemKind kind, std::string_view identifier, const T
     return aside;
 }
 
-void set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key, const EvidenceKey& aside,
+bool set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key, const EvidenceKey& aside,
                      const TitleEvidence& evidence, const WatchProgressStore& progress,
                      const FavoriteStore& favorites, const EntryEvidenceStore& evidence_store)
 {
@@ -1838,7 +1838,7 @@ void set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key
             {.type = favorite.first, .former_id = favorite.second, .id = favorite_of_key(aside.key).second});
     }
     if (!held) {
-        return;
+        return false;
     }
     plan.evidence.record(aside, evidence);
     plan.evidence.erased.push_back(key);
@@ -1852,6 +1852,7 @@ void set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key
     if (!set_aside) {
         throw sqlite::DatabaseError("an entry could not be set aside: its new key holds another");
     }
+    return true;
 }
 
 MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const IdentityMaps& identities,

@@ -2,7 +2,9 @@
 
 #include "vesko_play/support/crypto.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -50,6 +52,47 @@ std::vector<SyncRecord> differences(const Snapshot& previous, const Snapshot& cu
 }
 
 } // namespace
+
+void follow_local_moves(const SyncDatabase& database, std::string_view fingerprint, const LocalMoves& moves)
+{
+    if (moves.empty() || fingerprint.empty()) {
+        return;
+    }
+    sqlite::Database connection = database.connect();
+    sqlite::Transaction transaction(connection);
+    // A snapshot's origin names the stores as their fingerprint followed by the tokens of their files.
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> sources_of_slots;
+    auto origins = connection.query(
+        "SELECT account, local, source FROM snapshot_origins WHERE substr(fingerprint, 1, length(?)) = ?",
+        fingerprint, fingerprint);
+    while (origins.next()) {
+        sources_of_slots[{origins.text(0), origins.text(1)}].push_back(origins.text(2));
+    }
+    for (const auto& [slot, sources] : sources_of_slots) {
+        const std::optional<std::string> payload = connection.query_text(
+            "SELECT payload FROM snapshots WHERE account=? AND local=?", slot.first, slot.second);
+        if (!payload) {
+            continue;
+        }
+        Snapshot snapshot = parse_snapshot(*payload);
+        bool moved = false;
+        for (SnapshotEntry& entry : snapshot) {
+            if (std::ranges::find(sources, entry.record.content.source_fingerprint) == sources.end()) {
+                continue;
+            }
+            const auto& of_store = entry.record.kind == FAVORITE_KIND ? moves.favorites : moves.progress;
+            if (const auto present = of_store.find(entry.local_key); present != of_store.end()) {
+                entry.local_key = present->second;
+                moved = true;
+            }
+        }
+        if (moved) {
+            connection.execute("UPDATE snapshots SET payload=? WHERE account=? AND local=?",
+                               snapshot_text(snapshot), slot.first, slot.second);
+        }
+    }
+    transaction.commit();
+}
 
 ChangeQueue::ChangeQueue(const SyncDatabase& database, const SyncSlot& slot)
     : ChangeQueue(database, slot, database.removals(slot.account, slot.local))

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,21 @@ struct SnapshotOrigin {
 
     friend bool operator==(const SnapshotOrigin&, const SnapshotOrigin&) = default;
 };
+
+/// The keys that a move gave the entries of the stores of one list (that of a title the provider renamed, or
+/// one set aside), former to present, by store: a favourite's as `SnapshotEntry::local_key` writes it.
+struct LocalMoves {
+    std::map<std::string, std::string> progress;
+    std::map<std::string, std::string> favorites;
+
+    [[nodiscard]] bool empty() const { return progress.empty() && favorites.empty(); }
+};
+
+/// Puts what every slot remembers of the stores of `fingerprint` under the keys that `moves` gave its
+/// entries. A moved entry has not left its store: remembered under its former key, it would be sent as
+/// removed, and the account's other computers would delete it. Called where the move is made, under the lock
+/// of the library, so that no merge reads the moved stores beside the snapshot of before.
+void follow_local_moves(const SyncDatabase& database, std::string_view fingerprint, const LocalMoves& moves);
 
 /// The queue holds the newest change of each record. Every operation is one transaction.
 class ChangeQueue {
