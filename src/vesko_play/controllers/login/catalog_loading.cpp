@@ -82,7 +82,9 @@ std::optional<CatalogBundle> load_daily_snapshot(const LoginDependencies& depend
             return std::nullopt;
         }
     }
-    return dependencies.playback_cache.load_fresh(profile_fingerprint(access), MAX_STARTUP_CACHE_AGE_SECONDS);
+    // Decorated as read, on the cores that would otherwise wait for the text to be inflated.
+    return dependencies.playback_cache.load_fresh(profile_fingerprint(access), MAX_STARTUP_CACHE_AGE_SECONDS,
+                                                  ReadRecords::Decorated);
 }
 
 CatalogBundle download(const ProviderAccess& provider, CatalogService& connector)

@@ -17,10 +17,6 @@
 
 namespace vesko {
 
-enum class ItemKind : std::uint8_t { Movie, Series, Channel };
-
-inline constexpr std::array ITEM_KINDS{ItemKind::Movie, ItemKind::Series, ItemKind::Channel};
-
 /// "Filme", "Série" or "Canal".
 [[nodiscard]] constexpr std::string_view type_word(ItemKind kind)
 {

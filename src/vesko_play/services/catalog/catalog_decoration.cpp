@@ -24,15 +24,13 @@ void decorate_title(CatalogItem& item, ItemKind kind)
     }
 }
 
-ItemList decorate_list(std::vector<CatalogItem> items, ItemKind kind)
+ItemList decorate_list(std::vector<CatalogItem> items, std::vector<ItemFacts> facts, ItemKind kind)
 {
-    return {std::move(items), [kind](CatalogItem& item) {
-                clear_loading_flags(item);
-                decorate_title(item, kind);
-                ItemFacts facts = derive_facts(item);
-                item.is_adult = facts.adult;
-                return facts;
-            }};
+    // A decorated record stays as it is when decorated again, so facts that do not match are simply redone.
+    if (!facts.empty() && facts.size() == items.size()) {
+        return {std::move(items), std::move(facts)};
+    }
+    return {std::move(items), [kind](CatalogItem& item) { return decorate_record(item, kind); }};
 }
 
 } // namespace
@@ -51,10 +49,26 @@ Catalog decorate_catalog(CatalogBundle bundle)
     Catalog catalog;
     catalog.source_type = std::move(bundle.source_type);
     catalog.source_name = std::move(bundle.source_name);
-    catalog.movies = decorate_list(std::move(bundle.movies), ItemKind::Movie);
-    catalog.series = decorate_list(std::move(bundle.series), ItemKind::Series);
-    catalog.channels = decorate_list(std::move(bundle.channels), ItemKind::Channel);
+    for (const ItemKind kind : ITEM_KINDS) {
+        catalog.list(kind) = decorate_list(std::move(bundle.list(kind)), std::move(bundle.facts(kind)), kind);
+    }
     return catalog;
+}
+
+ItemFacts decorate_record(CatalogItem& item, ItemKind kind)
+{
+    clear_loading_flags(item);
+    decorate_title(item, kind);
+    ItemFacts facts = derive_facts(item);
+    item.is_adult = facts.adult;
+    return facts;
+}
+
+void redecorate(CatalogBundle& bundle, ItemKind kind, std::size_t index)
+{
+    if (std::vector<ItemFacts>& facts = bundle.facts(kind); !facts.empty()) {
+        facts.at(index) = decorate_record(bundle.list(kind).at(index), kind);
+    }
 }
 
 void decorate_item(CatalogItem& item, ItemKind kind)

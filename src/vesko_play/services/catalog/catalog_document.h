@@ -7,7 +7,9 @@
 #include "vesko_play/support/json_list_splitter.h"
 #include "vesko_play/support/value.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -16,6 +18,16 @@
 #include <vector>
 
 namespace vesko {
+
+/// The members that hold the three lists, in the order of `ITEM_KINDS`.
+inline constexpr std::array<std::string_view, ITEM_KINDS.size()> LIST_KEYS{"movies", "series", "channels"};
+
+/// How a reader leaves the records of the three lists.
+enum class ReadRecords : std::uint8_t {
+    AsStored,
+    /// Decorated with their facts on the threads that parse them, as `decorate_catalog` would.
+    Decorated,
+};
 
 struct CatalogDocument {
     Json header; ///< The object's members; the contents of its lists are left out.
@@ -27,7 +39,7 @@ struct CatalogDocument {
 /// Takes the text in pieces of any size, and turns it into records on other threads meanwhile.
 class CatalogDocumentReader {
 public:
-    CatalogDocumentReader();
+    explicit CatalogDocumentReader(ReadRecords records = ReadRecords::AsStored);
     CatalogDocumentReader(const CatalogDocumentReader&) = delete;
     CatalogDocumentReader& operator=(const CatalogDocumentReader&) = delete;
     ~CatalogDocumentReader();
@@ -41,9 +53,13 @@ private:
     struct Batch;
 
     void start_parsing(std::size_t list, std::string text);
+    std::optional<ItemKind> decorated_kind(std::size_t list);
     void collect_oldest();
-    std::vector<CatalogItem> take_list(const Json& placeholder, bool& regular);
+    bool take_list(CatalogDocument& document, ItemKind kind);
 
+    ReadRecords records_;
+    /// For each list begun so far, the kind as which its records are decorated, if any.
+    std::vector<std::optional<ItemKind>> list_kinds_;
     JsonListSplitter splitter_;
     std::deque<std::future<Batch>> parsing_;
     std::vector<Batch> parsed_;

@@ -1,3 +1,4 @@
+#include "vesko_play/services/catalog/catalog_decoration.h"
 #include "vesko_play/services/catalog/catalog_document.h"
 #include "vesko_play/services/catalog/item_fields.h"
 #include "vesko_play/services/catalog/item_json.h"
@@ -103,17 +104,38 @@ private:
     TextPool pool_;
 };
 
+/// The kind whose member the text read so far ends in, by the number of the list that has begun there; none
+/// where that member is not one of the three at the top of the document. The text then ends `..."movies":[0`,
+/// or `..."movies":[0]` if the list is already over.
+std::optional<ItemKind> kind_at_end(std::string outline, std::size_t list)
+{
+    if (outline.ends_with(']')) {
+        outline.pop_back();
+    }
+    const std::optional<Json> so_far = parse_json(outline.append("]}"));
+    const Json placeholder = Json::array({list});
+    for (const ItemKind kind : ITEM_KINDS) {
+        if (so_far && so_far->is_object()
+            && field(*so_far, LIST_KEYS[static_cast<std::size_t>(kind)]) == placeholder) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 struct CatalogDocumentReader::Batch {
     std::size_t list = 0;
+    std::optional<ItemKind> decorated_as;
     std::vector<CatalogItem> items;
+    std::vector<ItemFacts> facts; ///< Of each record, when they are decorated.
     bool is_json = false;
     bool only_objects = true;
 
-    static Batch parse(std::size_t list, const std::string& text)
+    static Batch parse(std::size_t list, std::optional<ItemKind> decorated_as, const std::string& text)
     {
-        Batch batch{.list = list};
+        Batch batch{.list = list, .decorated_as = decorated_as};
         simdjson::dom::parser parser;
         simdjson::dom::array elements;
         batch.is_json = parser.parse(text).get(elements) == simdjson::SUCCESS;
@@ -122,9 +144,13 @@ struct CatalogDocumentReader::Batch {
         }
         RecordReader reader;
         batch.items.reserve(elements.size());
+        batch.facts.reserve(decorated_as ? elements.size() : 0);
         for (const element entry : elements) {
             if (entry.is_object()) {
-                batch.items.push_back(reader.item(entry));
+                CatalogItem& item = batch.items.emplace_back(reader.item(entry));
+                if (decorated_as) {
+                    batch.facts.push_back(decorate_record(item, *decorated_as));
+                }
             } else {
                 batch.only_objects = false;
             }
@@ -133,9 +159,10 @@ struct CatalogDocumentReader::Batch {
     }
 };
 
-CatalogDocumentReader::CatalogDocumentReader()
-    : splitter_(BATCH_BYTES,
-                [this](std::size_t list, std::string text) { start_parsing(list, std::move(text)); })
+CatalogDocumentReader::CatalogDocumentReader(ReadRecords records)
+    : records_(records), splitter_(BATCH_BYTES, [this](std::size_t list, std::string text) {
+          start_parsing(list, std::move(text));
+      })
 {}
 
 CatalogDocumentReader::~CatalogDocumentReader() = default;
@@ -146,7 +173,21 @@ void CatalogDocumentReader::start_parsing(std::size_t list, std::string text)
     if (parsing_.size() == CORES) {
         collect_oldest();
     }
-    parsing_.push_back(std::async(std::launch::async, Batch::parse, list, std::move(text)));
+    parsing_.push_back(
+        std::async(std::launch::async, Batch::parse, list, decorated_kind(list), std::move(text)));
+}
+
+/// Known from the first batch of each list on, since the lists' members come before their contents.
+std::optional<ItemKind> CatalogDocumentReader::decorated_kind(std::size_t list)
+{
+    if (records_ == ReadRecords::AsStored) {
+        return std::nullopt;
+    }
+    if (list >= list_kinds_.size()) {
+        list_kinds_.resize(list + 1);
+        list_kinds_[list] = kind_at_end(splitter_.outline(), list);
+    }
+    return list_kinds_[list];
 }
 
 void CatalogDocumentReader::collect_oldest()
@@ -166,31 +207,45 @@ std::optional<CatalogDocument> CatalogDocumentReader::finish()
     }
     CatalogDocument document;
     document.header = std::move(*header);
-    document.bundle.movies = take_list(field(document.header, "movies"), document.regular);
-    document.bundle.series = take_list(field(document.header, "series"), document.regular);
-    document.bundle.channels = take_list(field(document.header, "channels"), document.regular);
+    for (const ItemKind kind : ITEM_KINDS) {
+        if (!take_list(document, kind)) {
+            return std::nullopt;
+        }
+    }
     return document;
 }
 
-std::vector<CatalogItem> CatalogDocumentReader::take_list(const Json& placeholder, bool& regular)
+/// False only where the records were decorated as another kind than the one that the document gives them.
+bool CatalogDocumentReader::take_list(CatalogDocument& document, ItemKind kind)
 {
-    std::vector<CatalogItem> items;
+    const Json& placeholder = field(document.header, LIST_KEYS[static_cast<std::size_t>(kind)]);
     if (!placeholder.is_array()) {
-        regular = false;
-        return items;
+        document.regular = false;
+        return true;
     }
     const auto batches =
         std::ranges::equal_range(parsed_, placeholder.front().get<std::size_t>(), {}, &Batch::list);
     std::size_t count = 0;
+    bool decorated = !batches.empty();
     for (const Batch& batch : batches) {
         count += batch.items.size();
-        regular = regular && batch.only_objects;
+        document.regular = document.regular && batch.only_objects;
+        if (batch.decorated_as && batch.decorated_as != kind) {
+            return false;
+        }
+        decorated = decorated && batch.decorated_as.has_value();
     }
+    std::vector<CatalogItem>& items = document.bundle.list(kind);
+    std::vector<ItemFacts>& facts = document.bundle.facts(kind);
     items.reserve(count);
+    facts.reserve(decorated ? count : 0);
     for (Batch& batch : batches) {
         std::ranges::move(std::exchange(batch.items, {}), std::back_inserter(items));
+        if (decorated) {
+            std::ranges::move(std::exchange(batch.facts, {}), std::back_inserter(facts));
+        }
     }
-    return items;
+    return true;
 }
 
 } // namespace vesko

@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::size_t PIECE_BYTES = std::size_t{256} * 1024;
 
-constexpr std::array<std::string_view, ITEM_KINDS.size()> LIST_KEYS{"movies", "series", "channels"};
-
 class RecordWriter {
 public:
     explicit RecordWriter(std::string& out) : out_(out) {}

@@ -10,14 +10,25 @@ namespace vesko {
 ItemList::ItemList(std::vector<CatalogItem> items) : ItemList(std::move(items), derive_facts) {}
 
 ItemList::ItemList(std::vector<CatalogItem> items, const std::function<ItemFacts(CatalogItem&)>& finish)
-    : chunks_((items.size() + CHUNK_SIZE - 1) / CHUNK_SIZE)
 {
+    fill(items, [&](std::size_t /*index*/, CatalogItem& item) { return finish(item); });
+}
+
+ItemList::ItemList(std::vector<CatalogItem> items, std::vector<ItemFacts> facts)
+{
+    fill(items, [&](std::size_t index, const CatalogItem& /*item*/) { return std::move(facts[index]); });
+}
+
+template <typename FactsOf>
+void ItemList::fill(std::vector<CatalogItem>& items, FactsOf facts_of)
+{
+    chunks_.resize((items.size() + CHUNK_SIZE - 1) / CHUNK_SIZE);
     parallel_for(items.size(), CHUNK_SIZE, [&](std::size_t begin, std::size_t end) {
         auto chunk = std::make_shared<Chunk>();
         chunk->size = static_cast<ItemIndex>(end - begin);
         for (ItemIndex offset = 0; offset < chunk->size; ++offset) {
             CatalogItem& item = items[begin + offset];
-            chunk->facts[offset] = finish(item);
+            chunk->facts[offset] = facts_of(begin + offset, item);
             chunk->items[offset] = std::make_shared<const CatalogItem>(std::move(item));
         }
         chunks_[begin / CHUNK_SIZE] = std::move(chunk);

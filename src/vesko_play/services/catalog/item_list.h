@@ -31,6 +31,8 @@ public:
     explicit ItemList(std::vector<CatalogItem> items);
     /// The same with `finish`, which makes the last changes to a record and returns its facts, on any thread.
     ItemList(std::vector<CatalogItem> items, const std::function<ItemFacts(CatalogItem&)>& finish);
+    /// Takes over finished records with their facts, one for each in the same order.
+    ItemList(std::vector<CatalogItem> items, std::vector<ItemFacts> facts);
 
     [[nodiscard]] ItemIndex size() const
     {
@@ -85,6 +87,10 @@ private:
     };
 
     [[nodiscard]] const Chunk& chunk_of(ItemIndex index) const { return *chunks_[index / CHUNK_SIZE]; }
+
+    /// Fills the chunks in parallel with each record and `facts_of(index, record)`.
+    template <typename FactsOf>
+    void fill(std::vector<CatalogItem>& items, FactsOf facts_of);
 
     std::vector<std::shared_ptr<const Chunk>> chunks_;
 };

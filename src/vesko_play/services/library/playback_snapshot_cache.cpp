@@ -1,6 +1,5 @@
 #include "vesko_play/services/library/playback_snapshot_cache.h"
 
-#include "vesko_play/services/catalog/catalog_document.h"
 #include "vesko_play/services/library/protected_payload.h"
 #include "vesko_play/support/files.h"
 #include "vesko_play/support/log.h"
@@ -40,21 +39,23 @@ PlaybackSnapshotCache::PlaybackSnapshotCache(const std::filesystem::path& cache_
 {}
 
 std::optional<CatalogBundle> PlaybackSnapshotCache::load_fresh(std::string_view fingerprint,
-                                                               std::int64_t max_age_seconds) const
+                                                               std::int64_t max_age_seconds,
+                                                               ReadRecords records) const
 {
     try {
-        return read(fingerprint, max_age_seconds);
+        return read(fingerprint, max_age_seconds, records);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
 std::optional<CatalogBundle> PlaybackSnapshotCache::read(std::string_view fingerprint,
-                                                         std::int64_t max_age_seconds) const
+                                                         std::int64_t max_age_seconds,
+                                                         ReadRecords records) const
 {
     const std::filesystem::path path = snapshot_path(fingerprint);
     const std::string data = files::read(path);
-    CatalogDocumentReader reader;
+    CatalogDocumentReader reader(records);
     const bool legacy_encoding =
         decode_payload_text(protection_, data, [&](std::string_view piece) { reader.feed(piece); });
 

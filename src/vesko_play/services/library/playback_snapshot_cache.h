@@ -6,6 +6,7 @@
 #include "vesko_play/platform/data_protection.h"
 #include "vesko_play/services/catalog/catalog.h"
 #include "vesko_play/services/catalog/catalog_bundle.h"
+#include "vesko_play/services/catalog/catalog_document.h"
 #include "vesko_play/support/clock.h"
 
 #include <cstdint>
@@ -29,7 +30,8 @@ public:
 
     /// Nothing when the snapshot is missing, damaged, foreign, too old or dated in the future. Never throws.
     [[nodiscard]] std::optional<CatalogBundle>
-    load_fresh(std::string_view fingerprint, std::int64_t max_age_seconds = MAX_CACHE_AGE_SECONDS) const;
+    load_fresh(std::string_view fingerprint, std::int64_t max_age_seconds = MAX_CACHE_AGE_SECONDS,
+               ReadRecords records = ReadRecords::AsStored) const;
 
     /// Throws `std::system_error` when it cannot protect or write; the former snapshot then stays.
     void save(const Catalog& catalog, std::string_view fingerprint) const;
@@ -40,7 +42,8 @@ public:
     [[nodiscard]] std::filesystem::path snapshot_path(std::string_view fingerprint) const;
 
 private:
-    std::optional<CatalogBundle> read(std::string_view fingerprint, std::int64_t max_age_seconds) const;
+    std::optional<CatalogBundle> read(std::string_view fingerprint, std::int64_t max_age_seconds,
+                                      ReadRecords records) const;
     void upgrade(const std::filesystem::path& path, std::string_view legacy_data) const;
 
     std::filesystem::path cache_directory_;

@@ -1,5 +1,6 @@
 #include "vesko_play/services/metadata/metadata_service.h"
 
+#include "vesko_play/services/catalog/catalog_decoration.h"
 #include "vesko_play/services/catalog/genres.h"
 #include "vesko_play/services/metadata/batch_enrichment.h"
 #include "vesko_play/services/metadata/errors.h"
@@ -79,20 +80,27 @@ std::size_t MetadataService::aplicar_cache_catalogo(CatalogBundle& bundle) const
     }
     const CacheStates states = repository_.load_found_for_items(titles, config_.cache_ttl_days);
 
-    std::vector<std::pair<CatalogItem*, const MetadataMatch*>> matches;
+    struct Match {
+        ItemKind kind;
+        std::size_t index;
+        const MetadataMatch* match;
+    };
+    std::vector<Match> matches;
     const std::size_t films = bundle.movies.size();
     for (std::size_t index = 0; index < states.size(); ++index) {
         if (const auto& state = states[index]; state && state->match) {
-            matches.emplace_back(index < films ? &bundle.movies[index] : &bundle.series[index - films],
-                                 &*state->match);
+            matches.push_back(index < films ? Match{ItemKind::Movie, index, &*state->match}
+                                            : Match{ItemKind::Series, index - films, &*state->match});
         }
     }
     parallel_for(matches.size(), MATCHES_PER_BLOCK, [&](std::size_t begin, std::size_t end) {
-        for (const auto& [item, match] : std::span(matches).subspan(begin, end - begin)) {
-            apply_metadata(*item, *match, clock_);
-            if (item->content_genres.has_value()) {
-                decorate_content_genres(*item);
+        for (const auto& [kind, index, match] : std::span(matches).subspan(begin, end - begin)) {
+            CatalogItem& item = bundle.list(kind)[index];
+            apply_metadata(item, *match, clock_);
+            if (item.content_genres.has_value()) {
+                decorate_content_genres(item);
             }
+            redecorate(bundle, kind, index);
         }
     });
     return matches.size();

@@ -39,7 +39,7 @@ public:
     ItemLookup look_up_item(const CatalogItem& item, ContentType tipo);
 
     /// Merges the cached matches into the films and series, without any request, and returns how many got
-    /// one.
+    /// one. A record decorated as it was read is decorated again.
     std::size_t aplicar_cache_catalogo(CatalogBundle& bundle) const;
 
     /// Looks up every entry: a JSON object with a name and perhaps a type, or a plain name. With
