@@ -757,6 +757,15 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({streamed(2, "Tradução 93"), streamed(1, "Amor Alfa")})},
          ItemKind::Movie,
          {{0, -1}}},
+        // The film at another stream id now, then taken down: what its entry recorded and the last list are
+        // as they would be of the film renamed with a tag beside a namesake that then goes, and a list of no
+        // pictures and no times added tells nothing more. Shown on the version, it would be on another film.
+        {"a film and its version swap stream ids, then the film taken down",
+         {films({streamed(1, "Farol do Sul"), streamed(2, "Farol do Sul [HD]")}),
+          films({streamed(2, "Farol do Sul"), streamed(1, "Farol do Sul [HD]")}),
+          films({streamed(1, "Farol do Sul [HD]")})},
+         ItemKind::Movie,
+         {{0, -1}}},
         {"a film without a cover taken down and brought back as it was",
          {films({streamed(1, "Gama"), streamed(3, "Beta")}), films({streamed(3, "Beta")}),
           films({streamed(3, "Beta"), streamed(1, "Gama")})},
