@@ -141,6 +141,41 @@ TEST_F(EntriesSentForTheirTitles, AnEntryThatTheListMovesIsNotRemovedFromTheAcco
     }
 }
 
+// What the account brings is saved for the title that it names in the list of then: a film that takes its
+// stream id in the next list, of another name, picture and time added, is another film.
+TEST_F(EntriesSentForTheirTitles, WhatTheAccountBroughtStaysOffAFilmThatTakesItsStreamIdInTheNextList)
+{
+    const XtreamCatalog before =
+        XtreamCatalog().add_movie(12, "Matrix", "Drama", {{"added", ""}}).add_movie(10, "Duna", "Drama");
+    here.open(before);
+    here.watch(here.card("filmes", 12), 40);
+    here.like(12);
+    ASSERT_TRUE(wait_until([&] { return here.progress_store.load_source(here.fingerprint).size() == 1; }));
+    here.sync();
+    there.open(before);
+    there.sync();
+    there.settle();
+    ASSERT_GT(there.card("filmes", 12)["progress"].toDouble(), 0.0);
+
+    there.provider.serve(
+        XtreamCatalog()
+            .add_movie(10, "Duna", "Drama")
+            .add_movie(12, "Coco 2", "Drama",
+                       {{"stream_icon", "http://img.test/coco2.jpg"}, {"added", "1790000000"}}));
+    there.refresh();
+    there.settle();
+    there.sync();
+    ASSERT_EQ(there.card("filmes", 12)["progress"], 0.0);
+    ASSERT_THAT(there.titles("favoritos"), testing::Not(testing::Contains("Coco 2")));
+
+    // Nor does what is saved there for the other film reach the first one here.
+    there.watch(there.card("filmes", 12), 70);
+    ASSERT_TRUE(wait_until([&] { return there.progress_store.load_source(there.fingerprint).size() == 2; }));
+    there.sync();
+    here.sync();
+    EXPECT_NEAR(here.card("filmes", 12)["progress"].toDouble(), 0.4, 0.05);
+}
+
 /// Two namesakes numbered by place, `one` first, told apart by their covers; the time added is each film's
 /// own, and moves with it.
 XtreamCatalog twins(const std::string& one, const std::string& other)

@@ -512,6 +512,9 @@ TEST_F(LibrarySyncTest, OfVersionsThatShareAnIdentifierOnlyTheChosenOneIsInTheLi
     EXPECT_EQ(here.library(), Library());
 }
 
+// Where the list gives the favourite's title a new key, the catalogue's placing moves it there, and the
+// sync follows the move. One that the placing left under its key is not moved by the echo of its own record:
+// the title now under its identifier may be another.
 TEST_F(LibrarySyncTest, AFavouriteThatTheProviderRenamedKeepsItsPlaceAndIsNotDoubled)
 {
     here.favorites.save_source(here.origin.fingerprint, {film_favorite(1), CHANNEL});
@@ -523,7 +526,7 @@ TEST_F(LibrarySyncTest, AFavouriteThatTheProviderRenamedKeepsItsPlaceAndIsNotDou
 
     here.sync();
 
-    EXPECT_THAT(here.library().favorites, ElementsAre(renamed, CHANNEL));
+    EXPECT_THAT(here.library().favorites, ElementsAre(film_favorite(1), CHANNEL));
     EXPECT_THAT(server.pushed_changes(), SizeIs(2));
 }
 

@@ -168,9 +168,29 @@ Snapshot LibraryMerge::snapshot()
     std::unordered_set<std::string> favorite_keys;
     for (const Favorite& favorite : library_.favorites) {
         favorite_keys.insert(local_key_of(favorite));
+    }
+    const auto held = [&](const SyncRecord& record, const std::string& local_key) {
+        return record.kind == FAVORITE_KIND ? favorite_keys.contains(local_key)
+                                            : library_.progress.contains(local_key);
+    };
+    // What the account holds for an identifier that the list now gives another title is the record of the
+    // entry remembered for it, which is still here though the list no longer names its title so: the entry of
+    // the title now under the identifier is not sent for it, or the account's other computers would write it
+    // over that entry.
+    const auto remembered_keys = local_keys_in(remembered_);
+    const auto contested = [&](const SyncRecord& record, const std::string& local_key) {
+        const auto remembered = remembered_keys.find(record_key(record));
+        return remembered != remembered_keys.end() && remembered->second != local_key
+               && held(record, remembered->second) && !identifies(remembered->second, record);
+    };
+    const auto add = [&](SyncRecord record, const std::string& local_key) {
+        if (!contested(record, local_key)) {
+            builder.add(std::move(record), local_key);
+        }
+    };
+    for (const Favorite& favorite : library_.favorites) {
         if (std::optional<ContentIdentity> content = matcher_.identify_favorite(favorite)) {
-            builder.add(
-                {.kind = std::string(FAVORITE_KIND), .content = std::move(*content), .is_favorite = true},
+            add({.kind = std::string(FAVORITE_KIND), .content = std::move(*content), .is_favorite = true},
                 local_key_of(favorite));
         }
     }
@@ -178,25 +198,45 @@ Snapshot LibraryMerge::snapshot()
         const auto& [key, record] = *entry;
         if (std::optional<ContentIdentity> content = matcher_.identify_progress(key);
             content && record.duration_ms > 0) {
-            builder.add({.kind = std::string(PROGRESS_KIND),
-                         .content = std::move(*content),
-                         .position_ms = record.position_ms,
-                         .duration_ms = record.duration_ms,
-                         .completed = record.completed,
-                         .restart = record.restart},
-                        key);
+            add({.kind = std::string(PROGRESS_KIND),
+                 .content = std::move(*content),
+                 .position_ms = record.position_ms,
+                 .duration_ms = record.duration_ms,
+                 .completed = record.completed,
+                 .restart = record.restart},
+                key);
         }
     }
 
     // Only what has left its store was removed. An entry that merely matches nothing today (its series failed
     // to load, its title is off the list, its duration is unknown) stays as it was remembered.
     for (const SnapshotEntry& entry : remembered_) {
-        if (entry.record.kind == FAVORITE_KIND ? favorite_keys.contains(entry.local_key)
-                                               : library_.progress.contains(entry.local_key)) {
+        if (held(entry.record, entry.local_key)) {
             builder.add_if_missing(entry);
         }
     }
     return builder.take();
+}
+
+bool LibraryMerge::identifies(const std::string& local_key, const SyncRecord& record)
+{
+    if (record.kind != FAVORITE_KIND) {
+        return matcher_.identify_progress(local_key) == record.content;
+    }
+    const auto favorite = std::ranges::find(library_.favorites, local_key, local_key_of);
+    return favorite != library_.favorites.end() && matcher_.identify_favorite(*favorite) == record.content;
+}
+
+/// Of a record remembered for an entry that is still here, under a key that the list no longer names by the
+/// record's identifier: the account's changes of it are of that entry's title, and not of the one the
+/// identifier names now. They are left, as a change of a title off the list is.
+bool LibraryMerge::held_elsewhere(const SyncRecord& record, const std::string& local_key)
+{
+    const bool held =
+        record.kind == FAVORITE_KIND
+            ? std::ranges::find(library_.favorites, local_key, local_key_of) != library_.favorites.end()
+            : library_.progress.contains(local_key);
+    return !local_key.empty() && held && !identifies(local_key, record);
 }
 
 void LibraryMerge::queue_edits()
@@ -231,7 +271,7 @@ std::vector<const RemoteChange*> LibraryMerge::applicable(std::span<const Remote
 bool LibraryMerge::merge_favorite(const SyncRecord& record, const std::string& local_key)
 {
     const std::optional<Favorite> title = matcher_.favorite_of(record.content);
-    if (!title) {
+    if (!title || (local_key != local_key_of(*title) && held_elsewhere(record, local_key))) {
         return false;
     }
     const auto is_title = [&](const Favorite& held) {
@@ -258,7 +298,7 @@ void LibraryMerge::merge_progress(const RemoteChange& change, const std::string&
                                   SyncedProgress& writes)
 {
     std::optional<std::string> key = matcher_.progress_key_of(change.record.content);
-    if (!key) {
+    if (!key || (key != local_key && held_elsewhere(change.record, local_key))) {
         return;
     }
     if (key != local_key && matcher_.identify_progress(local_key) == change.record.content) {

@@ -44,6 +44,9 @@ private:
     void queue_edits();
     std::vector<const RemoteChange*> applicable(std::span<const RemoteChange> changes) const;
     bool merge_favorite(const SyncRecord& record, const std::string& local_key);
+    /// Whether the entry of `local_key` is one that `record` names in the list on show.
+    bool identifies(const std::string& local_key, const SyncRecord& record);
+    bool held_elsewhere(const SyncRecord& record, const std::string& local_key);
     void merge_progress(const RemoteChange& change, const std::string& local_key, SyncedProgress& writes);
 
     SnapshotOrigin origin_;
