@@ -129,9 +129,10 @@ TEST_F(EntriesSentForTheirTitles, AnEntryThatTheListMovesIsNotRemovedFromTheAcco
         sender.provider.serve(moved_list);
         sender.refresh();
         sender.settle();
-        const auto held = sender.progress_store.load_source(sender.fingerprint);
-        ASSERT_EQ(held.size(), 1U);
-        ASSERT_FALSE(held.contains(key)) << "moved to the key of its title in the new list";
+        ASSERT_TRUE(wait_until([&] {
+            const auto held = sender.progress_store.load_source(sender.fingerprint);
+            return held.size() == 1 && !held.contains(key);
+        })) << "moved to the key of its title in the new list";
         sender.sync();
         keeper.sync();
 
