@@ -304,6 +304,11 @@ void run_row(Row& row)
 
 TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
 {
+    const Catalog renamed_as_the_other =
+        playlist({{"matrix.br", "1", "Matrix", "Filmes", "movie", "http://img/1.jpg"},
+                  {"matrix.br", "2", "Matrix", "Filmes", "movie", "http://img/2.jpg"},
+                  {"coco", "3", "Coco", "Filmes", "movie", "http://img/3.jpg"},
+                  {"coco", "4", "Coco", "Infantil", "movie", "http://img/4.jpg"}});
     Row rows[] = {
         {"a playlist entry renamed under a guide id of its own",
          {playlist({{"ev", "a", "Estrada Velha (2014)"}, {"ou", "b", "Outro"}}),
@@ -1001,14 +1006,7 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"matrix.br", "2", "Matrix HD", "Filmes", "movie", "http://img/2.jpg"},
                     {"coco", "3", "Coco", "Filmes", "movie", "http://img/3.jpg"},
                     {"coco", "4", "Coco", "Infantil", "movie", "http://img/4.jpg"}}),
-          playlist({{"matrix.br", "1", "Matrix", "Filmes", "movie", "http://img/1.jpg"},
-                    {"matrix.br", "2", "Matrix", "Filmes", "movie", "http://img/2.jpg"},
-                    {"coco", "3", "Coco", "Filmes", "movie", "http://img/3.jpg"},
-                    {"coco", "4", "Coco", "Infantil", "movie", "http://img/4.jpg"}}),
-          playlist({{"matrix.br", "1", "Matrix", "Filmes", "movie", "http://img/1.jpg"},
-                    {"matrix.br", "2", "Matrix", "Filmes", "movie", "http://img/2.jpg"},
-                    {"coco", "3", "Coco", "Filmes", "movie", "http://img/3.jpg"},
-                    {"coco", "4", "Coco", "Infantil", "movie", "http://img/4.jpg"}})},
+          renamed_as_the_other, renamed_as_the_other},
          ItemKind::Movie,
          {{0, 0}, {1, 1}, {2, 2}}},
         {"a playlist whose host moves where two entries are at the path",

@@ -88,19 +88,9 @@ void set_entry_aside_in_sync(const std::filesystem::path& sync_database, std::st
                              const EntryEvidenceStore& evidence_store)
 {
     const std::scoped_lock lock(LIBRARY_LOCK);
-    if (!set_entry_aside(source_fingerprint, key, aside, evidence, progress, favorites, evidence_store)) {
-        return;
-    }
-    RenamedEntries moved;
-    if (key.store == LibraryStore::Progress) {
-        moved.progress.emplace(key.key, aside.key);
-    } else {
-        const std::size_t colon = key.key.find(':');
-        moved.favorites.push_back({.type = key.key.substr(0, colon),
-                                   .former_id = key.key.substr(colon + 1),
-                                   .id = aside.key.substr(aside.key.find(':') + 1)});
-    }
-    follow_moves_in_sync(sync_database, source_fingerprint, moved);
+    follow_moves_in_sync(
+        sync_database, source_fingerprint,
+        set_entry_aside(source_fingerprint, key, aside, evidence, progress, favorites, evidence_store));
 }
 
 namespace {

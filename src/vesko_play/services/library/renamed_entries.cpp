@@ -1819,9 +1819,10 @@ std::string aside_identifier(ItemKind kind, std::string_view identifier, const T
     return aside;
 }
 
-bool set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key, const EvidenceKey& aside,
-                     const TitleEvidence& evidence, const WatchProgressStore& progress,
-                     const FavoriteStore& favorites, const EntryEvidenceStore& evidence_store)
+RenamedEntries set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key,
+                               const EvidenceKey& aside, const TitleEvidence& evidence,
+                               const WatchProgressStore& progress, const FavoriteStore& favorites,
+                               const EntryEvidenceStore& evidence_store)
 {
     const std::scoped_lock lock(LIBRARY_LOCK);
     RenamedEntries plan;
@@ -1838,7 +1839,7 @@ bool set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key
             {.type = favorite.first, .former_id = favorite.second, .id = favorite_of_key(aside.key).second});
     }
     if (!held) {
-        return false;
+        return {};
     }
     plan.evidence.record(aside, evidence);
     plan.evidence.erased.push_back(key);
@@ -1852,7 +1853,7 @@ bool set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key
     if (!set_aside) {
         throw sqlite::DatabaseError("an entry could not be set aside: its new key holds another");
     }
-    return true;
+    return moved.written;
 }
 
 MovedEntries follow_renamed_titles(std::string_view source_fingerprint, const IdentityMaps& identities,

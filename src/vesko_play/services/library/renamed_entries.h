@@ -194,12 +194,14 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
 
 /// Puts the entry stored under `key` under `aside`, with `evidence`, before a save of the title that holds
 /// `key` now writes there: a save replaces only a record of its own title. Nothing where `key` holds no
-/// entry; tells whether one was set aside. Throws `sqlite::DatabaseError`, or what the protection throws,
-/// where the entry could not be set aside; every record then stays under a key with its evidence.
-[[nodiscard]] bool set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key,
-                                   const EvidenceKey& aside, const TitleEvidence& evidence,
-                                   const WatchProgressStore& progress, const FavoriteStore& favorites,
-                                   const EntryEvidenceStore& evidence_store);
+/// entry; gives the move that it made, none where it made none. Throws `sqlite::DatabaseError`, or what the
+/// protection throws, where the entry could not be set aside; every record then stays under a key with its
+/// evidence.
+[[nodiscard]] RenamedEntries set_entry_aside(std::string_view source_fingerprint, const EvidenceKey& key,
+                                             const EvidenceKey& aside, const TitleEvidence& evidence,
+                                             const WatchProgressStore& progress,
+                                             const FavoriteStore& favorites,
+                                             const EntryEvidenceStore& evidence_store);
 
 /// Reads the stores, places what they hold by `find_renamed_entries` and moves it, all under the library
 /// lock, so that no save falls between the reading and the moving. A store that cannot be read moves
