@@ -531,9 +531,19 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         };
         const bool at_recorded_address =
             catalog_.source_type == PLAYLIST_SOURCE && same_address(evidence.address, title.stream_url);
+        // A playlist's backup of the stream, at another address under the recorded guide id, bearing its
+        // picture and a name of its work, is the stream too: the picture stays its own beside it.
+        const auto its_backup = [&](ItemIndex other) {
+            const CatalogItem& backup = titles[other];
+            return at_recorded_address && !title.provider_id.empty()
+                   && title.provider_id == evidence.identifier && backup.provider_id == title.provider_id
+                   && of_one_work(kind, name_of(backup), name_of(title), backup.year, title.year);
+        };
         const bool own_picture = cover == cover_of(evidence.cover) && title.added_at == evidence.added
                                  && (same_category || at_recorded_address) && !cover.empty()
-                                 && std::ranges::all_of(index_.with_cover(kind, cover), its_listing);
+                                 && std::ranges::all_of(index_.with_cover(kind, cover), [&](ItemIndex other) {
+                                        return its_listing(other) || its_backup(other);
+                                    });
         // Of a title of no picture, a time added that no other title bears, as a server stamps one film,
         // tells it as well; a batch of films added at one time shares it. Looked for only where nothing else
         // tells.
@@ -548,11 +558,20 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
             }
             return true;
         };
+        // Of a playlist's stream at the recorded address, its guide id, recorded and held by no other title
+        // but its listings, tells it as its own picture would: a stream come to the address would bring its
+        // own or none. Versions of a channel share one, and a dummy one is on every entry.
+        const auto own_guide_id = [&] {
+            return at_recorded_address && marks_agree && !title.provider_id.empty()
+                   && title.provider_id == evidence.identifier
+                   && std::ranges::all_of(index_.with_identifier(kind, title.provider_id), its_listing);
+        };
         // Nor where a title alike in all was listed beside it then or is now: the identifier that told the
         // two apart may have passed from the one to the other while the entry showed nowhere.
         const bool look_alike = evidence.namesake_listed || looks_as_recorded(index_, &evidence, found);
         if (witness_against(found, evidence)
-            || (!evidence.shown && ((!all_agree && !own_picture && !own_time_added()) || look_alike))) {
+            || (!evidence.shown
+                && ((!all_agree && !own_picture && !own_time_added() && !own_guide_id()) || look_alike))) {
             return std::nullopt;
         }
         return found;
