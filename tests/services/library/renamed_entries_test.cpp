@@ -1038,7 +1038,9 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
          {{0, 0}, {2, 1}}},
         // Withheld beside a namesake and shown nowhere since, a stream comes back at its address by what is
         // its own: the picture that only its backup under its guide id bears too, or, of no picture, the
-        // guide id that no other title holds. A version of the channel under that guide id makes it no one's.
+        // guide id that no other title holds. A version of the channel under that guide id makes it no one's,
+        // and a dummy guide id tells no backup: beside a namesake of its placeholder picture, the two may
+        // have traded addresses meanwhile.
         {"a film renamed beside its backup and a namesake, then the namesake gone",
          {playlist({{"id.6", "a", "1917 (2019) [HD]", "Filmes", "movie", "http://img/6.jpg"},
                     {"id.6", "c", "1917 (2019) [HD]", "Filmes Lançamentos", "movie", "http://img/6.jpg"}}),
@@ -1064,6 +1066,18 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"id.4", "b", "Alfa [HD]", "Filmes", "movie", "http://img/4.jpg"}})},
          ItemKind::Movie,
          {{0, 0}, {2, 2}}},
+        {"a film of a dummy guide id renamed beside a namesake of its placeholder, then beside a version of "
+         "it",
+         {playlist({{"0", "a", "Alfa", "Filmes", "movie", "http://img/p.jpg"},
+                    {"0", "b", "Beta", "Filmes", "movie", "http://img/b.jpg"}}),
+          playlist({{"0", "a", "Alfa [HD]", "Filmes", "movie", "http://img/p.jpg"},
+                    {"0", "b", "Beta", "Filmes", "movie", "http://img/b.jpg"},
+                    {"0", "n", "Alfa", "Filmes", "movie", "http://img/p.jpg"}}),
+          playlist({{"0", "a", "Alfa [HD]", "Filmes", "movie", "http://img/p.jpg"},
+                    {"0", "b", "Beta", "Filmes", "movie", "http://img/b.jpg"},
+                    {"0", "n", "Alfa - Dublado", "Filmes", "movie", "http://img/p.jpg"}})},
+         ItemKind::Movie,
+         {{0, -1}, {1, 1}}},
         {"a film of no picture renamed beside a namesake, then the namesake renamed so too beside a version",
          {playlist({{"id.3", "a", "Alfa", "Filmes"},
                     {"id.4", "b", "Alfa", "Filmes", "movie", "http://img/4.jpg"}}),

@@ -532,12 +532,21 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         const bool at_recorded_address =
             catalog_.source_type == PLAYLIST_SOURCE && same_address(evidence.address, title.stream_url);
         // A playlist's backup of the stream, at another address under the recorded guide id, bearing its
-        // picture and a name of its work, is the stream too: the picture stays its own beside it.
-        const auto its_backup = [&](ItemIndex other) {
+        // picture and a name of its work, is the stream too: the picture stays its own beside it. Only where
+        // the guide id is the stream's own, held by none but its listings and such backups: a dummy one on
+        // every entry, beside a placeholder picture, tells nothing.
+        const auto of_its_work = [&](ItemIndex other) {
             const CatalogItem& backup = titles[other];
-            return at_recorded_address && !title.provider_id.empty()
-                   && title.provider_id == evidence.identifier && backup.provider_id == title.provider_id
+            return cover_of(backup.logo_url) == cover
                    && of_one_work(kind, name_of(backup), name_of(title), backup.year, title.year);
+        };
+        const auto its_backup = [&](ItemIndex other) {
+            return at_recorded_address && !title.provider_id.empty()
+                   && title.provider_id == evidence.identifier
+                   && titles[other].provider_id == title.provider_id
+                   && std::ranges::all_of(
+                       index_.with_identifier(kind, title.provider_id),
+                       [&](ItemIndex holder) { return its_listing(holder) || of_its_work(holder); });
         };
         const bool own_picture = cover == cover_of(evidence.cover) && title.added_at == evidence.added
                                  && (same_category || at_recorded_address) && !cover.empty()
