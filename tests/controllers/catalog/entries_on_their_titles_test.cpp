@@ -590,6 +590,92 @@ TEST_F(EntriesOnTheirTitles, APlayerOpenedBeforeTwoNamesakesTradeKeysSavesOnItsO
     EXPECT_EQ(film_with_cover(second)["progress"], 0.2);
 }
 
+// A player opened on a film that the next list takes down reports the key that it was given then, which names
+// another film now: one that the list moved there (a playlist film given the first one's tvg-id), or one that
+// took the stream id under a name of no slug. Its saves go under a key of their own, and what is kept for the
+// other film stays as it was.
+TEST_F(EntriesOnTheirTitles, APlayerOpenedOnAFilmThatLeavesWritesOverNothingUnderTheKeyThatItHolds)
+{
+    struct Story {
+        const char* name;
+        std::function<void()> first;
+        std::function<void()> next;
+        QString played_cover;
+        QString other_cover;
+        bool other_saved;  ///< whether the other film holds an entry of its own
+        bool played_saved; ///< whether the player saved before the list came
+    };
+    const auto playlist = [&](const std::string& text) {
+        controller->aplicar_catalogo(m3u::build_catalog("#EXTM3U\n" + text, "Lista", m3u::Origin::Download),
+                                     fingerprint);
+    };
+    const auto film = [](int stream_id, const char* name, const char* cover, const char* added) {
+        return XtreamCatalog().add_movie(stream_id, name, "Drama",
+                                         {{"stream_icon", cover}, {"added", added}});
+    };
+    const Story stories[] = {
+        {"a playlist film given the tvg-id of the one played",
+         [&] {
+             playlist("#EXTINF:-1 type=\"movie\" tvg-id=\"d1\" tvg-logo=\"http://img.test/a.jpg\",Duna\n"
+                      "http://tv.test/1.mp4\n"
+                      "#EXTINF:-1 type=\"movie\" tvg-id=\"d2\" tvg-logo=\"http://img.test/b.jpg\",Duna\n"
+                      "http://tv.test/2.mp4\n");
+         },
+         [&] {
+             playlist("#EXTINF:-1 type=\"movie\" tvg-id=\"d1\" tvg-logo=\"http://img.test/b.jpg\",Duna\n"
+                      "http://tv.test/2.mp4\n");
+         },
+         "http://img.test/a.jpg", "http://img.test/b.jpg", true, false},
+        {"a film of another script given the stream id of the one played",
+         [&] { open(film(16, "東京物語", "http://img.test/a.jpg", "1700000001")); },
+         [&] {
+             provider.serve(film(16, "حب", "http://img.test/b.jpg", "1700000099"));
+             refresh();
+         },
+         "http://img.test/a.jpg", "http://img.test/b.jpg", false, true},
+    };
+    for (const Story& story : stories) {
+        SCOPED_TRACE(story.name);
+        progress_store.clear_source(fingerprint);
+        evidence_store.clear_source(fingerprint);
+        restart();
+        story.first();
+        settle();
+        if (story.other_saved) {
+            watch(film_with_cover(story.other_cover), 50);
+        }
+        const QVariantMap played = film_with_cover(story.played_cover);
+        ASSERT_FALSE(played.isEmpty());
+        controller->set_playback_active(true);
+        if (story.played_saved) {
+            watch(played, 10);
+        }
+        controller->finish_queued_writes();
+
+        story.next();
+        settle();
+        controller->finish_queued_writes();
+        ASSERT_EQ(film_with_cover(story.other_cover)["progressKey"], played["progressKey"])
+            << "the key names the other film";
+        watch(played, 70); // the player's next save, of the film that left
+        controller->set_playback_active(false);
+        controller->finish_queued_writes();
+        settle();
+
+        EXPECT_EQ(film_with_cover(story.other_cover)["progress"], story.other_saved ? 0.5 : 0.0);
+        const ProgressRecords stored = progress_store.load_source(fingerprint);
+        EXPECT_THAT(stored, testing::SizeIs(story.other_saved ? 2 : 1));
+        EXPECT_TRUE(std::ranges::any_of(stored, [](const auto& entry) {
+            return entry.second.position_ms == 70 * entry.second.duration_ms / 100;
+        })) << "the player's save is kept";
+        restart();
+        story.next();
+        settle();
+        EXPECT_EQ(film_with_cover(story.other_cover)["progress"], story.other_saved ? 0.5 : 0.0)
+            << "once opened again";
+    }
+}
+
 // A player keeps the keys of the list that it was opened on, and a playlist's episode is known by its season
 // and number. A list that comes while it plays puts an episode first: the key that it holds names another
 // episode now, which was never played, and its saves show nowhere there.

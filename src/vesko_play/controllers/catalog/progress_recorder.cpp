@@ -207,6 +207,11 @@ void ProgressRecorder::save(const ProgressReport& reported)
         if (source == open_source && former_list_keys_ != nullptr) {
             unplaced = former_list_keys_->evidence_of_unplaced(report.key);
         }
+        // Where the key holds another title's entry now (one that the list moved there, or saved there), the
+        // save would write over it: it goes under a key of its own, with what it was saved for.
+        if (unplaced && holds_another_title(report.key, *unplaced)) {
+            report.key = aside_key(report.key, *unplaced);
+        }
         store(source, report, report.completed || reached_end(report), restart, std::move(unplaced));
         return;
     }
@@ -274,24 +279,40 @@ std::optional<EntryAside> ProgressRecorder::aside_of(std::string_view key) const
     const auto recorded = evidence_.find(EvidenceKey::progress(key));
     EntryAside aside{.evidence =
                          recorded != evidence_.end() ? recorded->second : TitleEvidence{.unknown = true}};
+    aside.key = aside_key(key, aside.evidence);
+    return aside;
+}
+
+/// A key of its own for an entry saved for `evidence` under `key`, which no title of the list and no entry
+/// holds.
+std::string ProgressRecorder::aside_key(std::string_view key, const TitleEvidence& evidence) const
+{
     const auto taken = [&](std::string_view candidate) {
         return history_.records().contains(candidate) || history_.withheld().contains(candidate)
                || position_of_progress_key(context_.state.catalog(), context_.state.identities(), candidate);
     };
     if (const auto movie = movie_of_progress_key(key)) {
-        aside.key =
-            fmt::format("{}{}", MOVIE_KEY_PREFIX,
-                        aside_identifier(ItemKind::Movie, *movie, aside.evidence, [&](std::string_view id) {
-                            return taken(fmt::format("{}{}", MOVIE_KEY_PREFIX, id));
-                        }));
-    } else {
-        // An episode's: within its series, under a part that no episode has.
-        aside.key = fmt::format("{}-aside", key);
-        while (taken(aside.key)) {
-            aside.key += "-aside";
-        }
+        return fmt::format("{}{}", MOVIE_KEY_PREFIX,
+                           aside_identifier(ItemKind::Movie, *movie, evidence, [&](std::string_view id) {
+                               return taken(fmt::format("{}{}", MOVIE_KEY_PREFIX, id));
+                           }));
+    }
+    // An episode's: within its series, under a part that no episode has.
+    std::string aside = fmt::format("{}-aside", key);
+    while (taken(aside)) {
+        aside += "-aside";
     }
     return aside;
+}
+
+/// Whether `key` holds an entry here that was saved for another title than `evidence` tells.
+bool ProgressRecorder::holds_another_title(std::string_view key, const TitleEvidence& evidence) const
+{
+    if (!history_.records().contains(key) && !history_.withheld().contains(key)) {
+        return false;
+    }
+    const auto recorded = evidence_.find(EvidenceKey::progress(key));
+    return recorded == evidence_.end() || !of_the_same_title(recorded->second, evidence);
 }
 
 void ProgressRecorder::store(const std::string& source, const ProgressReport& report, bool completed,

@@ -125,6 +125,8 @@ private:
     void store(const std::string& source, const ProgressReport& report, bool completed, bool restart,
                std::optional<TitleEvidence> evidence, std::optional<EntryAside> aside = std::nullopt);
     std::optional<EntryAside> aside_of(std::string_view key) const;
+    [[nodiscard]] std::string aside_key(std::string_view key, const TitleEvidence& evidence) const;
+    [[nodiscard]] bool holds_another_title(std::string_view key, const TitleEvidence& evidence) const;
     void follow_moves_since_opening(const std::map<std::string, std::string>& moves);
     void remember_moves(const std::map<std::string, std::string>& moves);
     /// Nothing where the title of a player's key is nowhere in the open list.

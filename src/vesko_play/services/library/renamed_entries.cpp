@@ -1489,15 +1489,17 @@ FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identi
         for (ItemIndex index = 0; index < titles.size(); ++index) {
             const CatalogItem& title = titles[index];
             const std::string_view identity = identity_of(title);
-            // The same title in both, by the quickest test.
-            if (const auto held = identities.find(kind, identity);
-                held && !title.loose_identity
-                && present.catalog().item(*held).provider_id == title.provider_id
-                && !present.catalog().item(*held).loose_identity) {
-                place_episodes(former, index, present, *held);
-                continue;
+            // The same title in both, by the quickest test: of its own identifier, as it was. An identifier
+            // dealt anew to another title of the name is placed by the evidence, as stored entries are.
+            if (const auto held = identities.find(kind, identity); held && !title.loose_identity) {
+                const CatalogItem& now = present.catalog().item(*held);
+                if (now.provider_id == title.provider_id && !now.loose_identity && now.title == title.title
+                    && now.logo_url == title.logo_url && now.added_at == title.added_at) {
+                    place_episodes(former, index, present, *held);
+                    continue;
+                }
             }
-            const TitleEvidence evidence = evidence_of(former_index, {kind, index});
+            TitleEvidence evidence = evidence_of(former_index, {kind, index});
             const auto found = placer.title(kind, identity, evidence);
             const std::string_view now = found ? identity_of(present.catalog().item(*found)).view() : "";
             if (now != identity) {
@@ -1505,6 +1507,11 @@ FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identi
             }
             if (found) {
                 place_episodes(former, index, present, *found);
+            } else if (identities.find(kind, identity)) {
+                // Its key names another title now: a save under it is kept for this one.
+                evidence.shown = false;
+                unplaced_[kind == ItemKind::Movie ? 0 : 1].insert_or_assign(std::string(identity),
+                                                                            std::move(evidence));
             }
         }
     }
@@ -1554,8 +1561,16 @@ void FormerListKeys::place_episodes(const Catalog& former, ItemIndex series, con
 
 std::optional<TitleEvidence> FormerListKeys::evidence_of_unplaced(std::string_view key) const
 {
-    const auto found = episodes_.find(std::string(key));
-    return found != episodes_.end() ? found->second.unplaced : std::nullopt;
+    if (const auto found = episodes_.find(std::string(key)); found != episodes_.end()) {
+        return found->second.unplaced;
+    }
+    const auto parts = parts_of(key);
+    if (!parts || parts->episode) {
+        return std::nullopt;
+    }
+    const auto& unplaced = unplaced_[parts->kind == ItemKind::Movie ? 0 : 1];
+    const auto found = unplaced.find(std::string(parts->identifier));
+    return found != unplaced.end() ? std::optional(found->second) : std::nullopt;
 }
 
 std::optional<std::string> FormerListKeys::present(std::string_view key) const

@@ -150,8 +150,8 @@ public:
 
     /// Nothing where the key's title, or its episode, is nowhere in this list.
     [[nodiscard]] std::optional<std::string> present(std::string_view key) const;
-    /// For the key of an episode that is nowhere in this list, what it was saved for, as shown nowhere: a
-    /// save under that key is kept for it, and not taken for the episode that the key names now.
+    /// For the key of a film, or of an episode, that is nowhere in this list, what it was saved for, as shown
+    /// nowhere: a save under that key is kept for it, and not taken for the title that the key names now.
     [[nodiscard]] std::optional<TitleEvidence> evidence_of_unplaced(std::string_view key) const;
 
 private:
@@ -166,6 +166,9 @@ private:
         std::optional<TitleEvidence> unplaced;
     };
     std::unordered_map<std::string, MovedEpisode> episodes_;
+    /// The evidence, as shown nowhere, of each former film and series that is nowhere in this list while
+    /// its key names another title.
+    std::array<std::unordered_map<std::string, TitleEvidence>, 2> unplaced_;
 };
 
 /// The same moves in memory, as the store makes them: a move onto a key that holds a record leaves both.
