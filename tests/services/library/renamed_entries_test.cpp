@@ -875,6 +875,19 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  filed(pictured(streamed(1200, "Lobo"), "http://x/lobo.png", "1600000500"), 2, "1")})},
          ItemKind::Movie,
          {{1, 1}}},
+        // Namesakes of two categories, side by side: the one left is not the other, though a placeholder
+        // cover and a batch's time added are the same.
+        {"namesakes of two categories, the one saved on taken down",
+         {films({filed(streamed(1, "1917"), 1, "1"), filed(streamed(2, "1917"), 2, "3"), streamed(5, "Up")}),
+          films({filed(streamed(2, "1917"), 2, "3"), streamed(5, "Up")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"namesakes of two categories of one placeholder and time added, the one saved on taken down",
+         {films({filed(pictured(streamed(1, "1917"), "http://x/p.png", "1600000000"), 1, "1"),
+                 filed(pictured(streamed(2, "1917"), "http://x/p.png", "1600000000"), 2, "3")}),
+          films({filed(pictured(streamed(2, "1917"), "http://x/p.png", "1600000000"), 2, "3")})},
+         ItemKind::Movie,
+         {{0, -1}}},
         // Namesakes by place that only their category tells apart: where the key names the other, the
         // category speaks; where one alone of the name is in the recorded category, it is the one.
         {"namesakes numbered by place told apart by category, swapped",

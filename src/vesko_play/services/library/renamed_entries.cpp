@@ -810,10 +810,32 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     // A recorded cover or time added that one version of the work alone bears tells it from the others.
     // A version of another cover or time added than the recorded one is another film, whatever else it
     // shares: panels add films in batches of one time.
+    // A namesake of another category than the recorded is another title: the two may have been listed side
+    // by side, and a placeholder cover or a batch's time added tells neither. Of one stream listed in
+    // several, any of its listings in the recorded one.
+    const auto of_another_category = [&](ItemIndex index) {
+        if (evidence.category.empty() || category_of(titles[index]) == evidence.category) {
+            return false;
+        }
+        const CatalogItem& title = titles[index];
+        std::vector<ItemIndex> listings = catalog_.source_type == PLAYLIST_SOURCE
+                                              ? index_.with_address(kind, title.stream_url, true)
+                                              : index_.with_identifier(kind, title.provider_id);
+        std::erase_if(listings, [&](ItemIndex listing) {
+            return catalog_.source_type == PLAYLIST_SOURCE
+                       ? !listings_of_one_address(titles[listing], title)
+                       : !listings_of_one_stream(catalog_, kind, {listing, index});
+        });
+        return std::ranges::none_of(
+            listings, [&](ItemIndex listing) { return category_of(titles[listing]) == evidence.category; });
+    };
     std::vector<ItemIndex> singled;
     std::vector<ItemIndex> in_group; ///< of those, the listings of the recorded stream in the recorded group
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
+        if (of_another_category(index)) {
+            continue;
+        }
         // One stream in two groups is told by its group.
         const bool same_stream_group = !evidence.category.empty()
                                        && same_address(evidence.address, title.stream_url)
@@ -873,7 +895,7 @@ std::optional<Position> EntryPlacer::same_whole_name_and_year(ItemKind kind,
     for (const ItemIndex index : versions) {
         const CatalogItem& title = titles[index];
         if (cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
-            && !other_stream(title) && whole_name(title)) {
+            && !other_stream(title) && whole_name(title) && !of_another_category(index)) {
             named.push_back(index);
         }
     }
