@@ -875,6 +875,22 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  filed(pictured(streamed(1200, "Lobo"), "http://x/lobo.png", "1600000500"), 2, "1")})},
          ItemKind::Movie,
          {{1, 1}}},
+        // At its address, a title of another work that shares a word with it, under another guide id, beside
+        // a placeholder that other films bear too: a sequel put at the address, not the film renamed.
+        {"a playlist film at its address given way to another work of a word in common and another guide id",
+         {playlist({{"duna.br", "1", "Duna", "Filmes", "movie", "http://img/p.jpg"},
+                    {"", "2", "Coco", "Filmes", "movie", "http://img/p.jpg"},
+                    {"", "3", "Up", "Filmes", "movie", "http://img/p.jpg"}}),
+          playlist({{"duna2.br", "1", "Duna: Parte Dois", "Filmes", "movie", "http://img/p.jpg"},
+                    {"", "2", "Coco", "Filmes", "movie", "http://img/p.jpg"},
+                    {"", "3", "Up", "Filmes", "movie", "http://img/p.jpg"}})},
+         ItemKind::Movie,
+         {{0, -1}, {1, 1}}},
+        {"a playlist film renamed with a tag at its address under another guide id",
+         {playlist({{"duna.br", "1", "Duna", "Filmes", "movie", "http://img/d.jpg"}}),
+          playlist({{"duna.hd", "1", "Duna [HD]", "Filmes", "movie", "http://img/d.jpg"}})},
+         ItemKind::Movie,
+         {{0, 0}}},
         // Namesakes of two categories, side by side: the one left is not the other, though a placeholder
         // cover and a batch's time added are the same.
         {"namesakes of two categories, the one saved on taken down",

@@ -940,10 +940,13 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         return true;
     }
     // Names of two works that share a word or a year alone are told by all else: a translation keeps the
-    // year, the cover and the time added. One given where none was recorded, a year too, is another title's.
+    // year, the cover, the time added and a playlist's guide id. One given where none was recorded, a year
+    // too, is another title's, and so is another guide id where one was recorded.
     if (!of_one_work(matched.kind, evidence.name, name_of(title), evidence.year, title.year)
         && (cover_of(title.logo_url) != cover_of(evidence.cover) || title.added_at != evidence.added
-            || title.year != evidence.year)) {
+            || title.year != evidence.year
+            || (catalog_.source_type == PLAYLIST_SOURCE && !evidence.identifier.empty()
+                && !title.provider_id.empty() && title.provider_id != evidence.identifier))) {
         return true;
     }
     // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
