@@ -151,6 +151,14 @@ std::vector<SyncChange> ChangeQueue::pending_changes(std::optional<std::size_t> 
     return changes;
 }
 
+std::optional<RemoteChange> ChangeQueue::reported(const SyncRecord& record) const
+{
+    const std::optional<std::string> payload = database_.connect().query_text(
+        "SELECT payload FROM remote_state WHERE account=? AND local=? AND kind=? AND key=?", slot_.account,
+        slot_.local, record.kind, content_key(record.content));
+    return payload ? std::optional(parse_remote_change(*payload)) : std::nullopt;
+}
+
 int ChangeQueue::remove(std::span<const std::string> operation_ids) const
 {
     if (operation_ids.empty()) {

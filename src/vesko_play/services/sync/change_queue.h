@@ -70,6 +70,9 @@ public:
     /// Oldest first.
     std::vector<SyncChange> pending_changes(std::optional<std::size_t> limit = std::nullopt) const;
 
+    /// The record of `record`'s title as the server last reported it, if it has.
+    std::optional<RemoteChange> reported(const SyncRecord& record) const;
+
     /// Takes changes out of the queue, and returns how many of them were in it.
     int remove(std::span<const std::string> operation_ids) const;
 

@@ -246,10 +246,43 @@ void LibraryMerge::queue_edits()
         origin_.file_tokens = std::move(tokens);
         remembered_ = queue_.remembered(origin_);
     }
-    if (Snapshot current = snapshot(); current != remembered_) {
+    Snapshot current = snapshot();
+    leave_moves_to_later_records(current);
+    if (current != remembered_) {
         queue_.capture(origin_, remembered_, current);
         remembered_ = std::move(current);
     }
+}
+
+/// A progress that the list moved to another key, unchanged since it was last sent under the identifier of
+/// then, is no edit of its title's record under the identifier of now: where the account holds a later
+/// record of that (another computer moved it first, and went on watching), the record is brought here as
+/// one that could not be applied when it came, and this one is not sent over it.
+void LibraryMerge::leave_moves_to_later_records(Snapshot& current) const
+{
+    std::unordered_set<std::string> remembered_records;
+    std::unordered_map<std::string, const SyncRecord*> remembered_at;
+    for (const SnapshotEntry& entry : remembered_) {
+        remembered_records.insert(record_key(entry.record));
+        if (entry.record.kind == PROGRESS_KIND) {
+            remembered_at.emplace(entry.local_key, &entry.record);
+        }
+    }
+    std::erase_if(current, [&](const SnapshotEntry& entry) {
+        const SyncRecord& record = entry.record;
+        const auto before = remembered_at.find(entry.local_key);
+        if (record.kind != PROGRESS_KIND || remembered_records.contains(record_key(record))
+            || before == remembered_at.end() || before->second->content == record.content
+            || before->second->position_ms != record.position_ms
+            || before->second->duration_ms != record.duration_ms
+            || before->second->completed != record.completed) {
+            return false;
+        }
+        const auto held = library_.progress.find(entry.local_key);
+        const std::optional<RemoteChange> reported = queue_.reported(record);
+        return held != library_.progress.end() && reported && !reported->record.deleted
+               && reported->updated_at_ms && *reported->updated_at_ms > held->second.updated_at / NS_PER_MS;
+    });
 }
 
 std::vector<const RemoteChange*> LibraryMerge::applicable(std::span<const RemoteChange> changes) const

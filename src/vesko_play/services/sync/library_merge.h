@@ -42,6 +42,7 @@ private:
     Library read_stores() const;
     Snapshot snapshot();
     void queue_edits();
+    void leave_moves_to_later_records(Snapshot& current) const;
     std::vector<const RemoteChange*> applicable(std::span<const RemoteChange> changes) const;
     bool merge_favorite(const SyncRecord& record, const std::string& local_key);
     /// Whether the entry of `local_key` is one that `record` names in the list on show.
