@@ -493,6 +493,7 @@ TEST_F(LibrarySyncTest, OfVersionsThatShareAnIdentifierOnlyTheChosenOneIsInTheLi
 {
     CatalogBundle titles = numbered_titles();
     titles.movies[2].provider_id = titles.movies[1].provider_id;
+    titles.movies[2].title = std::string(titles.movies[1].title) + " [HD]";
     here.open(titles);
     here.like(film_favorite(2));
     here.watch(film_key(2), 10);
@@ -510,6 +511,25 @@ TEST_F(LibrarySyncTest, OfVersionsThatShareAnIdentifierOnlyTheChosenOneIsInTheLi
     there.sync();
     here.sync();
     EXPECT_EQ(here.library(), Library());
+}
+
+// Two films of two names under one stream id, as a provider's mistake lists them: the identifier names
+// neither, and what is kept for each stays on its computer.
+TEST_F(LibrarySyncTest, AnIdentifierThatFilmsOfTwoWorksShareNamesNeither)
+{
+    CatalogBundle titles = numbered_titles();
+    titles.movies[2].provider_id = titles.movies[1].provider_id;
+    here.open(titles);
+    there.open(titles);
+    here.like(film_favorite(1));
+    here.watch(film_key(2), 10);
+    sync_both();
+    there.sync();
+
+    EXPECT_EQ(there.library(), Library());
+    EXPECT_THAT(here.library().favorites, ElementsAre(film_favorite(1)));
+    ASSERT_THAT(here.library().progress, ElementsAre(Key(film_key(2))));
+    EXPECT_EQ(here.library().progress.at(film_key(2)).position_ms, 10);
 }
 
 // Where the list gives the favourite's title a new key, the catalogue's placing moves it there, and the

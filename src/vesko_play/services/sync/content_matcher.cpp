@@ -182,7 +182,8 @@ LoadedEpisodes ContentMatcher::take_stock_of_episodes()
 
 std::optional<ContentIdentity> ContentMatcher::identify(std::optional<Position> position) const
 {
-    if (!position || !is_plain_identifier(catalog_.item(*position).provider_id)) {
+    if (!position || !is_plain_identifier(catalog_.item(*position).provider_id)
+        || !index_.names_one_work(catalog_, position->kind, catalog_.item(*position).provider_id)) {
         return std::nullopt;
     }
     return ContentIdentity{.source_fingerprint = source_,

@@ -40,9 +40,15 @@ public:
         return identities_.find(kind, identity);
     }
 
-    /// The first record with that provider identifier, among those that `find` can reach.
+    /// The first record with that provider identifier, among those that `find` can reach; none where the
+    /// identifier is held by titles of more than one work.
     std::optional<Position> find_by_provider_id(const Catalog& catalog, ItemKind kind,
                                                 std::string_view provider_id);
+
+    /// Whether the titles that hold the provider identifier are all versions of one work, as the listings of
+    /// one stream, or the qualities of a channel under one guide id, are. One that two films of two names
+    /// share names neither of them.
+    bool names_one_work(const Catalog& catalog, ItemKind kind, std::string_view provider_id);
 
     /// The series that a sync has loaded. A list is emptied once the catalogue holds its episodes.
     LoadedEpisodes& loaded_episodes() { return loaded_episodes_; }
@@ -52,6 +58,8 @@ public:
 private:
     /// Sorted pairs of a provider identifier's hash and the index of its record.
     using HashedIndexes = std::vector<std::pair<std::size_t, ItemIndex>>;
+
+    const HashedIndexes& by_provider_id(const Catalog& catalog, ItemKind kind);
 
     IdentityMaps identities_;
     std::array<HashedIndexes, ITEM_KINDS.size()> by_provider_id_; ///< each built on first use
