@@ -1514,12 +1514,13 @@ FormerListKeys::FormerListKeys(const Catalog& former, const IdentityMaps& identi
         for (ItemIndex index = 0; index < titles.size(); ++index) {
             const CatalogItem& title = titles[index];
             const std::string_view identity = identity_of(title);
-            // The same title in both, by the quickest test: of its own identifier, as it was. An identifier
-            // dealt anew to another title of the name is placed by the evidence, as stored entries are.
+            // The same title in both, by the quickest test: of its own identifier, as it was (a cover's token
+            // aside). An identifier dealt anew to another title of the name is placed by the evidence, as
+            // stored entries are.
             if (const auto held = identities.find(kind, identity); held && !title.loose_identity) {
                 const CatalogItem& now = present.catalog().item(*held);
                 if (now.provider_id == title.provider_id && !now.loose_identity && now.title == title.title
-                    && now.logo_url == title.logo_url && now.added_at == title.added_at) {
+                    && cover_of(now.logo_url) == cover_of(title.logo_url) && now.added_at == title.added_at) {
                     place_episodes(former, index, present, *held);
                     continue;
                 }
