@@ -875,6 +875,12 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  filed(pictured(streamed(1200, "Lobo"), "http://x/lobo.png", "1600000500"), 2, "1")})},
          ItemKind::Movie,
          {{1, 1}}},
+        {"series namesakes of two categories, the one saved on taken down",
+         {xtream_catalog("[]", R"([{"series_id":70,"name":"Dark","category_id":"1"},)"
+                               R"({"series_id":71,"name":"Dark","category_id":"3"}])"),
+          xtream_catalog("[]", R"([{"series_id":71,"name":"Dark","category_id":"3"}])")},
+         ItemKind::Series,
+         {{0, -1}}},
         // At its address, a title of another work that shares a word with it, under another guide id, beside
         // a placeholder that other films bear too: a sequel put at the address, not the film renamed.
         {"a playlist film at its address given way to another work of a word in common and another guide id",
