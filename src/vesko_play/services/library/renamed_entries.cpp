@@ -1179,12 +1179,13 @@ void set_aside_for_claims(std::vector<Placement>& placements)
 
 /// Of several entries of a store placed under one key, the one that showed in the list before is the
 /// title's as the user last saw it; those that showed nowhere then stay where they are, shown nowhere still,
-/// and the one moves. Where none or several showed, or one has no evidence to tell, all stay.
+/// and the one moves (one of them stored under that key goes aside for it). Where none or several showed, or
+/// one has no evidence to tell, all stay.
 void yield_to_the_one_shown(std::vector<Placement>& placements)
 {
     std::map<std::string, std::vector<Placement*>, std::less<>> claims;
     for (Placement& placement : placements) {
-        if (moves_away(placement)) {
+        if (placement.present) {
             claims[*placement.present].push_back(&placement);
         }
     }
