@@ -19,6 +19,25 @@ protected:
     AccountServer server;
     AccountRig here{server};
     AccountRig there{server};
+
+    // A film re-imported under a new stream id, the same in all else.
+    static XtreamCatalog titanic_under(int stream_id)
+    {
+        const Json marks = {{"added", "1650000000"}, {"stream_icon", "http://img.test/titanic.jpg"}};
+        return XtreamCatalog().add_movie(stream_id, "Titanic (Dublado)", "Drama", marks);
+    }
+    const XtreamCatalog titanic_before = titanic_under(47627);
+    const XtreamCatalog titanic_after = titanic_under(70328);
+
+    /// Waits until the computer holds one progress, at `percent` of the film.
+    static bool holds_one_progress_at(AccountRig& computer, int percent)
+    {
+        return wait_until([&] {
+            const auto held = computer.progress_store.load_source(computer.fingerprint);
+            return held.size() == 1
+                   && held.begin()->second.position_ms * 100 == held.begin()->second.duration_ms * percent;
+        });
+    }
 };
 
 // The short digests of stream ids 35097 and 40686 agree, so a film of the same name under the other id
@@ -147,39 +166,29 @@ TEST_F(EntriesSentForTheirTitles, AnEntryThatTheListMovesIsNotRemovedFromTheAcco
 // last sync, takes the later record, and is not sent over it.
 TEST_F(EntriesSentForTheirTitles, AnEntryThatTheListMovesTakesTheLaterRecordThatTheAccountHoldsForItsTitle)
 {
-    const Json marks = {{"added", "1650000000"}, {"stream_icon", "http://img.test/titanic.jpg"}};
-    const XtreamCatalog before = XtreamCatalog().add_movie(47627, "Titanic (Dublado)", "Drama", marks);
-    const XtreamCatalog after = XtreamCatalog().add_movie(70328, "Titanic (Dublado)", "Drama", marks);
-    const auto stored_at = [](AccountRig& computer, int percent) {
-        return wait_until([&] {
-            const auto held = computer.progress_store.load_source(computer.fingerprint);
-            return held.size() == 1
-                   && held.begin()->second.position_ms * 100 == held.begin()->second.duration_ms * percent;
-        });
-    };
-    here.open(before);
+    here.open(titanic_before);
     here.watch(here.card("filmes", 47627), 14);
-    ASSERT_TRUE(stored_at(here, 14));
+    ASSERT_TRUE(holds_one_progress_at(here, 14));
     here.sync();
-    there.open(before);
+    there.open(titanic_before);
     there.sync();
-    ASSERT_TRUE(stored_at(there, 14));
+    ASSERT_TRUE(holds_one_progress_at(there, 14));
 
-    here.provider.serve(after);
+    here.provider.serve(titanic_after);
     here.refresh();
     here.settle();
     here.watch(here.card("filmes", 70328), 71);
-    ASSERT_TRUE(stored_at(here, 71));
+    ASSERT_TRUE(holds_one_progress_at(here, 71));
     here.sync();
     there.sync(); // still on the list before: the record of the new id names no title there
-    there.provider.serve(after);
+    there.provider.serve(titanic_after);
     there.refresh();
     there.settle();
     there.sync();
     here.sync();
 
-    EXPECT_TRUE(stored_at(there, 71)) << "the later record";
-    EXPECT_TRUE(stored_at(here, 71)) << "not written over by the earlier one";
+    EXPECT_TRUE(holds_one_progress_at(there, 71)) << "the later record";
+    EXPECT_TRUE(holds_one_progress_at(here, 71)) << "not written over by the earlier one";
     EXPECT_DOUBLE_EQ(there.card("filmes", 70328)["progress"].toDouble(), 0.71);
 }
 
@@ -187,23 +196,13 @@ TEST_F(EntriesSentForTheirTitles, AnEntryThatTheListMovesTakesTheLaterRecordThat
 // its entry is the later one, and is sent over the account's record of the new id.
 TEST_F(EntriesSentForTheirTitles, AnEntryThatTheListMovesKeepsItsLaterProgressOverTheAccountsRecordOfItsTitle)
 {
-    const Json marks = {{"added", "1650000000"}, {"stream_icon", "http://img.test/titanic.jpg"}};
-    const XtreamCatalog before = XtreamCatalog().add_movie(47627, "Titanic (Dublado)", "Drama", marks);
-    const XtreamCatalog after = XtreamCatalog().add_movie(70328, "Titanic (Dublado)", "Drama", marks);
-    const auto stored_at = [](AccountRig& computer, int percent) {
-        return wait_until([&] {
-            const auto held = computer.progress_store.load_source(computer.fingerprint);
-            return held.size() == 1
-                   && held.begin()->second.position_ms * 100 == held.begin()->second.duration_ms * percent;
-        });
-    };
-    here.open(before);
+    here.open(titanic_before);
     here.watch(here.card("filmes", 47627), 14);
-    ASSERT_TRUE(stored_at(here, 14));
+    ASSERT_TRUE(holds_one_progress_at(here, 14));
     here.sync();
-    there.open(before);
+    there.open(titanic_before);
     there.sync();
-    here.provider.serve(after);
+    here.provider.serve(titanic_after);
     here.refresh();
     here.settle();
     here.sync(); // the moved entry, sent under the new id
@@ -212,16 +211,16 @@ TEST_F(EntriesSentForTheirTitles, AnEntryThatTheListMovesKeepsItsLaterProgressOv
     there.clock.advance(std::chrono::system_clock::now().time_since_epoch()
                         - there.clock.now().time_since_epoch() + std::chrono::minutes(1));
     there.watch(there.card("filmes", 47627), 30);
-    ASSERT_TRUE(stored_at(there, 30));
+    ASSERT_TRUE(holds_one_progress_at(there, 30));
     there.sync();
-    there.provider.serve(after);
+    there.provider.serve(titanic_after);
     there.refresh();
     there.settle();
     there.sync();
     here.sync();
 
-    EXPECT_TRUE(stored_at(there, 30)) << "its own, the later";
-    EXPECT_TRUE(stored_at(here, 30)) << "sent";
+    EXPECT_TRUE(holds_one_progress_at(there, 30)) << "its own, the later";
+    EXPECT_TRUE(holds_one_progress_at(here, 30)) << "sent";
 }
 
 // What the account brings is saved for the title that it names in the list of then: a film that takes its
