@@ -1,6 +1,6 @@
 #include "vesko_play/services/catalog/catalog.h"
 #include "vesko_play/services/catalog/catalog_decoration.h"
-#include "vesko_play/services/library/renamed_entries.h"
+#include "vesko_play/services/library/title_index.h"
 
 #include <gtest/gtest.h>
 
