@@ -590,10 +590,14 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
         // A namesake of the whole name agrees in a cover, or a time added, that is recorded as none as well.
         const bool namesake = whole_name(other);
         // But one of another category than the recorded is told from the title in the recorded one, which is
-        // never found by its name: a stream renamed with a tag, or translated (all else as recorded, above),
-        // beside a copy of it in another group.
-        const bool other_group = !evidence.category.empty() && category_of(title) == evidence.category
-                                 && category_of(other) != evidence.category;
+        // never found by its name: a stream renamed with a tag, or translated where it bears the recorded
+        // picture (all else as recorded, above), beside a copy of it in another group. Of no picture, a
+        // translation shares only its year with the name, and the copy is the one witness left.
+        const bool other_group =
+            !evidence.category.empty() && category_of(title) == evidence.category
+            && category_of(other) != evidence.category
+            && (of_one_work(matched.kind, evidence.name, name_of(title), evidence.year, title.year)
+                || !cover_of(evidence.cover).empty());
         if ((namesake && !named_so && !other_group)
             || (namesake && cover_of(other.logo_url) == cover_of(evidence.cover)
                 && cover_of(title.logo_url) != cover_of(evidence.cover))
