@@ -593,7 +593,7 @@ TEST_F(EntriesOnTheirTitles, APlayerOpenedBeforeTwoNamesakesTradeKeysSavesOnItsO
 // A player opened on a film that the next list takes down reports the key that it was given then, which names
 // another film now: one that the list moved there (a playlist film given the first one's tvg-id), or one that
 // took the stream id under a name of no slug. Its saves go under a key of their own, and what is kept for the
-// other film stays as it was.
+// other film stays as it was, also through a second list, which knows the key only as the other film's.
 TEST_F(EntriesOnTheirTitles, APlayerOpenedOnAFilmThatLeavesWritesOverNothingUnderTheKeyThatItHolds)
 {
     struct Story {
@@ -658,6 +658,13 @@ TEST_F(EntriesOnTheirTitles, APlayerOpenedOnAFilmThatLeavesWritesOverNothingUnde
         ASSERT_EQ(film_with_cover(story.other_cover)["progressKey"], played["progressKey"])
             << "the key names the other film";
         watch(played, 70); // the player's next save, of the film that left
+        controller->finish_queued_writes();
+        // The same list again, which knows the key only as the other film's: the player's film was nowhere in
+        // the list before it too.
+        story.next();
+        settle();
+        controller->finish_queued_writes();
+        watch(played, 80);
         controller->set_playback_active(false);
         controller->finish_queued_writes();
         settle();
@@ -666,8 +673,8 @@ TEST_F(EntriesOnTheirTitles, APlayerOpenedOnAFilmThatLeavesWritesOverNothingUnde
         const ProgressRecords stored = progress_store.load_source(fingerprint);
         EXPECT_THAT(stored, testing::SizeIs(story.other_saved ? 2 : 1));
         EXPECT_TRUE(std::ranges::any_of(stored, [](const auto& entry) {
-            return entry.second.position_ms == 70 * entry.second.duration_ms / 100;
-        })) << "the player's save is kept";
+            return entry.second.position_ms == 80 * entry.second.duration_ms / 100;
+        })) << "the player's last save is kept";
         restart();
         story.next();
         settle();

@@ -167,6 +167,7 @@ void ProgressRecorder::set_playback_active(bool active)
 {
     if (!active) {
         playing_source_.clear();
+        unplaced_player_keys_.clear();
     } else if (playing_source_.empty()) {
         playing_source_ = context_.state.fingerprint();
         playing_generation_ = context_.state.generation();
@@ -204,13 +205,26 @@ void ProgressRecorder::save(const ProgressReport& reported)
         // watched by itself, and what the key was saved for stays as it was recorded; an episode that the key
         // no longer names is recorded as shown nowhere, lest the save be taken for the one it names now.
         std::optional<TitleEvidence> unplaced;
-        if (source == open_source && former_list_keys_ != nullptr) {
+        UnplacedPlayerKey* player = nullptr;
+        if (const auto held = unplaced_player_keys_.find(report.key); held != unplaced_player_keys_.end()) {
+            player = &held->second;
+            unplaced = player->evidence;
+        } else if (source == open_source && former_list_keys_ != nullptr) {
             unplaced = former_list_keys_->evidence_of_unplaced(report.key);
         }
         // Where the key holds another title's entry now (one that the list moved there, or saved there), the
-        // save would write over it: it goes under a key of its own, with what it was saved for.
+        // save would write over it: it goes under a key of its own, with what it was saved for, the same one
+        // for each save of the player while that holds no other title's entry.
         if (unplaced && holds_another_title(report.key, *unplaced)) {
-            report.key = aside_key(report.key, *unplaced);
+            if (player != nullptr && !player->aside.empty()
+                && !holds_another_title(player->aside, *unplaced)) {
+                report.key = player->aside;
+            } else {
+                report.key = aside_key(report.key, *unplaced);
+                if (player != nullptr) {
+                    player->aside = report.key;
+                }
+            }
         }
         store(source, report, report.completed || reached_end(report), restart, std::move(unplaced));
         return;
@@ -440,6 +454,15 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
         } else if (former_list_keys_ != nullptr) {
             const std::optional<std::string> now = former_list_keys_->present(present);
             if (!now) {
+                // What the list before recorded under that key is the player's title's, shown there.
+                std::optional<TitleEvidence> unplaced = former_list_keys_->evidence_of_unplaced(present);
+                if (!unplaced) {
+                    unplaced = recorded_evidence(EvidenceKey::progress(present));
+                }
+                if (playback_active_) {
+                    unplaced_player_keys_.try_emplace(key,
+                                                      UnplacedPlayerKey{.evidence = std::move(unplaced)});
+                }
                 continue;
             }
             present = *now;
@@ -582,6 +605,16 @@ void ProgressRecorder::remember_moves(const std::map<std::string, std::string>& 
     for (const auto& [former, present] : moves) {
         former_keys_.insert_or_assign(former, present);
     }
+    // The player's saves set aside went on with their title, which a list has placed again.
+    for (auto player = unplaced_player_keys_.begin(); player != unplaced_player_keys_.end();) {
+        const auto moved = player->second.aside.empty() ? moves.end() : moves.find(player->second.aside);
+        if (moved != moves.end()) {
+            former_keys_.insert_or_assign(player->first, moved->second);
+            player = unplaced_player_keys_.erase(player);
+        } else {
+            ++player;
+        }
+    }
 }
 
 /// Moves of the open list's own keys, such as an episode's once its series' details came: the keys that a
@@ -612,14 +645,29 @@ std::optional<std::string> ProgressRecorder::present_key(std::string_view key)
     }
     // Each value is already where the moves since have taken it: followed again, a key that two entries
     // traded would be traded back.
+    const auto unplaced = unplaced_player_keys_.find(key);
     if (const auto moved = former_keys_.find(key); moved != former_keys_.end()) {
-        return moved->second;
+        // Of a key whose title was placed nowhere since, the entry that a list moved on from it may be
+        // another title's, which came to the key meanwhile.
+        if (unplaced == unplaced_player_keys_.end() || !unplaced->second.evidence
+            || recorded_for(EvidenceKey::progress(moved->second), *unplaced->second.evidence)) {
+            return moved->second;
+        }
+        return std::nullopt;
+    }
+    // Not a key of the list before, whatever title that list gave it to.
+    if (unplaced != unplaced_player_keys_.end()) {
+        return std::nullopt;
     }
     if (former_list_keys_ == nullptr) {
         return std::string(key);
     }
     const std::optional<std::string> present = former_list_keys_->present(key);
     if (!present) {
+        if (playback_active_) {
+            unplaced_player_keys_.emplace(
+                key, UnplacedPlayerKey{.evidence = former_list_keys_->evidence_of_unplaced(key)});
+        }
         return std::nullopt;
     }
     // Where the open list placed it, as moved since it opened.

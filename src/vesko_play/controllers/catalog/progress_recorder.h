@@ -162,6 +162,15 @@ private:
     std::map<std::string, std::string, std::less<>> moved_since_opening_;
     /// Where the titles of the list before the open one stand, for the keys of a player opened on it.
     std::shared_ptr<const FormerListKeys> former_list_keys_;
+    /// A key of the open player whose title a list since it opened placed nowhere: a later list may give the
+    /// key to another title, which the player's saves are not for.
+    struct UnplacedPlayerKey {
+        std::optional<TitleEvidence> evidence; ///< what the key was saved for, where known
+        /// The key of its own that the player's saves went under, where the key held another title's entry.
+        std::string aside;
+    };
+    /// Until the player closes.
+    std::map<std::string, UnplacedPlayerKey, std::less<>> unplaced_player_keys_;
     std::shared_ptr<const TitleIndex> index_;
     /// What each stored entry of the open list was saved for, as its preparation left it.
     EntryEvidence evidence_;
