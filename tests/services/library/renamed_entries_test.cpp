@@ -796,6 +796,13 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  pictured(streamed(901, "千と千尋の神隠し"), "http://img/sa.jpg", "1700000000")})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
+        {"a film translated under its stream id beside a copy of its new name that bears its cover",
+         {films({pictured(streamed(100, "Spirited Away"), "http://img/sa.jpg", "1655000000"),
+                 pictured(streamed(101, "A Viagem de Chihiro"), "http://img/sa.jpg", "1655000100")}),
+          films({pictured(streamed(100, "A Viagem de Chihiro"), "http://img/sa.jpg", "1655000000"),
+                 pictured(streamed(101, "A Viagem de Chihiro"), "http://img/sa.jpg", "1655000100")})},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}}},
         // A placeholder that several films bear is no film's own picture.
         {"a placeholder cover replaced by the film's own, another film of another name keeping it",
          {films({pictured(streamed(10, "Alfa"), "http://img/none.jpg", "1700000000"),

@@ -366,12 +366,19 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
     const Position found{kind, *candidates.begin()};
     const CatalogItem& title = catalog_.item(found);
     // A name translated into one of no shared word ("Cars" to "Carros", to another script) is the same
-    // film where the cover that it alone bears, its time added, given, and its year are as recorded. A cover
-    // alone may be a placeholder that the list gives one film, and another film put in its place keeps.
+    // film where the cover that it alone bears, but for copies of it under its new name, its time added,
+    // given, and its year are as recorded. A cover alone may be a placeholder that the list gives one film,
+    // and another film put in its place keeps.
     const std::string_view cover = cover_of(title.logo_url);
-    const bool marked_as_recorded = !cover.empty() && cover == cover_of(evidence.cover)
-                                    && index_.with_cover(kind, cover).size() == 1 && !evidence.added.empty()
-                                    && title.added_at == evidence.added && title.year == evidence.year;
+    const ItemList& titles = catalog_.list(kind);
+    const auto its_own_or_a_copys = [&](ItemIndex other) {
+        return other == found.index
+               || of_one_work(kind, name_of(titles[other]), name_of(title), titles[other].year, title.year);
+    };
+    const bool marked_as_recorded =
+        !cover.empty() && cover == cover_of(evidence.cover) && !evidence.added.empty()
+        && title.added_at == evidence.added && title.year == evidence.year
+        && std::ranges::all_of(index_.with_cover(kind, cover), its_own_or_a_copys);
     return share_a_word(evidence.name, name_of(title)) || marked_as_recorded ? std::optional(found)
                                                                              : std::nullopt;
 }
