@@ -546,12 +546,22 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
     }
     // Names of two works that share a word or a year alone are told by all else: a translation keeps the
     // year, the cover, the time added and a playlist's guide id. One given where none was recorded, a year
-    // too, is another title's, and so is another guide id where one was recorded.
+    // too, is another title's, and so is another guide id where one was recorded, unless the stream bears
+    // the recorded picture, which no other title bears: a channel renamed under a corrected guide id keeps
+    // its logo, and a stream come to the address would bring its own picture.
+    const auto own_recorded_picture = [&] {
+        const std::string_view cover = cover_of(title.logo_url);
+        return !cover.empty() && cover == cover_of(evidence.cover)
+               && std::ranges::all_of(index_.with_cover(matched.kind, cover), [&](ItemIndex other) {
+                      return other == matched.index || listings_of_one_address(titles[other], title);
+                  });
+    };
     if (!of_one_work(matched.kind, evidence.name, name_of(title), evidence.year, title.year)
         && (cover_of(title.logo_url) != cover_of(evidence.cover) || title.added_at != evidence.added
             || title.year != evidence.year
             || (catalog_.source_type == PLAYLIST_SOURCE && !evidence.identifier.empty()
-                && !title.provider_id.empty() && title.provider_id != evidence.identifier))) {
+                && !title.provider_id.empty() && title.provider_id != evidence.identifier
+                && !own_recorded_picture()))) {
         return true;
     }
     // A cover is a title's own picture: another title that bears the recorded one, where this one does not,
