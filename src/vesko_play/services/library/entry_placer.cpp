@@ -142,15 +142,16 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
             return at_recorded_address && !title.provider_id.empty()
                    && title.provider_id == evidence.identifier
                    && titles[other].provider_id == title.provider_id
-                   && std::ranges::all_of(
-                       index_.with_identifier(kind, title.provider_id),
-                       [&](ItemIndex holder) { return its_listing(holder) || of_its_work(holder); });
+                   && index_.all_with_identifier(kind, title.provider_id, [&](ItemIndex holder) {
+                          return its_listing(holder) || of_its_work(holder);
+                      });
         };
-        const bool own_picture = cover == cover_of(evidence.cover) && title.added_at == evidence.added
-                                 && (same_category || at_recorded_address) && !cover.empty()
-                                 && std::ranges::all_of(index_.with_cover(kind, cover), [&](ItemIndex other) {
-                                        return its_listing(other) || its_backup(other);
-                                    });
+        const auto own_picture = [&] {
+            return cover == cover_of(evidence.cover) && title.added_at == evidence.added
+                   && (same_category || at_recorded_address) && !cover.empty()
+                   && index_.all_with_cover(
+                       kind, cover, [&](ItemIndex other) { return its_listing(other) || its_backup(other); });
+        };
         // Of a title of no picture, a time added that no other title bears, as a server stamps one film,
         // tells it as well; a batch of films added at one time shares it. Looked for only where nothing else
         // tells.
@@ -171,14 +172,17 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
         const auto own_guide_id = [&] {
             return at_recorded_address && marks_agree && !title.provider_id.empty()
                    && title.provider_id == evidence.identifier
-                   && std::ranges::all_of(index_.with_identifier(kind, title.provider_id), its_listing);
+                   && index_.all_with_identifier(kind, title.provider_id, its_listing);
         };
         // Nor where a title alike in all was listed beside it then or is now: the identifier that told the
         // two apart may have passed from the one to the other while the entry showed nowhere.
-        const bool look_alike = evidence.namesake_listed || looks_as_recorded(index_, &evidence, found);
+        const auto look_alike = [&] {
+            return evidence.namesake_listed || looks_as_recorded(index_, &evidence, found);
+        };
         if (witness_against(found, evidence)
             || (!evidence.shown
-                && ((!all_agree && !own_picture && !own_time_added() && !own_guide_id()) || look_alike))) {
+                && ((!all_agree && !own_picture() && !own_time_added() && !own_guide_id())
+                    || look_alike()))) {
             return std::nullopt;
         }
         return found;
@@ -229,7 +233,10 @@ std::optional<Position> EntryPlacer::named_title_agrees(ItemKind kind, std::stri
     // What a place names changes with the list: whatever else was recorded, or not, must agree as well. The
     // listings of one stream are one title under one key: the recorded category is that of any of them.
     const ItemList& titles = catalog_.list(kind);
-    std::vector<ItemIndex> listings = index_.with_identifier(kind, title.provider_id);
+    // A playlist's guide id is no stream's: a dummy one is on every entry.
+    std::vector<ItemIndex> listings = catalog_.source_type == PLAYLIST_SOURCE
+                                          ? std::vector<ItemIndex>()
+                                          : index_.with_identifier(kind, title.provider_id);
     if (!listings_of_one_stream(catalog_, kind, listings)) {
         listings = {held->index};
     }
@@ -342,7 +349,7 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
         const auto own_recorded_picture = [&](ItemIndex index) {
             const std::string_view cover = cover_of(titles[index].logo_url);
             return !cover.empty() && cover == cover_of(evidence.cover)
-                   && std::ranges::all_of(index_.with_cover(kind, cover), [&](ItemIndex other) {
+                   && index_.all_with_cover(kind, cover, [&](ItemIndex other) {
                           return other == index || listings_of_one_address(titles[other], titles[index]);
                       });
         };
@@ -375,10 +382,10 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
         return other == found.index
                || of_one_work(kind, name_of(titles[other]), name_of(title), titles[other].year, title.year);
     };
-    const bool marked_as_recorded =
-        !cover.empty() && cover == cover_of(evidence.cover) && !evidence.added.empty()
-        && title.added_at == evidence.added && title.year == evidence.year
-        && std::ranges::all_of(index_.with_cover(kind, cover), its_own_or_a_copys);
+    const bool marked_as_recorded = !cover.empty() && cover == cover_of(evidence.cover)
+                                    && !evidence.added.empty() && title.added_at == evidence.added
+                                    && title.year == evidence.year
+                                    && index_.all_with_cover(kind, cover, its_own_or_a_copys);
     return share_a_word(evidence.name, name_of(title)) || marked_as_recorded ? std::optional(found)
                                                                              : std::nullopt;
 }
@@ -552,7 +559,7 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
     const auto own_recorded_picture = [&] {
         const std::string_view cover = cover_of(title.logo_url);
         return !cover.empty() && cover == cover_of(evidence.cover)
-               && std::ranges::all_of(index_.with_cover(matched.kind, cover), [&](ItemIndex other) {
+               && index_.all_with_cover(matched.kind, cover, [&](ItemIndex other) {
                       return other == matched.index || listings_of_one_address(titles[other], title);
                   });
     };
@@ -568,11 +575,9 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
     // is the one the entry was saved for, or a sign that the list has been dealt anew. One whose name shares
     // no word with the recorded bears a placeholder that the two shared, which this one has left.
     if (!cover_of(evidence.cover).empty() && cover_of(title.logo_url) != cover_of(evidence.cover)
-        && std::ranges::any_of(
-            index_.with_cover(matched.kind, cover_of(evidence.cover)), [&](ItemIndex index) {
-                const CatalogItem& other = titles[index];
-                return index != matched.index && share_a_word(evidence.name, name_of(other));
-            })) {
+        && !index_.all_with_cover(matched.kind, evidence.cover, [&](ItemIndex index) {
+               return index == matched.index || !share_a_word(evidence.name, name_of(titles[index]));
+           })) {
         return true;
     }
     const std::string name = folded(evidence.name);

@@ -109,9 +109,20 @@ std::vector<ItemIndex> holding_as_own(const Catalog& catalog, ItemKind kind, std
 
 bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view identifier)
 {
-    const std::vector<ItemIndex> holders =
-        holding_as_own(index.catalog(), kind, index.with_identifier(kind, identifier));
-    return holders.size() > 1 && !listings_of_one_stream(index.catalog(), kind, holders);
+    const Catalog& catalog = index.catalog();
+    const ItemList& titles = catalog.list(kind);
+    std::optional<ItemIndex> first;
+    // Up to the first holder, as its own, that is no listing of the first one's stream.
+    return !index.all_with_identifier(kind, identifier, [&](ItemIndex holder) {
+        if (catalog.source_type != PLAYLIST_SOURCE && titles[holder].loose_identity) {
+            return true;
+        }
+        if (!first) {
+            first = holder;
+            return true;
+        }
+        return listings_of_one_stream(catalog, kind, {*first, holder});
+    });
 }
 
 bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std::optional<Position> named,

@@ -110,6 +110,18 @@ std::vector<ItemIndex> TitleIndex::with_identifier(ItemKind kind, std::string_vi
     return found;
 }
 
+bool TitleIndex::all_with_identifier(ItemKind kind, std::string_view identifier,
+                                     const std::function<bool(ItemIndex)>& holds) const
+{
+    const Tables::Entries& entries = tables(kind).identifiers;
+    const auto [first, last] =
+        std::ranges::equal_range(entries, digest_of(identifier), {}, &Tables::Entries::value_type::first);
+    const ItemList& titles = catalog_.list(kind);
+    return std::all_of(first, last, [&](const Tables::Entries::value_type& entry) {
+        return titles[entry.second].provider_id != identifier || holds(entry.second);
+    });
+}
+
 std::vector<ItemIndex> TitleIndex::with_address(ItemKind kind, std::string_view address, bool whole) const
 {
     const std::string_view wanted = whole ? address : address_without_query(address);
@@ -150,6 +162,19 @@ std::vector<ItemIndex> TitleIndex::with_cover(ItemKind kind, std::string_view co
         return cover_of(catalog_.list(kind)[index].logo_url) != cover_of(cover);
     });
     return found;
+}
+
+bool TitleIndex::all_with_cover(ItemKind kind, std::string_view cover,
+                                const std::function<bool(ItemIndex)>& holds) const
+{
+    const std::string_view picture = cover_of(cover);
+    const Tables::Entries& entries = tables(kind).covers;
+    const auto [first, last] =
+        std::ranges::equal_range(entries, digest_of(picture), {}, &Tables::Entries::value_type::first);
+    const ItemList& titles = catalog_.list(kind);
+    return std::all_of(first, last, [&](const Tables::Entries::value_type& entry) {
+        return cover_of(titles[entry.second].logo_url) != picture || holds(entry.second);
+    });
 }
 
 std::vector<ItemIndex> TitleIndex::of_work(ItemKind kind, std::uint64_t work_name) const
@@ -230,9 +255,12 @@ TitleEvidence evidence_of(const Catalog& catalog, Position position)
 
 void note_shared(TitleEvidence& evidence, const TitleIndex& index)
 {
+    // Of no title, where what holds for each title holds for none.
+    const auto held_by_none = [&] {
+        return index.all_with_identifier(evidence.kind, evidence.identifier, [](ItemIndex) { return false; });
+    };
     if (!evidence.identifier.empty()
-        && (index.with_identifier(evidence.kind, evidence.identifier).empty()
-            || shared_by_titles(index, evidence.kind, evidence.identifier))) {
+        && (held_by_none() || shared_by_titles(index, evidence.kind, evidence.identifier))) {
         evidence.place = true;
     }
     if (!evidence.address.empty() && index.with_address(evidence.kind, evidence.address, true).size() != 1) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,10 @@ public:
 
     /// The titles of `kind` whose `providerId` is `identifier`, in list order.
     [[nodiscard]] std::vector<ItemIndex> with_identifier(ItemKind kind, std::string_view identifier) const;
+    /// Whether `holds` holds for each of them. It stops at the first for which it does not: an identifier
+    /// that every entry of a list bears, such as a dummy guide id, is not gone through for each title.
+    [[nodiscard]] bool all_with_identifier(ItemKind kind, std::string_view identifier,
+                                           const std::function<bool(ItemIndex)>& holds) const;
     /// Those whose address is `address`, or, with `whole` false, whose address without its query is that of
     /// `address`.
     [[nodiscard]] std::vector<ItemIndex> with_address(ItemKind kind, std::string_view address,
@@ -36,6 +41,10 @@ public:
     [[nodiscard]] std::vector<ItemIndex> on_path(ItemKind kind, std::string_view address) const;
     /// Those whose cover names the picture that `cover` names, whatever token its query carries.
     [[nodiscard]] std::vector<ItemIndex> with_cover(ItemKind kind, std::string_view cover) const;
+    /// Whether `holds` holds for each of them, as `all_with_identifier` (a placeholder that a list gives most
+    /// of its titles).
+    [[nodiscard]] bool all_with_cover(ItemKind kind, std::string_view cover,
+                                      const std::function<bool(ItemIndex)>& holds) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
     [[nodiscard]] std::vector<ItemIndex> of_work(ItemKind kind, std::uint64_t work_name) const;
     /// Those whose whole name, folded, is that of `name`: for a name that no work is made of (of no letter a
