@@ -43,6 +43,8 @@ constexpr Row ROWS[] = {
     {"... ... the slowest, 150,000 films known by place", "places.progress_slowest", "ms"},
     {"Refresh of 20,000 Cyrillic films known by place", "moved.refresh", "ms"},
     {"... processor time, all threads", "moved.refresh_cpu", "ms"},
+    {"Refresh, 20,000 films of one dummy id and picture", "dummies.refresh", "ms"},
+    {"... processor time, all threads", "dummies.refresh_cpu", "ms"},
     {"Longest stall of the GUI thread",
      "first.stall snapshot.stall playlist.stall metadata.stall places.stall moved.stall", "ms", 50},
     {"Sync of 2,000 entries with nothing to do: processor", "sync.cpu", "ms", 20},

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QUrl>
 
 #include <deque>
 #include <stdexcept>
@@ -111,6 +112,21 @@ Figures playlist(MeasuredProgram& program, const std::string& playlist_url)
         program, [&] { program.login().validar_m3u_perfil(PROFILE, "Ana", to_qstring(playlist_url)); });
 }
 
+/// A playlist downloaded again after the provider changed it: the refresh, to its publication.
+Figures changed_playlist(MeasuredProgram& program, const std::string& playlist_url)
+{
+    playlist(program, playlist_url);
+    MeasuredProgram::await_quiet();
+    const QUrl origin = QUrl(to_qstring(playlist_url)).adjusted(QUrl::RemovePath | QUrl::RemoveQuery);
+    static_cast<void>(
+        HttpClient().send({.url = origin.toString().toStdString() + std::string(NEXT_LIST_PATH)}));
+    Figures figures;
+    const double cpu_before = cpu_time();
+    figures["refresh"] = program.time_login([&] { program.login().atualizar_lista_ativa(); });
+    figures["refresh_cpu"] = cpu_time() - cpu_before;
+    return figures;
+}
+
 /// Half favourites, half films watched halfway.
 void fill_library(CatalogController& controller)
 {
@@ -183,10 +199,15 @@ Figures window(MeasuredProgram& program, const std::string& /*provider_url*/)
 Figures run_scenario(const std::string& name, MeasuredProgram& program, const std::string& provider_url)
 {
     const std::map<std::string, Figures (*)(MeasuredProgram&, const std::string&)> scenarios{
-        {"first-load", first_load},   {"reopen", reopen},
-        {"browse", browse},           {"playlist", playlist},
-        {"sync", idle_sync},          {"window", window},
-        {"second-list", second_list}, {"changed-list", changed_list}};
+        {"first-load", first_load},
+        {"reopen", reopen},
+        {"browse", browse},
+        {"playlist", playlist},
+        {"sync", idle_sync},
+        {"window", window},
+        {"second-list", second_list},
+        {"changed-list", changed_list},
+        {"changed-playlist", changed_playlist}};
 
     Figures figures = scenarios.at(name)(program, provider_url);
     figures["stall"] = program.longest_turn();

@@ -100,13 +100,54 @@ Figures growth_suite(int runs)
     });
 }
 
+/// So many films of a playlist that all bear the dummy guide id "0" and one placeholder picture, as panels
+/// give them; with `last_first`, the last of them is listed first.
+std::string dummy_playlist(const XtreamServer& provider, int count, bool last_first)
+{
+    std::string text = "#EXTM3U\n";
+    const auto add = [&](int film) {
+        text +=
+            fmt::format("#EXTINF:-1 tvg-id=\"0\" tvg-logo=\"{}/img/none.png\" group-title=\"Filmes\",Filme "
+                        "{:05}\n{}\n",
+                        provider.url(), film, provider.stream_url("movie", fmt::format("{}.mp4", film)));
+    };
+    if (last_first) {
+        add(count);
+    }
+    for (int film = 1; film <= (last_first ? count - 1 : count); ++film) {
+        add(film);
+    }
+    return text;
+}
+
+/// The reference playlist; then a playlist of films of one dummy guide id and placeholder, refreshed after
+/// one of them was put first.
 Figures playlist_suite(int runs)
 {
     XtreamServer provider;
     provider.serve_playlist(test::reference_playlist());
+
+    constexpr int DUMMY_FILMS = 20'000;
+    XtreamServer dummies;
+    const std::string before = dummy_playlist(dummies, DUMMY_FILMS, false);
+    const std::string after = dummy_playlist(dummies, DUMMY_FILMS, true);
+    dummies.serve_others([&](const test::Request& request) {
+        if (request.path != NEXT_LIST_PATH) {
+            return test::Reply::empty(404);
+        }
+        dummies.serve_playlist(after);
+        return test::Reply::empty(204);
+    });
     return medians(runs, [&] {
+        Figures figures;
+        {
+            const NewUser user;
+            figures = run("playlist", "playlist", provider.playlist_url());
+        }
         const NewUser user;
-        return run("playlist", "playlist", provider.playlist_url());
+        dummies.serve_playlist(before);
+        figures.merge(run("dummies", "changed-playlist", dummies.playlist_url()));
+        return figures;
     });
 }
 
