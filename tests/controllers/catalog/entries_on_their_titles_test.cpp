@@ -683,6 +683,50 @@ TEST_F(EntriesOnTheirTitles, APlayerOpenedOnAFilmThatLeavesWritesOverNothingUnde
     }
 }
 
+// The same player's film, whose entry the list set aside for the other film's under the key: the player's
+// saves go on under that key of its own, one record of the film beside the other film's, with what it was
+// saved for.
+TEST_F(EntriesOnTheirTitles, APlayerWhoseFilmWasSetAsideSavesOverItsOwnEntryAlone)
+{
+    const auto playlist = [&](const std::string& text) {
+        controller->aplicar_catalogo(m3u::build_catalog("#EXTM3U\n" + text, "Lista", m3u::Origin::Download),
+                                     fingerprint);
+        settle();
+        controller->finish_queued_writes();
+    };
+    playlist("#EXTINF:-1 type=\"movie\" tvg-id=\"d1\" tvg-logo=\"http://img.test/a.jpg\",Duna\n"
+             "http://tv.test/1.mp4\n"
+             "#EXTINF:-1 type=\"movie\" tvg-id=\"d2\" tvg-logo=\"http://img.test/b.jpg\",Duna\n"
+             "http://tv.test/2.mp4\n");
+    watch(film_with_cover("http://img.test/b.jpg"), 50);
+    const QVariantMap played = film_with_cover("http://img.test/a.jpg");
+    controller->set_playback_active(true);
+    watch(played, 10);
+    controller->finish_queued_writes();
+
+    // Gone, and the other film given its tvg-id: the key that the player holds is the other film's now.
+    playlist("#EXTINF:-1 type=\"movie\" tvg-id=\"d1\" tvg-logo=\"http://img.test/b.jpg\",Duna\n"
+             "http://tv.test/2.mp4\n");
+    watch(played, 20);
+    watch(played, 30);
+    controller->set_playback_active(false);
+    controller->finish_queued_writes();
+
+    EXPECT_EQ(film_with_cover("http://img.test/b.jpg")["progress"], 0.5);
+    const ProgressRecords stored = progress_store.load_source(fingerprint);
+    EXPECT_THAT(stored, testing::SizeIs(2)) << "one record of each film";
+    const auto last = std::ranges::find_if(stored, [](const auto& entry) {
+        return entry.second.position_ms == 30 * entry.second.duration_ms / 100;
+    });
+    ASSERT_NE(last, stored.end()) << "the player's last save";
+    // Its evidence is of that save, or the next list would take the record for one of another title.
+    const EntryEvidence evidence = evidence_store.load_source(fingerprint);
+    const auto recorded = evidence.find(EvidenceKey::progress(last->first));
+    ASSERT_NE(recorded, evidence.end());
+    EXPECT_EQ(recorded->second.cover, "http://img.test/a.jpg");
+    EXPECT_EQ(recorded->second.saved_position_ms, last->second.position_ms);
+}
+
 // A player keeps the keys of the list that it was opened on, and a playlist's episode is known by its season
 // and number. A list that comes while it plays puts an episode first: the key that it holds names another
 // episode now, which was never played, and its saves show nowhere there.

@@ -236,7 +236,15 @@ void ProgressRecorder::save(const ProgressReport& reported)
                                              .duration_ms = report.duration_ms,
                                              .completed = completed,
                                              .updated_at = context_.dependencies.clock.unix_nanoseconds()});
-    store(source, report, completed, restart, evidence_of_key(report.key), std::move(aside));
+    // A key of no title of the list, such as one that an entry was set aside under, keeps what its entry was
+    // saved for: recorded before the save, it would count as another's.
+    std::optional<TitleEvidence> evidence = evidence_of_key(report.key);
+    if (const std::optional<TitleEvidence> recorded = recorded_evidence(EvidenceKey::progress(report.key));
+        !evidence && recorded && !recorded->unknown
+        && !position_of_progress_key(context_.state.catalog(), context_.state.identities(), report.key)) {
+        evidence = recorded;
+    }
+    store(source, report, completed, restart, std::move(evidence), std::move(aside));
 
     Affected affected = held_.value_or(Affected());
     affected.continue_watching |= rows_.continue_watching.update(report.key);
@@ -604,16 +612,6 @@ void ProgressRecorder::remember_moves(const std::map<std::string, std::string>& 
 {
     for (const auto& [former, present] : moves) {
         former_keys_.insert_or_assign(former, present);
-    }
-    // The player's saves set aside went on with their title, which a list has placed again.
-    for (auto player = unplaced_player_keys_.begin(); player != unplaced_player_keys_.end();) {
-        const auto moved = player->second.aside.empty() ? moves.end() : moves.find(player->second.aside);
-        if (moved != moves.end()) {
-            former_keys_.insert_or_assign(player->first, moved->second);
-            player = unplaced_player_keys_.erase(player);
-        } else {
-            ++player;
-        }
     }
 }
 
