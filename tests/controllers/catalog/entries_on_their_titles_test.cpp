@@ -727,6 +727,114 @@ TEST_F(EntriesOnTheirTitles, APlayerWhoseFilmWasSetAsideSavesOverItsOwnEntryAlon
     EXPECT_EQ(recorded->second.saved_position_ms, last->second.position_ms);
 }
 
+// A player stays open on a film while one list takes the film down and the next one follows. Its key is no
+// key of the later lists: another film that took it meanwhile (a namesake of the dummy guide id at the
+// address that came first, or a namesake re-imported under its stream id) keeps its own entry, and the film
+// back as it was takes the player's saves, shown at once.
+TEST_F(EntriesOnTheirTitles, APlayerLeftOpenWhileItsFilmLeavesAndAListFollowsSavesOnNoOtherFilm)
+{
+    struct Story {
+        const char* name;
+        std::function<void()> first;
+        std::function<void()> without;
+        std::function<void()> then;
+        QString other_cover;      ///< of the other film, which holds 50% of its own; empty for none
+        QString played_cover_now; ///< of the film played, in the last list; empty where it is not listed
+    };
+    const auto playlist = [&](const std::string& text) {
+        controller->aplicar_catalogo(m3u::build_catalog("#EXTM3U\n" + text, "Lista", m3u::Origin::Download),
+                                     fingerprint);
+    };
+    const std::string filmes = "#EXTINF:-1 type=\"movie\" tvg-id=\"0\" tvg-logo=\"http://img.test/a.jpg\" "
+                               "group-title=\"Filmes\",Matrix\nhttp://tv.test/12.mp4\n";
+    const std::string four_k = "#EXTINF:-1 type=\"movie\" tvg-id=\"0\" tvg-logo=\"http://img.test/b.jpg\" "
+                               "group-title=\"4K\",Matrix\nhttp://tv.test/61.mp4\n";
+    const std::string duna = "#EXTINF:-1 type=\"movie\" tvg-id=\"0\" group-title=\"Filmes\",Duna\n"
+                             "http://tv.test/10.mp4\n";
+    const auto films = [&](std::initializer_list<std::pair<int, const char*>> listed) {
+        XtreamCatalog catalog;
+        for (const auto& [stream_id, which] : listed) {
+            const bool the_4k = std::string_view(which) == "4K";
+            catalog.add_movie(stream_id, "Matrix", which,
+                              {{"stream_icon", the_4k ? "http://img.test/b.jpg" : "http://img.test/a.jpg"},
+                               {"added", the_4k ? "1690000000" : "1600000000"}});
+        }
+        return catalog.add_movie(10, "Duna", "Filmes");
+    };
+    const Story stories[] = {
+        {"a playlist of one dummy guide id, the list as it was", [&] { playlist(filmes + four_k + duna); },
+         [&] { playlist(four_k + duna); }, [&] { playlist(filmes + four_k + duna); }, "http://img.test/b.jpg",
+         "http://img.test/a.jpg"},
+        {"a namesake re-imported under the stream id of the film played",
+         [&] {
+             open(films({{12, "Filmes"}, {61, "4K"}}));
+         },
+         [&] {
+             provider.serve(films({{61, "4K"}}));
+             refresh();
+         },
+         [&] {
+             provider.serve(films({{12, "4K"}}));
+             refresh();
+         },
+         "http://img.test/b.jpg", ""},
+        {"the list as it was",
+         [&] {
+             open(films({{12, "Filmes"}}));
+         },
+         [&] {
+             provider.serve(films({}));
+             refresh();
+         },
+         [&] {
+             provider.serve(films({{12, "Filmes"}}));
+             refresh();
+         },
+         "", "http://img.test/a.jpg"},
+    };
+    for (const Story& story : stories) {
+        SCOPED_TRACE(story.name);
+        progress_store.clear_source(fingerprint);
+        evidence_store.clear_source(fingerprint);
+        restart();
+        story.first();
+        settle();
+        if (!story.other_cover.isEmpty()) {
+            watch(film_with_cover(story.other_cover), 50);
+        }
+        const QVariantMap played = film_with_cover("http://img.test/a.jpg");
+        ASSERT_FALSE(played.isEmpty());
+        controller->set_playback_active(true);
+        watch(played, 10);
+        controller->finish_queued_writes();
+        for (const auto& [list, percent] : {std::pair{story.without, 20}, std::pair{story.then, 30}}) {
+            list();
+            settle();
+            controller->finish_queued_writes();
+            watch(played, percent);
+            controller->finish_queued_writes();
+        }
+        if (!story.other_cover.isEmpty()) {
+            EXPECT_EQ(film_with_cover(story.other_cover)["progress"], 0.5);
+        }
+        if (!story.played_cover_now.isEmpty()) {
+            EXPECT_EQ(film_with_cover(story.played_cover_now)["progress"], 0.3) << "shown at once";
+        }
+        controller->set_playback_active(false);
+        controller->finish_queued_writes();
+        const ProgressRecords stored = progress_store.load_source(fingerprint);
+        EXPECT_EQ(std::ranges::count_if(stored,
+                                        [](const auto& entry) {
+                                            return entry.second.position_ms == entry.second.duration_ms / 2;
+                                        }),
+                  story.other_cover.isEmpty() ? 0 : 1)
+            << "the other film's record";
+        EXPECT_TRUE(std::ranges::any_of(stored, [](const auto& entry) {
+            return entry.second.position_ms == 30 * entry.second.duration_ms / 100;
+        })) << "the player's last save";
+    }
+}
+
 // A player keeps the keys of the list that it was opened on, and a playlist's episode is known by its season
 // and number. A list that comes while it plays puts an episode first: the key that it holds names another
 // episode now, which was never played, and its saves show nowhere there.

@@ -449,7 +449,11 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
                                              std::shared_ptr<const FormerListKeys> former_keys,
                                              EntryEvidence evidence)
 {
-    // A player may have opened on any list before: the keys it may hold go on to this list's.
+    // A player may have opened on any list before: the keys it may hold go on to this list's. One opened
+    // before the list that goes holds keys of an earlier one, which that list may have given to other titles:
+    // where they were carried on to holds over this list's moves of the same keys.
+    const bool opened_earlier = playback_active_ && playing_generation_ != list_generation_;
+    list_generation_ = context_.state.generation();
     auto carried = std::exchange(former_keys_, {});
     moved_since_opening_.clear();
     // The history took these moves as it opened: made again, those of entries that trade keys would undo
@@ -464,18 +468,27 @@ void ProgressRecorder::follow_renamed_titles(const RenamedEntries& found,
             if (!now) {
                 // What the list before recorded under that key is the player's title's, shown there.
                 std::optional<TitleEvidence> unplaced = former_list_keys_->evidence_of_unplaced(present);
-                if (!unplaced) {
-                    unplaced = recorded_evidence(EvidenceKey::progress(present));
+                if (const std::optional<TitleEvidence> recorded =
+                        recorded_evidence(EvidenceKey::progress(present));
+                    !unplaced && recorded && !recorded->unknown) {
+                    unplaced = recorded;
                 }
                 if (playback_active_) {
                     unplaced_player_keys_.try_emplace(key,
                                                       UnplacedPlayerKey{.evidence = std::move(unplaced)});
                 }
+                if (opened_earlier) {
+                    former_keys_.erase(key);
+                }
                 continue;
             }
             present = *now;
         }
-        former_keys_.try_emplace(key, std::move(present));
+        if (opened_earlier) {
+            former_keys_.insert_or_assign(key, std::move(present));
+        } else {
+            former_keys_.try_emplace(key, std::move(present));
+        }
     }
     evidence_ = std::move(evidence);
     index_ = std::move(index);
@@ -653,8 +666,15 @@ std::optional<std::string> ProgressRecorder::present_key(std::string_view key)
         }
         return std::nullopt;
     }
-    // Not a key of the list before, whatever title that list gave it to.
+    // Not a key of the list before, whatever title that list gave it to; unless a list since has shown its
+    // entry under it again, on its title come back.
     if (unplaced != unplaced_player_keys_.end()) {
+        if (unplaced->second.evidence && !history_.withheld().contains(key)
+            && recorded_for(EvidenceKey::progress(key), *unplaced->second.evidence)
+            && position_of_progress_key(context_.state.catalog(), context_.state.identities(), key)) {
+            unplaced_player_keys_.erase(unplaced);
+            return std::string(key);
+        }
         return std::nullopt;
     }
     if (former_list_keys_ == nullptr) {
@@ -663,8 +683,13 @@ std::optional<std::string> ProgressRecorder::present_key(std::string_view key)
     const std::optional<std::string> present = former_list_keys_->present(key);
     if (!present) {
         if (playback_active_) {
-            unplaced_player_keys_.emplace(
-                key, UnplacedPlayerKey{.evidence = former_list_keys_->evidence_of_unplaced(key)});
+            // Where the key names no title now, what its entry was recorded for is the title's.
+            std::optional<TitleEvidence> evidence = former_list_keys_->evidence_of_unplaced(key);
+            if (const std::optional<TitleEvidence> recorded = recorded_evidence(EvidenceKey::progress(key));
+                !evidence && recorded && !recorded->unknown) {
+                evidence = recorded;
+            }
+            unplaced_player_keys_.emplace(key, UnplacedPlayerKey{.evidence = std::move(evidence)});
         }
         return std::nullopt;
     }

@@ -175,6 +175,7 @@ private:
     /// What each stored entry of the open list was saved for, as its preparation left it.
     EntryEvidence evidence_;
     std::uint64_t playing_generation_ = 0; ///< Of the list that the player opened on.
+    std::uint64_t list_generation_ = 0;    ///< Of the open list, once its moves are followed.
     std::uint64_t serial_ = 0;
     SerialJobQueue writes_;
 };
