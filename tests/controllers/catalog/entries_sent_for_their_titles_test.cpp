@@ -223,6 +223,51 @@ TEST_F(EntriesSentForTheirTitles, AnEntryThatTheListMovesKeepsItsLaterProgressOv
     EXPECT_TRUE(holds_one_progress_at(here, 30)) << "sent";
 }
 
+// A film renamed to its translation beside a copy of its name, and back: its entry showed nowhere meanwhile,
+// and the save made on the translation takes its key back from it. The sync goes on with the film: the later
+// save is sent, and what the other computer saves since comes back.
+TEST_F(EntriesSentForTheirTitles, AFilmTranslatedBesideACopyAndBackGoesOnSyncing)
+{
+    const auto listing = [](const char* name) {
+        return XtreamCatalog()
+            .add_movie(
+                100, name, "Drama",
+                {{"added", "1655000000"}, {"stream_icon", "http://img.test/chihiro.jpg"}, {"year", "2001"}})
+            .add_movie(
+                101, "A Viagem de Chihiro", "Drama",
+                {{"added", "1655000100"}, {"stream_icon", "http://img.test/chihiro.jpg"}, {"year", "2001"}});
+    };
+    const auto shows = [](AccountRig& computer, double progress) {
+        return wait_until([&] {
+            computer.sync();
+            return computer.card("filmes", 100)["progress"].toDouble() == progress;
+        });
+    };
+    here.open(listing("A Viagem de Chihiro"));
+    here.watch(here.card("filmes", 100), 10);
+    here.settle();
+    here.sync();
+    there.open(listing("A Viagem de Chihiro"));
+    ASSERT_TRUE(shows(there, 0.1));
+
+    here.provider.serve(listing("Spirited Away"));
+    here.refresh();
+    here.settle();
+    here.watch(here.card("filmes", 100), 20);
+    here.settle();
+    here.provider.serve(listing("A Viagem de Chihiro"));
+    here.refresh();
+    here.settle();
+    ASSERT_EQ(here.card("filmes", 100)["progress"].toDouble(), 0.2) << "the later save, on its film";
+
+    here.watch(here.card("filmes", 100), 25);
+    here.settle();
+    EXPECT_TRUE(shows(there, 0.25)) << "sent";
+    there.watch(there.card("filmes", 100), 40);
+    there.settle();
+    EXPECT_TRUE(shows(here, 0.4)) << "brought";
+}
+
 // What the account brings is saved for the title that it names in the list of then: a film that takes its
 // stream id in the next list, of another name, picture and time added, is another film.
 TEST_F(EntriesSentForTheirTitles, WhatTheAccountBroughtStaysOffAFilmThatTakesItsStreamIdInTheNextList)

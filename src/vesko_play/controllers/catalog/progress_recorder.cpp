@@ -67,6 +67,9 @@ void follow_moves_in_sync(const std::filesystem::path& sync_database, std::strin
         moves.favorites.emplace(EvidenceKey::favorite(rename.type, rename.former_id).key,
                                 EvidenceKey::favorite(rename.type, rename.id).key);
     }
+    for (const EvidenceKey& key : moved.yielded) {
+        (key.store == LibraryStore::Progress ? moves.kept_progress : moves.kept_favorites).insert(key.key);
+    }
     std::error_code missing;
     if (moves.empty() || sync_database.empty() || !std::filesystem::exists(sync_database, missing)) {
         return;

@@ -51,6 +51,8 @@ struct Placement {
     /// Without stored evidence, that of the title its key names, which it takes: kept, as shown nowhere,
     /// where it shows nowhere, so that the next list does not take it for an entry that showed there.
     std::optional<TitleEvidence> taken;
+    /// Placed on the title of its own key, it yields the key to the entry of the title that showed there.
+    bool yielded = false;
 };
 
 /// Whether the entry leaves its key: one whose evidence cannot be read never moves.
@@ -125,6 +127,7 @@ void yield_to_the_one_shown(std::vector<Placement>& placements)
         }
         for (Placement* claimant : claimants) {
             if (!claimant->stored->shown) {
+                claimant->yielded = claimant->key == key;
                 claimant->present.reset();
             }
         }
@@ -192,6 +195,9 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
         }
         if (*placement.present != placement.key) {
             moved(placement.key, *placement.present);
+            if (placement.yielded) {
+                renamed.yielded.insert(evidence_key(placement.key));
+            }
             if (placement.stored != nullptr) {
                 renamed.evidence.erased.push_back(evidence_key(placement.key));
             }
@@ -788,6 +794,12 @@ MovedEntries move_renamed_entries(std::string_view source_fingerprint, const Ren
         }
     }
     moved.written.favorites = favorite_renames(favorites_now);
+    for (const EvidenceKey& key : renamed.yielded) {
+        if ((key.store == LibraryStore::Progress ? moved.written.progress.contains(key.key)
+                                                 : favorites_now.contains(key.key))) {
+            moved.written.yielded.insert(key);
+        }
+    }
     for (auto& [key, recorded] : written) {
         if (recorded) {
             moved.written.evidence.record(key, std::move(*recorded));

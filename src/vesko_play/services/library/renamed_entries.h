@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +35,9 @@ struct RenamedEntries {
     std::vector<FavoriteRename> withheld_favorites; ///< `id` and `former_id` alike
     /// The evidence of each entry as the list shows it, under its present key.
     EvidenceWrites evidence;
+    /// The keys whose entries go aside for another entry of their title, which showed in the list before and
+    /// takes the key: what the account's sync remembers of the title stays with the key.
+    std::set<EvidenceKey> yielded;
 
     bool empty() const
     {

@@ -80,7 +80,11 @@ void follow_local_moves(const SyncDatabase& database, std::string_view fingerpri
             if (std::ranges::find(sources, entry.record.content.source_fingerprint) == sources.end()) {
                 continue;
             }
-            const auto& of_store = entry.record.kind == FAVORITE_KIND ? moves.favorites : moves.progress;
+            const bool favorite = entry.record.kind == FAVORITE_KIND;
+            const auto& of_store = favorite ? moves.favorites : moves.progress;
+            if ((favorite ? moves.kept_favorites : moves.kept_progress).contains(entry.local_key)) {
+                continue;
+            }
             if (const auto present = of_store.find(entry.local_key); present != of_store.end()) {
                 entry.local_key = present->second;
                 moved = true;

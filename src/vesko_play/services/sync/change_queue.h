@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ struct SnapshotOrigin {
 struct LocalMoves {
     std::map<std::string, std::string> progress;
     std::map<std::string, std::string> favorites;
+    /// Keys whose entries moved aside for another entry of their title, which takes the key: what is
+    /// remembered under them stays there.
+    std::set<std::string> kept_progress;
+    std::set<std::string> kept_favorites;
 
     [[nodiscard]] bool empty() const { return progress.empty() && favorites.empty(); }
 };
