@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,16 @@ namespace {
 /// next list gives the keys they are stored under.
 class EntriesOnTheirTitles : public testing::Test, public CatalogRig {
 protected:
+    /// A story of a table begins with empty stores and a new session, on the first list it opens.
+    void begin_story(const std::function<void()>& first)
+    {
+        progress_store.clear_source(fingerprint);
+        evidence_store.clear_source(fingerprint);
+        restart();
+        first();
+        settle();
+    }
+
     /// The first film card with this cover; an empty map without one.
     QVariantMap film_with_cover(const QString& cover) const
     {
@@ -636,11 +647,7 @@ TEST_F(EntriesOnTheirTitles, APlayerOpenedOnAFilmThatLeavesWritesOverNothingUnde
     };
     for (const Story& story : stories) {
         SCOPED_TRACE(story.name);
-        progress_store.clear_source(fingerprint);
-        evidence_store.clear_source(fingerprint);
-        restart();
-        story.first();
-        settle();
+        begin_story(story.first);
         if (story.other_saved) {
             watch(film_with_cover(story.other_cover), 50);
         }
@@ -794,11 +801,7 @@ TEST_F(EntriesOnTheirTitles, APlayerLeftOpenWhileItsFilmLeavesAndAListFollowsSav
     };
     for (const Story& story : stories) {
         SCOPED_TRACE(story.name);
-        progress_store.clear_source(fingerprint);
-        evidence_store.clear_source(fingerprint);
-        restart();
-        story.first();
-        settle();
+        begin_story(story.first);
         if (!story.other_cover.isEmpty()) {
             watch(film_with_cover(story.other_cover), 50);
         }
