@@ -155,15 +155,6 @@ std::vector<ItemIndex> TitleIndex::on_path(ItemKind kind, std::string_view addre
     return found;
 }
 
-std::vector<ItemIndex> TitleIndex::with_cover(ItemKind kind, std::string_view cover) const
-{
-    std::vector<ItemIndex> found = Tables::find(tables(kind).covers, digest_of(cover_of(cover)));
-    std::erase_if(found, [&](ItemIndex index) {
-        return cover_of(catalog_.list(kind)[index].logo_url) != cover_of(cover);
-    });
-    return found;
-}
-
 bool TitleIndex::all_with_cover(ItemKind kind, std::string_view cover,
                                 const std::function<bool(ItemIndex)>& holds) const
 {

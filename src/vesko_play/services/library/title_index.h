@@ -39,10 +39,8 @@ public:
                                                       bool whole) const;
     /// Those of a playlist whose address, without its scheme, host and query, is that of `address`.
     [[nodiscard]] std::vector<ItemIndex> on_path(ItemKind kind, std::string_view address) const;
-    /// Those whose cover names the picture that `cover` names, whatever token its query carries.
-    [[nodiscard]] std::vector<ItemIndex> with_cover(ItemKind kind, std::string_view cover) const;
-    /// Whether `holds` holds for each of them, as `all_with_identifier` (a placeholder that a list gives most
-    /// of its titles).
+    /// Whether `holds` holds for each title whose cover names the picture that `cover` names, whatever token
+    /// its query carries, as `all_with_identifier` (a placeholder that a list gives most of its titles).
     [[nodiscard]] bool all_with_cover(ItemKind kind, std::string_view cover,
                                       const std::function<bool(ItemIndex)>& holds) const;
     /// Those of the work of `work_name` (`WorkKey::name`).
