@@ -35,7 +35,8 @@ protected:
                                            .number = 5,
                                            .name = "Piloto"},
                 .shown = false,
-                .namesake_listed = true};
+                .namesake_listed = true,
+                .alike_at = {"/u/s3gr3do/8.mp4", "/u/s3gr3do/9.mp4"}};
     }
 
     TempDir folder;

@@ -277,6 +277,7 @@ void run_row(Row& row)
             for (const FavoriteRename& rename : library.found.favorites) {
                 if (favorite && rename.type == favorite->type && rename.former_id == favorite->id) {
                     favorite->id = rename.id;
+                    break;
                 }
             }
         }
@@ -309,6 +310,13 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                   {"matrix.br", "2", "Matrix", "Filmes", "movie", "http://img/2.jpg"},
                   {"coco", "3", "Coco", "Filmes", "movie", "http://img/3.jpg"},
                   {"coco", "4", "Coco", "Infantil", "movie", "http://img/4.jpg"}});
+    // A film at "/a" and its backup at "/b", under one guide id, name, picture and group.
+    const auto beside_backup = [](const char* name) {
+        return playlist(
+            {{"chihiro.2001", "a", name, "Animação", "movie", "http://img/c.jpg"},
+             {"chihiro.2001", "b", "A Viagem de Chihiro (2001)", "Animação", "movie", "http://img/c.jpg"},
+             {"duna", "d", "Duna", "Filmes", "movie", "http://img/d.jpg"}});
+    };
     Row rows[] = {
         {"a playlist entry renamed under a guide id of its own",
          {playlist({{"ev", "a", "Estrada Velha (2014)"}, {"ou", "b", "Outro"}}),
@@ -749,6 +757,14 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
           films({streamed(5, "Farol do Norte [HD]")})},
          ItemKind::Movie,
          {{0, -1}}},
+        // Each stays at its own stream id while one shows nowhere, and what tells them apart is the id alone:
+        // an id dealt anew to a namesake would look the same. A picture of its own tells the film.
+        {"namesakes alike, one renamed, then back at its stream id",
+         {films({streamed(1, "Gama"), streamed(2, "Gama")}),
+          films({streamed(1, "Tradução 5"), streamed(2, "Gama")}),
+          films({streamed(1, "Gama"), streamed(2, "Gama")})},
+         ItemKind::Movie,
+         {{0, -1}, {1, 1}}},
         {"a film renamed, then back under another stream id as a namesake takes its own",
          {films({streamed(1, "Gama")}), films({streamed(1, "Tradução 5")}),
           films({streamed(2, "Gama"), streamed(1, "Gama")})},
@@ -1160,6 +1176,35 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"id.3", "v", "Alfa [HD] 2", "Filmes"}})},
          ItemKind::Movie,
          {{0, -1}, {1, 1}}},
+        // Beside a backup that stays at its own address, what stands at the film's own address is the film.
+        {"a film translated into a name of no letter a to z beside its backup under its guide id, and back",
+         {beside_backup("A Viagem de Chihiro (2001)"), beside_backup("千と千尋の神隠し"),
+          beside_backup("A Viagem de Chihiro (2001)")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}, {2, 2}}},
+        // A third backup came while the film showed nowhere, and may have traded addresses with it before the
+        // film left: what stands at its address now is no longer told.
+        {"a film translated beside its backup, a second backup come and gone while it showed nowhere",
+         {beside_backup("A Viagem de Chihiro (2001)"),
+          playlist(
+              {{"chihiro.2001", "a", "千と千尋の神隠し", "Animação", "movie", "http://img/c.jpg"},
+               {"chihiro.2001", "b", "A Viagem de Chihiro (2001)", "Animação", "movie", "http://img/c.jpg"},
+               {"chihiro.2001", "c", "A Viagem de Chihiro (2001)", "Animação", "movie", "http://img/c.jpg"}}),
+          playlist(
+              {{"chihiro.2001", "a", "A Viagem de Chihiro (2001)", "Animação", "movie", "http://img/c.jpg"},
+               {"chihiro.2001", "b", "A Viagem de Chihiro (2001)", "Animação", "movie", "http://img/c.jpg"},
+               {"chihiro.2001", "c", "千と千尋の神隠し", "Animação", "movie", "http://img/c.jpg"}}),
+          playlist(
+              {{"chihiro.2001", "a", "A Viagem de Chihiro (2001)", "Animação", "movie", "http://img/c.jpg"},
+               {"chihiro.2001", "b", "A Viagem de Chihiro (2001)", "Animação", "movie",
+                "http://img/c.jpg"}})},
+         ItemKind::Movie,
+         {{0, -1}, {1, 1}}},
+        {"a film translated beside its backup under its guide id, and back",
+         {beside_backup("A Viagem de Chihiro (2001)"), beside_backup("Spirited Away (2001)"),
+          beside_backup("A Viagem de Chihiro (2001)")},
+         ItemKind::Movie,
+         {{0, 0}, {1, 1}, {2, 2}}},
     };
     for (Row& row : rows) {
         run_row(row);

@@ -69,6 +69,7 @@ std::string to_text(const TitleEvidence& evidence)
                  {"category", evidence.category},
                  {"shown", evidence.shown},
                  {"namesakeListed", evidence.namesake_listed},
+                 {"alikeAt", evidence.alike_at},
                  {"savedAt", evidence.saved_at},
                  {"savedPositionMs", evidence.saved_position_ms},
                  {"savedDurationMs", evidence.saved_duration_ms}};
@@ -114,6 +115,23 @@ bool flag_member(const Json& object, const char* name, bool otherwise)
     return found != object.end() && found->is_boolean() ? found->get<bool>() : otherwise;
 }
 
+/// The texts of an array member; nothing where it is missing or holds anything else.
+std::vector<std::string> texts_member(const Json& object, const char* name)
+{
+    const auto found = object.find(name);
+    std::vector<std::string> texts;
+    if (found == object.end() || !found->is_array()) {
+        return texts;
+    }
+    for (const Json& text : *found) {
+        if (!text.is_string()) {
+            return {};
+        }
+        texts.push_back(text.get<std::string>());
+    }
+    return texts;
+}
+
 /// Nothing for a text that cannot be read, which a later version may have written otherwise.
 std::optional<TitleEvidence> from_text(std::string_view text)
 {
@@ -137,6 +155,7 @@ std::optional<TitleEvidence> from_text(std::string_view text)
                            .category = text_member(*json, "category"),
                            .shown = flag_member(*json, "shown", true),
                            .namesake_listed = flag_member(*json, "namesakeListed", false),
+                           .alike_at = texts_member(*json, "alikeAt"),
                            .saved_at = integer_member(*json, "savedAt", 0),
                            .saved_position_ms = integer_member(*json, "savedPositionMs", -1),
                            .saved_duration_ms = integer_member(*json, "savedDurationMs", -1)};

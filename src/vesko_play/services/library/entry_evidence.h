@@ -61,6 +61,10 @@ struct TitleEvidence {
     /// Another title of that list bore the same name, cover and `added` time: a namesake that the next list
     /// lists alone may be that one.
     bool namesake_listed = false;
+    /// Where those titles alike in all stood, each by what told it from the entry's title (`mark_of`),
+    /// sorted: kept while the entry shows nowhere and each list shows them there and no other beside them.
+    /// Empty where none was, where one of them bore nothing that told it, or where they moved meanwhile.
+    std::vector<std::string> alike_at;
     /// A record is kept, but what it says cannot be read (a damaged record, one the protection refuses), or
     /// it was set aside while its entry is saved anew: the entry may have been saved for any title, and
     /// nothing else here is known.

@@ -12,6 +12,7 @@
 
 namespace vesko {
 
+using placing::alike_marks;
 using placing::category_of;
 using placing::cover_of;
 using placing::episode_part;
@@ -19,6 +20,7 @@ using placing::folded;
 using placing::holding_as_own;
 using placing::listings_of_one_stream;
 using placing::looks_as_recorded;
+using placing::mark_of;
 using placing::name_of;
 using placing::own_identifier;
 using placing::PLAYLIST_SOURCE;
@@ -175,9 +177,16 @@ std::optional<Position> EntryPlacer::title(ItemKind kind, std::string_view ident
                    && index_.all_with_identifier(kind, title.provider_id, its_listing);
         };
         // Nor where a title alike in all was listed beside it then or is now: the identifier that told the
-        // two apart may have passed from the one to the other while the entry showed nowhere.
+        // two apart may have passed from the one to the other while the entry showed nowhere. Unless each
+        // stood where it stood when the entry last showed, through every list since, and stands there
+        // still, beside none other, as a playlist's backup of the stream at its own address does, and the
+        // title bears the recorded picture as its own: an identifier dealt anew to a title alike in all
+        // would bring it no picture that none but its listings and backups bear.
         const auto look_alike = [&] {
-            return evidence.namesake_listed || looks_as_recorded(index_, &evidence, found);
+            const bool kept_apart = !evidence.alike_at.empty()
+                                    && mark_of(catalog_, title) == mark_of(evidence)
+                                    && alike_marks(index_, evidence) == evidence.alike_at && own_picture();
+            return !kept_apart && (evidence.namesake_listed || looks_as_recorded(index_, &evidence, found));
         };
         if (witness_against(found, evidence)
             || (!evidence.shown

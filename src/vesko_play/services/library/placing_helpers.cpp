@@ -125,6 +125,59 @@ bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view i
     });
 }
 
+std::string mark_of(const Catalog& catalog, const CatalogItem& title)
+{
+    if (catalog.source_type == PLAYLIST_SOURCE) {
+        return std::string(stream_path(title.stream_url));
+    }
+    return title.loose_identity ? std::string() : std::string(title.provider_id);
+}
+
+std::string mark_of(const TitleEvidence& evidence)
+{
+    if (!evidence.address.empty()) {
+        return std::string(stream_path(evidence.address));
+    }
+    return evidence.place ? std::string() : evidence.identifier;
+}
+
+namespace {
+
+/// Whether `title`, of the recorded name, bears the recorded year, cover, time added and category.
+bool alike_in_all(const CatalogItem& title, const TitleEvidence& evidence)
+{
+    return title.year == evidence.year && cover_of(title.logo_url) == cover_of(evidence.cover)
+           && title.added_at == evidence.added && category_of(title) == evidence.category;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> alike_marks(const TitleIndex& index, const TitleEvidence& evidence)
+{
+    const std::string own = mark_of(evidence);
+    if (own.empty()) {
+        return std::nullopt;
+    }
+    const Catalog& catalog = index.catalog();
+    const ItemList& titles = catalog.list(evidence.kind);
+    std::vector<std::string> marks;
+    for (const ItemIndex at : index.named(evidence.kind, evidence.name)) {
+        if (!alike_in_all(titles[at], evidence)) {
+            continue;
+        }
+        std::string mark = mark_of(catalog, titles[at]);
+        if (mark.empty()) {
+            return std::nullopt;
+        }
+        if (mark != own) {
+            marks.push_back(std::move(mark));
+        }
+    }
+    std::ranges::sort(marks);
+    marks.erase(std::ranges::unique(marks).begin(), marks.end());
+    return marks;
+}
+
 bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std::optional<Position> named,
                        std::optional<Position> found)
 {
@@ -138,9 +191,7 @@ bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std
         const auto is = [&](std::optional<Position> position) {
             return position && position->kind == evidence.kind && position->index == at;
         };
-        return !is(named) && !is(found) && title.year == evidence.year
-               && cover_of(title.logo_url) == cover_of(evidence.cover) && title.added_at == evidence.added
-               && category_of(title) == evidence.category;
+        return !is(named) && !is(found) && alike_in_all(title, evidence);
     });
 }
 

@@ -68,4 +68,14 @@ bool shared_by_titles(const TitleIndex& index, ItemKind kind, std::string_view i
 bool looks_as_recorded(const TitleIndex& index, const TitleEvidence* stored, std::optional<Position> named,
                        std::optional<Position> found = std::nullopt);
 
+/// What tells a title from another alike in all to it: a playlist's stream by its address without host and
+/// query, a server's by its own stream id. Nothing for a place, nor for a title of no address.
+std::string mark_of(const Catalog& catalog, const CatalogItem& title);
+/// The same of the title that the evidence was taken from.
+std::string mark_of(const TitleEvidence& evidence);
+
+/// Where the titles that bear all that `evidence` records stand in the list, other than at the entry's own
+/// mark: their marks, sorted, each once. Nothing where the entry's title, or one of them, bears no mark.
+std::optional<std::vector<std::string>> alike_marks(const TitleIndex& index, const TitleEvidence& evidence);
+
 } // namespace vesko::placing

@@ -16,6 +16,7 @@
 
 namespace vesko {
 
+using placing::alike_marks;
 using placing::cover_of;
 using placing::episode_evidence;
 using placing::episode_part;
@@ -46,6 +47,8 @@ struct Placement {
     TitleEvidence shown; ///< the evidence of where it shows
     /// A title of the list bears the whole name, year, cover, time added and category recorded.
     bool look_alike_listed = false;
+    /// The titles recorded as alike in all stand where they stood, and none other beside them.
+    bool alike_kept = true;
     /// Of an episode that its evidence places nowhere, the series that it found.
     std::optional<Position> series;
     /// Without stored evidence, that of the title its key names, which it takes: kept, as shown nowhere,
@@ -62,12 +65,15 @@ bool moves_away(const Placement& placement)
            && (placement.stored == nullptr || !placement.stored->unknown);
 }
 
-/// The evidence of an entry that shows nowhere, as it is kept: marked so, with the look-alike listed now.
-TitleEvidence as_shown_nowhere(const Placement& placement)
+/// The evidence of an entry that shows nowhere, as it is kept: marked so, with the look-alike listed now, and
+/// without the places of those alike to it once they moved.
+TitleEvidence as_shown_nowhere(const Placement& placement, TitleEvidence unshown)
 {
-    TitleEvidence unshown = *placement.stored;
     unshown.shown = false;
     unshown.namesake_listed = unshown.namesake_listed || placement.look_alike_listed;
+    if (!placement.alike_kept) {
+        unshown.alike_at.clear();
+    }
     return unshown;
 }
 
@@ -100,7 +106,7 @@ void set_aside_for_claims(std::vector<Placement>& placements)
             aside += "-aside";
         }
         staying.present = aside;
-        staying.shown = as_shown_nowhere(staying);
+        staying.shown = as_shown_nowhere(staying, *staying.stored);
     }
 }
 
@@ -179,16 +185,15 @@ void gather(std::vector<Placement>& placements, LibraryStore store, RenamedEntri
             // A title that looks as the entry was recorded, listed while it shows nowhere, may be given its
             // identifier later: the entry cannot tell that one from its own.
             std::optional<TitleEvidence> unshown;
-            if (placement.stored != nullptr
-                && (placement.stored->shown
-                    || (placement.look_alike_listed && !placement.stored->namesake_listed))) {
-                unshown = *placement.stored;
-            } else if (placement.stored == nullptr) {
-                unshown = std::move(placement.taken);
+            if (placement.stored != nullptr) {
+                unshown = as_shown_nowhere(placement, *placement.stored);
+                if (unshown == *placement.stored) {
+                    unshown.reset();
+                }
+            } else if (placement.taken) {
+                unshown = as_shown_nowhere(placement, std::move(*placement.taken));
             }
             if (unshown) {
-                unshown->shown = false;
-                unshown->namesake_listed = unshown->namesake_listed || placement.look_alike_listed;
                 renamed.evidence.record(evidence_key(placement.key), std::move(*unshown));
             }
             continue;
@@ -238,6 +243,13 @@ const TitleEvidence* progress_evidence(const EntryEvidence& evidence, const std:
         return nullptr;
     }
     return saved_since(found->second, record) ? &SAVED_SINCE : &found->second;
+}
+
+/// Whether the titles recorded as alike in all to the entry's stand where they stood, and none other beside.
+bool alike_kept(const TitleIndex& index, const TitleEvidence* stored)
+{
+    return stored == nullptr || stored->unknown || stored->alike_at.empty()
+           || alike_marks(index, *stored) == stored->alike_at;
 }
 
 /// Places one progress entry of a film or a series' episode.
@@ -324,6 +336,7 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
             stamp(placement.shown, record);
             placement.look_alike_listed = looks_as_recorded(
                 index, placement.stored, identities.find(parts->kind, parts->identifier), placement.series);
+            placement.alike_kept = alike_kept(index, placement.stored);
             if (placement.taken) {
                 stamp(*placement.taken, record);
             }
@@ -358,6 +371,7 @@ RenamedEntries find_renamed_entries(const IdentityMaps& identities, const TitleI
             }
         }
         placement.look_alike_listed = looks_as_recorded(index, placement.stored, named);
+        placement.alike_kept = alike_kept(index, placement.stored);
         placements.push_back(std::move(placement));
         types.push_back(favorite.type);
     }

@@ -12,6 +12,7 @@
 
 namespace vesko {
 
+using placing::alike_marks;
 using placing::category_of;
 using placing::cover_of;
 using placing::episode_evidence;
@@ -266,6 +267,9 @@ void note_shared(TitleEvidence& evidence, const TitleIndex& index)
     // A film listed twice in one category under its stream id is one film, and no namesake of itself.
     evidence.namesake_listed =
         alike.size() > 1 && !listings_of_one_stream(index.catalog(), evidence.kind, alike);
+    if (evidence.namesake_listed) {
+        evidence.alike_at = alike_marks(index, evidence).value_or(std::vector<std::string>());
+    }
 }
 
 TitleEvidence evidence_of(const TitleIndex& index, Position position)
