@@ -819,6 +819,22 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                  pictured(streamed(101, "A Viagem de Chihiro"), "http://img/sa.jpg", "1655000100")})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
+        // A batch's films share one time added, and a placeholder: none of them is a copy of another, and
+        // where a film of another name bore the picture and time added of the one saved on, that picture was
+        // a placeholder.
+        {"a film's stream id dealt to another film and its copy of one time added, bearing the film's "
+         "picture",
+         {films({pictured(streamed(100, "Alfa"), "http://img/a.jpg", "1600000000")}),
+          films({pictured(streamed(100, "Beta"), "http://img/a.jpg", "1600000000"),
+                 pictured(streamed(101, "Beta"), "http://img/a.jpg", "1600000000")})},
+         ItemKind::Movie,
+         {{0, -1}}},
+        {"a film's stream id dealt to another film alone, of a batch's placeholder and time added",
+         {films({pictured(streamed(100, "Alfa"), "http://img/none.jpg", "1600000000"),
+                 pictured(streamed(101, "Beta"), "http://img/none.jpg", "1600000000")}),
+          films({pictured(streamed(100, "Gama"), "http://img/none.jpg", "1600000000")})},
+         ItemKind::Movie,
+         {{0, -1}}},
         // A placeholder that several films bear is no film's own picture.
         {"a placeholder cover replaced by the film's own, another film of another name keeping it",
          {films({pictured(streamed(10, "Alfa"), "http://img/none.jpg", "1700000000"),
@@ -1073,6 +1089,16 @@ TEST(RenamedEntries, AnEntryShowsWhereItsEvidenceNamesOneTitleAndNowhereElse)
                     {"", "b", "Cidade de Deus (2002)", "Filmes", "movie", "http://img/3.jpg"}})},
          ItemKind::Movie,
          {{0, 0}, {1, 1}}},
+        {"another film of its year at its address, of a placeholder, beside a copy of its name in another "
+         "group",
+         {playlist({{"", "a", "Cidade de Deus (2002)", "Filmes", "movie", "http://img/none.jpg"},
+                    {"", "c", "Cidade de Deus (2002)", "Nacionais", "movie", "http://img/none.jpg"},
+                    {"", "x", "Outro", "Filmes", "movie", "http://img/none.jpg"}}),
+          playlist({{"", "a", "Tropa de Elite (2002)", "Filmes", "movie", "http://img/none.jpg"},
+                    {"", "c", "Cidade de Deus (2002)", "Nacionais", "movie", "http://img/none.jpg"},
+                    {"", "x", "Outro", "Filmes", "movie", "http://img/none.jpg"}})},
+         ItemKind::Movie,
+         {{0, -1}, {1, 1}, {2, 2}}},
         {"a film of no picture translated at its address beside a copy of its former name in another group",
          {playlist({{"", "a", "Cidade de Deus (2002)", "Filmes Lançamentos", "movie", ""},
                     {"", "b", "Cidade de Deus (2002)", "Filmes", "movie", ""}}),

@@ -70,6 +70,7 @@ std::string to_text(const TitleEvidence& evidence)
                  {"shown", evidence.shown},
                  {"namesakeListed", evidence.namesake_listed},
                  {"alikeAt", evidence.alike_at},
+                 {"coverShared", evidence.cover_shared},
                  {"savedAt", evidence.saved_at},
                  {"savedPositionMs", evidence.saved_position_ms},
                  {"savedDurationMs", evidence.saved_duration_ms}};
@@ -156,6 +157,7 @@ std::optional<TitleEvidence> from_text(std::string_view text)
                            .shown = flag_member(*json, "shown", true),
                            .namesake_listed = flag_member(*json, "namesakeListed", false),
                            .alike_at = texts_member(*json, "alikeAt"),
+                           .cover_shared = flag_member(*json, "coverShared", false),
                            .saved_at = integer_member(*json, "savedAt", 0),
                            .saved_position_ms = integer_member(*json, "savedPositionMs", -1),
                            .saved_duration_ms = integer_member(*json, "savedDurationMs", -1)};

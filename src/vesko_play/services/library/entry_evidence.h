@@ -65,6 +65,9 @@ struct TitleEvidence {
     /// sorted: kept while the entry shows nowhere and each list shows them there and no other beside them.
     /// Empty where none was, where one of them bore nothing that told it, or where they moved meanwhile.
     std::vector<std::string> alike_at;
+    /// Another title of another name bore the cover with the same time added, or many titles bore it: a
+    /// placeholder of a batch, which is no film's own picture.
+    bool cover_shared = false;
     /// A record is kept, but what it says cannot be read (a damaged record, one the protection refuses), or
     /// it was set aside while its entry is saved anew: the entry may have been saved for any title, and
     /// nothing else here is known.

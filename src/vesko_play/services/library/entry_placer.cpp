@@ -384,16 +384,19 @@ std::optional<Position> EntryPlacer::same_identifier_or_address(ItemKind kind,
     // A name translated into one of no shared word ("Cars" to "Carros", to another script) is the same
     // film where the cover that it alone bears, but for copies of it under its new name, its time added,
     // given, and its year are as recorded. A cover alone may be a placeholder that the list gives one film,
-    // and another film put in its place keeps.
+    // and another film put in its place keeps: a copy counts only of another time added, as a batch's films
+    // share one, and not a cover that a film of another name bore with the recorded time added when the
+    // entry was recorded.
     const std::string_view cover = cover_of(title.logo_url);
     const ItemList& titles = catalog_.list(kind);
     const auto its_own_or_a_copys = [&](ItemIndex other) {
         return other == found.index
-               || of_one_work(kind, name_of(titles[other]), name_of(title), titles[other].year, title.year);
+               || (of_one_work(kind, name_of(titles[other]), name_of(title), titles[other].year, title.year)
+                   && titles[other].added_at != evidence.added);
     };
     const bool marked_as_recorded = !cover.empty() && cover == cover_of(evidence.cover)
-                                    && !evidence.added.empty() && title.added_at == evidence.added
-                                    && title.year == evidence.year
+                                    && !evidence.cover_shared && !evidence.added.empty()
+                                    && title.added_at == evidence.added && title.year == evidence.year
                                     && index_.all_with_cover(kind, cover, its_own_or_a_copys);
     return share_a_word(evidence.name, name_of(title)) || marked_as_recorded ? std::optional(found)
                                                                              : std::nullopt;
@@ -628,7 +631,11 @@ bool EntryPlacer::witness_against(Position matched, const TitleEvidence& evidenc
             !evidence.category.empty() && category_of(title) == evidence.category
             && category_of(other) != evidence.category
             && (of_one_work(matched.kind, evidence.name, name_of(title), evidence.year, title.year)
-                || !cover_of(evidence.cover).empty());
+                || (!cover_of(evidence.cover).empty()
+                    && index_.all_with_cover(matched.kind, evidence.cover, [&](ItemIndex bearer) {
+                           return bearer == matched.index || listings_of_one_address(titles[bearer], title)
+                                  || whole_name(titles[bearer]);
+                       })));
         if ((namesake && !named_so && !other_group)
             || (namesake && cover_of(other.logo_url) == cover_of(evidence.cover)
                 && cover_of(title.logo_url) != cover_of(evidence.cover))

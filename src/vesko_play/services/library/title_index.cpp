@@ -270,6 +270,16 @@ void note_shared(TitleEvidence& evidence, const TitleIndex& index)
     if (evidence.namesake_listed) {
         evidence.alike_at = alike_marks(index, evidence).value_or(std::vector<std::string>());
     }
+    // Looked at up to the first that tells: beyond a few bearers, a picture is a placeholder anyway.
+    if (!evidence.cover.empty()) {
+        constexpr std::size_t MANY_BEARERS = 32;
+        const std::string name = folded(evidence.name);
+        std::size_t bearers = 0;
+        evidence.cover_shared = !index.all_with_cover(evidence.kind, evidence.cover, [&](ItemIndex at) {
+            return ++bearers <= MANY_BEARERS
+                   && (titles[at].added_at != evidence.added || folded(name_of(titles[at])) == name);
+        });
+    }
 }
 
 TitleEvidence evidence_of(const TitleIndex& index, Position position)
