@@ -150,6 +150,24 @@ TEST_F(PersonalLibrary, ASeriesLeavesTheRowAtNinetyPercentAndReturnsOnARestart)
     EXPECT_THAT(resumed_series()["resumeEpisode"].toMap(), IsEmpty()) << "its episodes are not loaded yet";
 }
 
+// A record of the series under a key that names none of its listed episodes, as one whose episode was not
+// found in a new list leaves it, resumes nothing: the series goes on with the episode that it names.
+TEST_F(PersonalLibrary, ASeriesGoesOnWithTheLastEpisodeThatARecordOfItNames)
+{
+    open();
+    open_series(201);
+    watch(episode(0), 30);
+    const std::string key = episode(0)["progressKey"].toString().toStdString();
+    clock.advance(std::chrono::minutes(1));
+    progress_store.save(fingerprint, key.substr(0, key.rfind(':') + 1) + "episode-gone-0a1b2c3d", 45'000,
+                        100'000, false);
+
+    reopen();
+    open_series(201);
+    EXPECT_EQ(resumed_series()["progress"], 0.3);
+    EXPECT_EQ(resumed_series()["resumeEpisode"].toMap(), episode(0));
+}
+
 TEST_F(PersonalLibrary, TheRowKeepsTheLastTwentyFourWithOneVersionOfEachWorkFirst)
 {
     XtreamCatalog catalog;

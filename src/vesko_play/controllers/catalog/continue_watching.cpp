@@ -1,6 +1,7 @@
 #include "vesko_play/controllers/catalog/continue_watching.h"
 
 #include "vesko_play/controllers/qt_convert.h"
+#include "vesko_play/services/library/watch_progress.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -123,14 +124,28 @@ std::optional<Position> ContinueWatching::listable(ItemKind kind,
 }
 
 /// A series goes on with its last watched episode, however little of it was seen, unless that one is
-/// finished.
+/// finished. Once its episodes are listed, a record under a key that names none of them goes on with none:
+/// its episode was not found among them.
 std::optional<ContinueWatching::Entry> ContinueWatching::series_entry(Position series,
                                                                       std::string_view preferred_key) const
 {
-    const WatchHistory::Range episodes = history_.episodes_of(identity_of(state_.item(series)));
-    const auto last = std::ranges::max_element(episodes, {}, [&](const auto& episode) {
-        return std::pair(episode.second.updated_at, episode.first == preferred_key);
-    });
+    const CatalogItem& record = state_.item(series);
+    const auto names_an_episode = [&](std::string_view key) {
+        return record.episode_items.empty()
+               || std::ranges::any_of(record.episode_items, [&](const EpisodeItem& episode) {
+                      return episode_progress_key(record, episode) == key;
+                  });
+    };
+    const WatchHistory::Range episodes = history_.episodes_of(identity_of(record));
+    auto last = episodes.end();
+    for (auto episode = episodes.begin(); episode != episodes.end(); ++episode) {
+        const auto order = [&](const auto& held) {
+            return std::pair(held->second.updated_at, held->first == preferred_key);
+        };
+        if (names_an_episode(episode->first) && (last == episodes.end() || order(last) < order(episode))) {
+            last = episode;
+        }
+    }
     if (last == episodes.end() || last->second.completed) {
         return std::nullopt;
     }
