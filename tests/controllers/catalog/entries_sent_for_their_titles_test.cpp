@@ -268,6 +268,43 @@ TEST_F(EntriesSentForTheirTitles, AFilmTranslatedBesideACopyAndBackGoesOnSyncing
     EXPECT_TRUE(shows(here, 0.4)) << "brought";
 }
 
+// A film known by its place, saved here, then later on the other computer: what the account brings over the
+// entry saved here shows, also once the program starts again.
+TEST_F(EntriesSentForTheirTitles, WhatTheOtherComputerSavesLaterOnAFilmByPlaceShowsAfterARestart)
+{
+    XtreamCatalog by_place;
+    by_place.add_movie(3, "Xis", "Drama", {{"stream_id", nullptr}, {"added", "1700000000"}});
+    const auto film = [](const AccountRig& computer) { return computer.list("filmes").front().toMap(); };
+    here.open(by_place);
+    here.watch(film(here), 40);
+    ASSERT_TRUE(holds_one_progress_at(here, 40));
+    here.sync();
+    there.open(by_place);
+    there.sync();
+    ASSERT_TRUE(holds_one_progress_at(there, 40));
+    here.watch(film(here), 50); // the evidence here is then of a save of this run
+    ASSERT_TRUE(holds_one_progress_at(here, 50));
+    here.settle();
+    here.sync();
+    there.sync();
+    ASSERT_TRUE(holds_one_progress_at(there, 50));
+
+    there.clock.advance(std::chrono::system_clock::now().time_since_epoch()
+                        - there.clock.now().time_since_epoch() + std::chrono::minutes(1));
+    there.watch(film(there), 70);
+    ASSERT_TRUE(holds_one_progress_at(there, 70));
+    there.sync();
+    here.sync();
+    ASSERT_TRUE(holds_one_progress_at(here, 70));
+    ASSERT_DOUBLE_EQ(film(here)["progress"].toDouble(), 0.7);
+    here.settle();
+
+    here.restart();
+    here.open();
+    here.settle();
+    EXPECT_DOUBLE_EQ(film(here)["progress"].toDouble(), 0.7);
+}
+
 // What the account brings is saved for the title that it names in the list of then: a film that takes its
 // stream id in the next list, of another name, picture and time added, is another film.
 TEST_F(EntriesSentForTheirTitles, WhatTheAccountBroughtStaysOffAFilmThatTakesItsStreamIdInTheNextList)

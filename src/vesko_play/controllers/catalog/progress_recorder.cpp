@@ -352,8 +352,12 @@ void ProgressRecorder::store(const std::string& source, const ProgressReport& re
     }
     std::shared_ptr<const TitleIndex> index = evidence ? index_ : nullptr;
     if (index) {
-        // Unstamped here: the write stamps it as it stamps the record.
-        evidence_.insert_or_assign(EvidenceKey::progress(report.key), *evidence);
+        // Stamped in time by the write, as the record is; here with the record that it was written for, so
+        // that one the account brings over it since is told.
+        TitleEvidence held = *evidence;
+        held.saved_position_ms = report.position_ms;
+        held.saved_duration_ms = report.duration_ms;
+        evidence_.insert_or_assign(EvidenceKey::progress(report.key), std::move(held));
     }
     write(
         "progress",
@@ -729,13 +733,25 @@ void ProgressRecorder::record_evidence_of_unrecorded(const Favorites& favorites)
         return;
     }
     std::vector<std::pair<EvidenceKey, TitleEvidence>> saved;
+    // A record that the account brought over what an entry was recorded for: one saved here in this run is
+    // stamped in time only in the store, and is told by its position and duration.
+    const auto written_since = [](const TitleEvidence& recorded, const ProgressRecord& record) {
+        if (recorded.unknown) {
+            return false;
+        }
+        if (recorded.saved_at == 0) {
+            return recorded.saved_position_ms >= 0
+                   && (recorded.saved_position_ms != record.position_ms
+                       || recorded.saved_duration_ms != record.duration_ms);
+        }
+        return saved_since(recorded, record);
+    };
     // What cannot be read, or was saved here since (stamped by its write), is left to its own.
     for (const auto& [key, record] : history_.records()) {
         EvidenceKey evidence_key = EvidenceKey::progress(key);
         const auto recorded = evidence_.find(evidence_key);
-        const bool written_since =
-            recorded != evidence_.end() && !recorded->second.unknown && saved_since(recorded->second, record);
-        if (recorded != evidence_.end() && !written_since) {
+        const bool brought_since = recorded != evidence_.end() && written_since(recorded->second, record);
+        if (recorded != evidence_.end() && !brought_since) {
             continue;
         }
         if (std::optional<TitleEvidence> evidence = evidence_of_key(key)) {
