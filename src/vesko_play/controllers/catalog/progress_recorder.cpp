@@ -416,7 +416,9 @@ void ProgressRecorder::follow_renamed_episodes(Position series)
         renamed_episodes(context_.state.catalog(), series, history_.records(), evidence_);
     if (renamed.empty()) {
         // Its episodes are listed now: the row goes on with the last that a record names.
-        announce({.continue_watching = rows_.continue_watching.rebuild()});
+        if (rows_.continue_watching.rebuild()) {
+            announce({.continue_watching = true});
+        }
         return;
     }
     follow_moves_since_opening(renamed.progress);
