@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace vesko {
@@ -130,11 +132,12 @@ std::optional<ContinueWatching::Entry> ContinueWatching::series_entry(Position s
                                                                       std::string_view preferred_key) const
 {
     const CatalogItem& record = state_.item(series);
+    std::set<std::string, std::less<>> listed;
+    for (const EpisodeItem& episode : record.episode_items) {
+        listed.insert(episode_progress_key(record, episode));
+    }
     const auto names_an_episode = [&](std::string_view key) {
-        return record.episode_items.empty()
-               || std::ranges::any_of(record.episode_items, [&](const EpisodeItem& episode) {
-                      return episode_progress_key(record, episode) == key;
-                  });
+        return record.episode_items.empty() || listed.contains(key);
     };
     const WatchHistory::Range episodes = history_.episodes_of(identity_of(record));
     auto last = episodes.end();
